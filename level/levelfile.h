@@ -1,0 +1,34 @@
+// Level files: a 41-byte header ("VKL100", name, ident, seven 16-bit values
+// high byte first) followed by 13-byte records for blocks, enemies and items.
+// Files are read and written as bytes, with no translation.
+#pragma once
+
+#include <cstdio>
+
+#include "level/globals.h"
+
+// High and low byte of a 16-bit value.
+unsigned short hi(unsigned int inpt);
+unsigned short lo(unsigned int inpt);
+
+// Reads the six-byte magic; returns 1 when it is "VKL100".
+int read_magic(FILE *F);
+// Reads the name field into LevelData.Name, drops one byte, reads the ident.
+void read_name_ident(FILE *F);
+// Reads one big-endian 16-bit value; a file that ends here ends the program.
+unsigned read_word(FILE *F);
+// Ends the program when the level has no width or height, or when the rest
+// of the file is too short for the records its counts announce.
+void check_level_fits(FILE *F);
+// Reads one record; when its kind is below `kinds`, stores ident, position
+// and stops in *slot and returns 1, otherwise skips the record whole and
+// returns 0, leaving *slot as it was.
+int read_record(FILE *F, int kinds, TItemPos *slot);
+
+// Writes the header and every record of LevelData to F, with the fixed
+// name "Test Level 6" and ident 172; returns 0 when every write succeeded.
+int write_level(FILE *F);
+// Writes the level to `filename` through a new file beside it that then
+// replaces the old one, so a failed save leaves the old file as it was.
+// A failure ends the program through equit.
+void save_level(const char *filename);

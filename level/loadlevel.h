@@ -1,0 +1,10 @@
+// Building a playable level from a level file, and releasing it.
+#pragma once
+
+// Reads the level file into LevelData and Player, draws the blocks into
+// LevelBitmap, tiles the backdrop into LevelBackgr, fills the object arrays
+// and derives the collision mask. Prints its progress; ends the program
+// through equit on a bad file. Returns 0.
+int load_level(const char *filename);
+// Releases the level's bitmaps, arrays and mask and empties its counts.
+int unload_level();

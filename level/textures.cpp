@@ -1,0 +1,159 @@
+// Asset loading: every file is opened by its bare name from the current directory.
+#include "level/textures.h"
+
+#include <cstdio>
+#include <string>
+
+#include "level/globals.h"
+#include "shell/exits.h"
+#include "shell/midas.h"
+
+static const char *const BlockFiles[13] = {
+    "Block1.pcx", "Block2.pcx", "Block3.pcx", "Block4.pcx",  "Block5.pcx",
+    "Block6.pcx", "Topp1.pcx",  "Pipe1.pcx",  "Block7.pcx",  "Block8.pcx",
+    "Block9.pcx", "Block10.pcx", "Block11.pcx"};
+
+// Room for every pair of names a group needs; filled anew for each group.
+static TTextureFilename Filenames[113];
+// The text behind the first and second names of the current pair group.
+static std::string PairNames[2][13];
+
+// Ends the program for an asset that is missing or unreadable.
+[[noreturn]] static void asset_failed(const char *file)
+{
+    std::string msg = std::string("Cant load the file ") + file + "!";
+    equit(msg.c_str());
+}
+
+// Loads one PCX image as a memory bitmap with its palette, or ends the program.
+static BITMAP *load_image(const char *file, RGB *pal)
+{
+    BITMAP *bmp = load_bitmap(file, pal);
+    if (!bmp || bitmap_color_depth(bmp) != 8) asset_failed(file);
+    return bmp;
+}
+
+// Loads "pfont.dat" and points Pfont at its first object, which must be a font.
+static void load_font()
+{
+    Dat = load_datafile("pfont.dat");
+    if (!Dat || Dat[0].type != DAT_FONT) asset_failed("pfont.dat");
+    Pfont = (FONT *)Dat[0].dat;
+}
+
+// Loads the 13 block images and copies their sizes.
+static void load_blocks()
+{
+    for (int k = 0; k < 13; k++) Filenames[k].a = BlockFiles[k];
+    for (int k = 0; k < 13; k++) {
+        Texture[k].Bitmap = load_image(Filenames[k].a, Texture[k].Pal);
+        Texture[k].Width = Texture[k].Bitmap->w;
+        Texture[k].Height = Texture[k].Bitmap->h;
+    }
+}
+
+// Loads the six player frames; each file's palette replaces the last.
+static void load_player()
+{
+    BITMAP **frames[6] = {&Player.Bitmap1, &Player.Bitmap2, &Player.Bitmap3,
+                          &Player.Bitmap4, &Player.Bitmap5, &Player.Bitmap6};
+    char name[16];
+    for (int k = 0; k < 6; k++) {
+        snprintf(name, sizeof name, "Player%d.pcx", k + 1);
+        *frames[k] = load_image(name, Player.Pal);
+    }
+}
+
+// Fills the name table with "<prefix><k+1>_1.pcx" and "_2.pcx" pairs.
+static void fill_pair_names(const char *prefix, int count)
+{
+    for (int k = 0; k < count; k++) {
+        PairNames[0][k] = prefix + std::to_string(k + 1) + "_1.pcx";
+        PairNames[1][k] = prefix + std::to_string(k + 1) + "_2.pcx";
+        Filenames[k].a = PairNames[0][k].c_str();
+        Filenames[k].b = PairNames[1][k].c_str();
+    }
+}
+
+// Loads both frames of every enemy kind.
+static void load_enemies()
+{
+    fill_pair_names("Enemy", 7);
+    for (int k = 0; k < 7; k++) {
+        Enemy[k].Bitmap1 = load_image(Filenames[k].a, Enemy[k].Pal);
+        Enemy[k].Bitmap2 = load_image(Filenames[k].b, Enemy[k].Pal);
+    }
+}
+
+// Loads both images of every item kind.
+static void load_items()
+{
+    fill_pair_names("Item", 3);
+    for (int k = 0; k < 3; k++) {
+        Item[k].Bitmap1 = load_image(Filenames[k].a, Item[k].Pal);
+        Item[k].Bitmap2 = load_image(Filenames[k].b, Item[k].Pal);
+    }
+}
+
+// Loads "Snd1.wav" to "Snd4.wav"; the first failure ends through MIDASerror.
+static void load_sounds()
+{
+    char name[16];
+    for (int k = 0; k < 4; k++) {
+        snprintf(name, sizeof name, "Snd%d.wav", k + 1);
+        SndSample[k].Sample = MIDASloadWaveSample(name, 0);
+        if (SndSample[k].Sample == 0) MIDASerror();
+    }
+}
+
+int load_textures()
+{
+    load_font();
+    load_blocks();
+    load_player();
+    load_enemies();
+    load_items();
+    Filenames[0].a = "Backgr1.pcx";
+    LevelData.Background = load_image(Filenames[0].a, LevelData.Pal);
+    if (LevelData.Background->w < 320 || LevelData.Background->h < 200)
+        asset_failed(Filenames[0].a);
+    if (Design) return 0;
+    load_sounds();
+    return 0;
+}
+
+// Destroys a bitmap if it exists and clears the pointer.
+static void release(BITMAP *&bmp)
+{
+    if (bmp) destroy_bitmap(bmp);
+    bmp = nullptr;
+}
+
+int remove_textures()
+{
+    for (int k = 0; k < BlockTextureCount; k++) {
+        release(Texture[k].Bitmap);
+        Texture[k].Width = Texture[k].Height = 0;
+    }
+    release(Player.Bitmap1);
+    release(Player.Bitmap2);
+    release(Player.Bitmap3);
+    release(Player.Bitmap4);
+    release(Player.Bitmap5);
+    release(Player.Bitmap6);
+    for (int k = 0; k < EnemyTextureCount; k++) {
+        release(Enemy[k].Bitmap1);
+        release(Enemy[k].Bitmap2);
+    }
+    for (int k = 0; k < ItemTextureCount; k++) {
+        release(Item[k].Bitmap1);
+        release(Item[k].Bitmap2);
+    }
+    release(LevelData.Background);
+    if (!Design)
+        for (int k = 0; k < 4; k++) {
+            MIDASfreeSample(SndSample[k].Sample);
+            SndSample[k].Sample = 0;
+        }
+    return 0;
+}

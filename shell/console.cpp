@@ -1,0 +1,47 @@
+// Console helpers for the text phase of the program.
+#include "shell/console.h"
+
+#include <allegro.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+void clrscr()
+{
+    if (!isatty(STDOUT_FILENO)) return;
+    fputs("\033[H\033[2J", stdout);
+    fflush(stdout);
+}
+
+// Returns 1 when standard input has a key or has ended, within 10 ms.
+static int stdin_key()
+{
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 10) <= 0) return 0;
+    if (p.revents & POLLNVAL) return 1;
+    char c;
+    return read(STDIN_FILENO, &c, 1) >= 0 || (p.revents & (POLLHUP | POLLERR));
+}
+
+void wait_prompt_key()
+{
+    struct termios saved, raw;
+    int tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (tty) {
+        raw = saved;
+        raw.c_lflag &= ~(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    for (;;) {
+        if (keypressed()) {
+            readkey();
+            break;
+        }
+        if (stdin_key()) break;
+    }
+    if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}

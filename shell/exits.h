@@ -1,0 +1,21 @@
+// The program's exits and the frame pacing that the timer callback drives.
+#pragma once
+
+// When set, called with the exit code after the message is printed, in place
+// of removing the drivers and ending the process. Tests and fuzz targets
+// throw from it so that a fatal error can be caught.
+extern void (*ExitHook)(int code);
+
+// Fatal error: text mode, "Error!" message, drivers removed, exit code 1.
+[[noreturn]] void equit(const char *exitstr);
+// Normal end with a message, exit code 0.
+[[noreturn]] void quit(const char *exitstr);
+// Sound failure: reports the sound layer's last error, closes it, exit code 1.
+[[noreturn]] void MIDASerror();
+
+// Frame-timer callback: sets Refr and wakes the frame code waiting for it.
+void WaitRefr();
+// Blocks, without spinning, until WaitRefr has set Refr.
+void wait_refresh();
+// Waits for the refresh, copies Vir1 to the screen and clears Refr.
+void show_frame();

@@ -1,0 +1,140 @@
+// Entry point: start-up, the play frame loop or the editor, and shutdown.
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "editor/editor.h"
+#include "level/globals.h"
+#include "level/loadlevel.h"
+#include "level/textures.h"
+#include "play/play.h"
+#include "shell/console.h"
+#include "shell/exits.h"
+#include "shell/input.h"
+#include "shell/midas.h"
+
+static const char GameName[] = "Vorkan Game 1";
+
+// Starts the sound layer: module loaded, frame timer registered, 4 effect channels.
+static void start_sound()
+{
+    MIDASstartup();
+    MIDASdetectSoundCard();
+    if (!MIDASinit()) MIDASerror();
+    if (!MIDASopenChannels(9)) MIDASerror();
+    testmod = MIDASloadModule("testmod.mod");
+    if (!testmod) MIDASerror();
+    MIDASsetTimerCallbacks(120000, 1, WaitRefr, nullptr, nullptr);
+    if (!MIDASallocAutoEffectChannels(4)) MIDASerror();
+}
+
+// Installs keyboard, (editor) timer and mouse, and the joystick.
+static void install_input()
+{
+    install_keyboard();
+    install_key_callback();
+    if (Design) install_timer();
+    mouseen = 1;
+    if (Design) install_mouse();
+    joyen = 1;
+    install_joystick(JOY_TYPE_AUTODETECT);
+}
+
+// Prints the banner and the key help.
+static void print_banner()
+{
+    printf("%s\n---------------------------\n\n", GameName);
+    printf("e, Upp   - Jump\nf, Right   - Right\ns, Left   - Left\nEsc - Quit\n\n");
+}
+
+// Sets the 320 x 200, 256-colour windowed mode.
+static void set_game_mode()
+{
+    set_color_depth(8);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320, 200, 0, 0) < 0)
+        equit("Setting VGA graphics mode (320*200*256c)!");
+    gfxmode = gfx_driver->id;
+}
+
+// Play set-up beyond the records: the palette and the music.
+static void start_play()
+{
+    play_setup();
+    set_palette(Texture[0].Pal);
+    playHandle = MIDASplayModule(testmod, 1);
+    if (playHandle == 0) MIDASerror();
+}
+
+// Runs play frames until Escape; one key a frame, b moves the view down.
+static void frame_loop()
+{
+    int done = 0;
+    while (!done) {
+        gKey = 0;
+        get_input();
+        if (gKey == 0x011B) done = 1;
+        else if (gKey == 0x3062 && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
+        update_level();
+        update_items();
+        update_enemies();
+        update_player();
+        show_frame();
+    }
+}
+
+// Stops the sound (play), releases the assets, returns to text and removes the drivers.
+static void shutdown()
+{
+    if (!Design) {
+        MIDASstopModule(playHandle);
+        MIDASfreeModule(testmod);
+        MIDASclose();
+    }
+    remove_textures();
+    if (set_gfx_mode(GFX_TEXT, 640, 480, 0, 0) < 0) equit("Setting TEXT mode!");
+    printf("Back to DOS!\n");
+    if (joyen) remove_joystick();
+    if (Design) {
+        remove_mouse();
+        remove_timer();
+    }
+    remove_keyboard();
+    allegro_exit();
+}
+
+int main(int argc, char **argv)
+{
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    clrscr();
+    Design = argc > 1 && strcmp(argv[1], "create") == 0;
+    gfxmode = -1;
+    static char default_file[] = "level1.lev";
+    char *file = default_file;
+    if (Design && argc > 2) file = argv[2];
+    if (!Design && argc > 1) file = argv[1];
+
+    if (allegro_init() != 0) {
+        printf("Error!\n  - Cant start the graphics library: %s\nSorry abaout that...", allegro_error);
+        return 1;
+    }
+    set_window_title(GameName);
+    start_sound();
+    install_input();
+    print_banner();
+    clear_keybuf();
+    gKey = 0;
+    load_textures();
+    if (!Design) load_level(file);
+    printf("\n[Starting VK Game 1!]\n  - Switching to graphics mode... Press [Enter]\n");
+    wait_prompt_key();
+    set_game_mode();
+    if (Design) {
+        design_new_level(file);
+    } else {
+        start_play();
+        frame_loop();
+    }
+    shutdown();
+    return 0;
+}

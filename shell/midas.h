@@ -1,0 +1,45 @@
+// The sound layer: music, effects and the frame timer, under the call names
+// the game was written against, doing the work with libmikmod.
+//
+// The module plays on 5 voices, effects on 4 voices taken in turn. Where no
+// sound device opens, libmikmod's silent driver is used and everything else
+// works the same. A timer thread calls the registered callback at 70 Hz and
+// keeps the mixer fed.
+#pragma once
+
+#include <cstddef>
+
+typedef void *MIDASmodule;
+typedef unsigned long MIDASsample;
+typedef unsigned long MIDASsamplePlayHandle;
+typedef unsigned long MIDASmodulePlayHandle;
+
+#define MIDAS_CHANNEL_AUTO 0xFFFF
+#define MIDAS_PAN_LEFT (-64)
+#define MIDAS_PAN_MIDDLE 0
+#define MIDAS_PAN_RIGHT 64
+
+// Results are 1 for success and 0 for failure, as the game tests them.
+int MIDASstartup();
+int MIDASdetectSoundCard();
+int MIDASinit();
+int MIDASopenChannels(int numChannels);
+MIDASmodule MIDASloadModule(const char *fileName);
+int MIDASsetTimerCallbacks(unsigned rate, int displaySync, void (*preVR)(), void (*immVR)(),
+                           void (*inVR)());
+int MIDASallocAutoEffectChannels(unsigned numChannels);
+MIDASsample MIDASloadWaveSample(const char *fileName, int loopSample);
+MIDASmodulePlayHandle MIDASplayModule(MIDASmodule module, int loopSong);
+MIDASsamplePlayHandle MIDASplaySample(MIDASsample sample, unsigned channel, int priority,
+                                      unsigned rate, unsigned volume, int panning);
+int MIDASstopModule(MIDASmodulePlayHandle playHandle);
+int MIDASfreeSample(MIDASsample sample);
+int MIDASfreeModule(MIDASmodule module);
+int MIDASclose();
+int MIDASgetLastError();
+const char *MIDASgetErrorMessage(int errorCode);
+
+// Test seam: choose the libmikmod driver and its parameters before
+// MIDASinit (for example "wav" with "file=out.wav"); null means the first
+// device that opens, then the silent one.
+void MIDASforceDriver(const char *driverAlias, const char *params);
