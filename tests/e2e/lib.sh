@@ -1,0 +1,111 @@
+# Shared helpers for the end-to-end tests: a private Xvfb display, a scratch
+# copy of the game folder, the program's window, screenshots and checks.
+# Source it with the game folder as $1:  . "$(dirname "$0")/lib.sh" "$1"
+
+set -euo pipefail
+GAME_DIR=$(cd "$1" && pwd)
+WORK=$(mktemp -d /tmp/vke2e.XXXXXX)
+SHOTS=${VK_SHOTS:-$WORK/shots}
+mkdir -p "$SHOTS"
+XVFB_PID=""
+GAME_PID=""
+
+# Stops whatever the test started and removes its scratch folder.
+e2e_cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  [ -z "${VK_KEEP:-}" ] && rm -rf "$WORK"
+  return 0
+}
+trap e2e_cleanup EXIT
+
+# Fails the test with a message.
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts Xvfb on the first free display number from 100 on and exports DISPLAY.
+start_xvfb() {
+  local n
+  for n in $(seq 100 400); do
+    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then
+      Xvfb :$n -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=:$n
+      for _ in $(seq 50); do
+        if xdpyinfo >/dev/null 2>&1; then return 0; fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+      done
+    fi
+  done
+  fail "no Xvfb display could be started"
+}
+
+# Copies the game folder into the scratch folder and enters it.
+game_copy() {
+  mkdir -p "$WORK/game"
+  cp -a "$GAME_DIR"/. "$WORK/game/"
+  cd "$WORK/game"
+}
+
+# Starts the program with the given arguments; stdin from $GAME_STDIN
+# (default /dev/null, which passes the prompt at once), output to $WORK/out.txt.
+start_game() {
+  ./vkgame "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+  GAME_PID=$!
+}
+
+# Waits for the program's window and prints its id.
+game_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "Vorkan Game 1" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the game window did not appear"
+}
+
+# Waits until the window is mapped (the graphics mode is set).
+wait_mapped() {
+  for _ in $(seq 100); do
+    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" && return 0
+    sleep 0.1
+  done
+  fail "the game window was never shown"
+}
+
+# Waits for the program to end within $2 seconds (default 20); prints its exit code.
+wait_exit() {
+  local t=${1:-20} rc=0
+  for _ in $(seq $((t * 10))); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the program did not end"
+  wait "$GAME_PID" || rc=$?
+  GAME_PID=""
+  echo "$rc"
+}
+
+# Saves a screenshot of the display as $SHOTS/$1.png (the window sits at 0,0).
+screenshot() {
+  import -window root -crop 320x200+0+0 +repage "$SHOTS/$1.png"
+}
+
+# Prints the number of distinct colours in a screenshot.
+shot_colours() {
+  convert "$SHOTS/$1.png" -format %k info:
+}
+
+# Compares the program's output with an expected text file.
+expect_output() {
+  if ! cmp -s "$WORK/out.txt" "$1"; then
+    echo "--- expected" >&2; od -c "$1" | tail -n 20 >&2
+    echo "--- got" >&2; od -c "$WORK/out.txt" | tail -n 20 >&2
+    fail "output differs"
+  fi
+}
