@@ -43,3 +43,7 @@ const char *MIDASgetErrorMessage(int errorCode);
 // MIDASinit (for example "wav" with "file=out.wav"); null means the first
 // device that opens, then the silent one.
 void MIDASforceDriver(const char *driverAlias, const char *params);
+
+// Test seam: the libmikmod voice an effect's play handle plays on, -1 once a
+// later effect has taken that voice.
+int MIDASeffectVoice(MIDASsamplePlayHandle playHandle);

@@ -1,0 +1,398 @@
+// The sound layer: sessions in the game's order, audio written through
+// libmikmod's WAV writer, effect voices in turn, the frame timer's rate and
+// the silent fallback without a sound card.
+#include "shell/midas.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mikmod.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::atomic<int> TimerTicks{0};
+
+void count_tick()
+{
+    TimerTicks.fetch_add(1);
+}
+
+std::string temp_path(const std::string &name)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("midas_test_" + std::to_string(getpid()) + "_" + name))
+        .string();
+}
+
+// PCM read back from a WAV file: 16-bit frames, channels interleaved.
+struct Wave {
+    int Channels = 0;
+    int Rate = 0;
+    int Bits = 0;
+    std::vector<int> Samples;
+    size_t frames() const { return Channels ? Samples.size() / Channels : 0; }
+};
+
+uint32_t le(const unsigned char *p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--) v = v << 8 | p[i];
+    return v;
+}
+
+Wave read_wave(const std::string &path)
+{
+    Wave wave;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || memcmp(bytes.data(), "RIFF", 4) || memcmp(&bytes[8], "WAVE", 4))
+        return wave;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        uint32_t size = le(&bytes[at + 4], 4);
+        const unsigned char *body = &bytes[at + 8];
+        size_t avail = std::min<size_t>(size, bytes.size() - at - 8);
+        if (!memcmp(&bytes[at], "fmt ", 4) && avail >= 16) {
+            wave.Channels = le(body + 2, 2);
+            wave.Rate = le(body + 4, 4);
+            wave.Bits = le(body + 14, 2);
+        } else if (!memcmp(&bytes[at], "data", 4) && wave.Bits == 16) {
+            for (size_t i = 0; i + 1 < avail; i += 2) wave.Samples.push_back((int16_t)le(body + i, 2));
+        } else if (!memcmp(&bytes[at], "data", 4) && wave.Bits == 8) {
+            for (size_t i = 0; i < avail; i++) wave.Samples.push_back((body[i] - 128) * 256);
+        }
+        at += 8 + size + (size & 1);
+    }
+    return wave;
+}
+
+struct Level {
+    int Peak = 0;
+    double Rms = 0;
+};
+
+Level channel_level(const Wave &wave, int channel)
+{
+    Level level;
+    double sum = 0;
+    for (size_t f = 0; f < wave.frames(); f++) {
+        int s = wave.Samples[f * wave.Channels + channel];
+        level.Peak = std::max(level.Peak, std::abs(s));
+        sum += double(s) * s;
+    }
+    if (wave.frames()) level.Rms = std::sqrt(sum / wave.frames());
+    return level;
+}
+
+// Frames from the first to the last one that is not silent, any channel.
+size_t sounding_span(const Wave &wave, int threshold)
+{
+    size_t first = wave.frames(), last = 0;
+    for (size_t f = 0; f < wave.frames(); f++)
+        for (int c = 0; c < wave.Channels; c++)
+            if (std::abs(wave.Samples[f * wave.Channels + c]) > threshold) {
+                first = std::min(first, f);
+                last = f;
+            }
+    return first <= last ? last - first + 1 : 0;
+}
+
+// The game's start-up of the sound layer; returns the module, NULL on a failure.
+MIDASmodule start_like_game()
+{
+    TimerTicks = 0;
+    MIDASstartup();
+    MIDASdetectSoundCard();
+    if (!MIDASinit()) return nullptr;
+    if (!MIDASopenChannels(9)) return nullptr;
+    MIDASmodule module = MIDASloadModule("testmod.mod");
+    if (!module) return nullptr;
+    MIDASsetTimerCallbacks(120000, 1, count_tick, nullptr, nullptr);
+    if (!MIDASallocAutoEffectChannels(4)) return nullptr;
+    return module;
+}
+
+// Waits for the asset tool, which may still be writing the game folder.
+void wait_for_assets()
+{
+    const char *files[] = {"testmod.mod", "Snd1.wav", "Snd2.wav", "Snd3.wav", "Snd4.wav"};
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (const char *file : files)
+        while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+class MidasTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { wait_for_assets(); }
+    void SetUp() override { MIDASforceDriver("nosound", ""); }
+    void TearDown() override
+    {
+        MIDASclose();
+        MIDASforceDriver(nullptr, nullptr);
+        for (const std::string &file : TempFiles) std::filesystem::remove(file);
+    }
+    std::string record_to(const std::string &name)
+    {
+        std::string path = temp_path(name);
+        TempFiles.push_back(path);
+        MIDASforceDriver("wav", ("file=" + path).c_str());
+        return path;
+    }
+    std::vector<std::string> TempFiles;
+};
+
+struct OutputCase {
+    const char *Name;
+    bool Music;
+    const char *Effect;
+    unsigned Volume;
+    int Pan;
+    int DriveMs;
+    bool LeftSounds;
+    bool RightSounds;
+};
+
+TEST_F(MidasTest, WavWriterRecordsMusicAndEffects)
+{
+    const OutputCase cases[] = {
+        {"music alone", true, nullptr, 64, 0, 1000, true, true},
+        {"music and an effect", true, "Snd1.wav", 64, 0, 1000, true, true},
+        {"effect in the middle", false, "Snd2.wav", 64, MIDAS_PAN_MIDDLE, 200, true, true},
+        {"effect to the left", false, "Snd2.wav", 64, MIDAS_PAN_LEFT, 200, true, false},
+        {"effect to the right", false, "Snd2.wav", 64, MIDAS_PAN_RIGHT, 200, false, true},
+        {"effect at volume 0", false, "Snd2.wav", 0, 0, 200, false, false},
+    };
+    for (const OutputCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string path = record_to("out.wav");
+        MIDASmodule module = start_like_game();
+        ASSERT_NE(module, nullptr) << MIDASgetErrorMessage(MIDASgetLastError());
+        MIDASsample sample = 0;
+        MIDASmodulePlayHandle music = 0;
+        if (c.Effect) {
+            sample = MIDASloadWaveSample(c.Effect, 0);
+            ASSERT_NE(sample, 0u) << MIDASgetErrorMessage(MIDASgetLastError());
+        }
+        if (c.Music) {
+            music = MIDASplayModule(module, 1);
+            EXPECT_NE(music, 0u);
+        }
+        if (sample) {
+            EXPECT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, c.Volume, c.Pan), 0u);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.DriveMs));
+        if (music) {
+            EXPECT_EQ(MIDASstopModule(music), 1);
+        }
+        EXPECT_EQ(MIDASfreeModule(module), 1);
+        EXPECT_EQ(MIDASclose(), 1);
+        if (sample) {
+            EXPECT_EQ(MIDASfreeSample(sample), 1);
+        }
+
+        Wave out = read_wave(path);
+        ASSERT_EQ(out.Channels, 2);
+        ASSERT_GT(out.frames(), 44100u / 10);
+        Level left = channel_level(out, 0), right = channel_level(out, 1);
+        bool sounds[2] = {c.LeftSounds, c.RightSounds};
+        Level levels[2] = {left, right};
+        for (int ch = 0; ch < 2; ch++) {
+            SCOPED_TRACE(ch == 0 ? "left" : "right");
+            if (sounds[ch]) {
+                EXPECT_GT(levels[ch].Peak, 1000);
+                EXPECT_GT(levels[ch].Rms, 20.0);
+            } else {
+                EXPECT_LT(levels[ch].Peak, 50);
+            }
+        }
+    }
+}
+
+TEST_F(MidasTest, EffectsPlayAt22050HzWhateverTheFileSays)
+{
+    for (const char *file : {"Snd1.wav", "Snd2.wav", "Snd3.wav", "Snd4.wav"}) {
+        SCOPED_TRACE(file);
+        Wave in = read_wave(file);
+        ASSERT_GT(in.frames(), 0u);
+        size_t inSpan = sounding_span(in, 200);
+        ASSERT_GT(inSpan, 0u);
+
+        std::string path = record_to("rate.wav");
+        ASSERT_NE(start_like_game(), nullptr);
+        MIDASsample sample = MIDASloadWaveSample(file, 0);
+        ASSERT_NE(sample, 0u);
+        ASSERT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(MIDASclose(), 1);
+
+        Wave out = read_wave(path);
+        ASSERT_GT(out.Rate, 0);
+        double expected = double(inSpan) * out.Rate / 22050.0;
+        double played = double(sounding_span(out, 200));
+        EXPECT_NEAR(played, expected, expected * 0.1) << "file rate " << in.Rate;
+    }
+}
+
+TEST_F(MidasTest, MissingOrWrongFilesFailWithAMessage)
+{
+    ASSERT_NE(start_like_game(), nullptr);
+    struct LoadCase {
+        const char *Name;
+        bool Loaded;
+    };
+    const LoadCase cases[] = {
+        {"module from a missing file", MIDASloadModule("no_such_file.mod") != nullptr},
+        {"module from a WAV file", MIDASloadModule("Snd1.wav") != nullptr},
+        {"sample from a missing file", MIDASloadWaveSample("no_such_file.wav", 0) != 0},
+        {"sample from a module file", MIDASloadWaveSample("testmod.mod", 0) != 0},
+    };
+    for (const LoadCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_FALSE(c.Loaded);
+    }
+    EXPECT_EQ(MIDASloadModule("no_such_file.mod"), nullptr);
+    std::string missing = MIDASgetErrorMessage(MIDASgetLastError());
+    EXPECT_EQ(missing, MikMod_strerror(MMERR_OPENING_FILE));
+    EXPECT_EQ(MIDASloadWaveSample("no_such_file.wav", 0), 0u);
+    EXPECT_STRNE(MIDASgetErrorMessage(MIDASgetLastError()), "");
+    EXPECT_EQ(MIDASplaySample(12345, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
+    EXPECT_EQ(MIDASstopModule(12345), 0);
+    ASSERT_EQ(MIDASclose(), 1);
+
+    MIDASforceDriver("no_such_driver", "");
+    EXPECT_EQ(MIDASinit(), 0);
+    EXPECT_STRNE(MIDASgetErrorMessage(MIDASgetLastError()), "");
+    EXPECT_EQ(MIDASclose(), 1);
+}
+
+TEST_F(MidasTest, EffectsTakeTheFourEffectVoicesInTurn)
+{
+    ASSERT_NE(start_like_game(), nullptr);
+    MIDASsample sample = MIDASloadWaveSample("Snd3.wav", 0);
+    ASSERT_NE(sample, 0u);
+    MIDASsamplePlayHandle handles[5];
+    int voices[5];
+    for (int i = 0; i < 5; i++) {
+        handles[i] = MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0);
+        ASSERT_NE(handles[i], 0u);
+        voices[i] = MIDASeffectVoice(handles[i]);
+        ASSERT_GE(voices[i], 0);
+        for (int j = 0; j < i; j++) EXPECT_NE(handles[i], handles[j]);
+    }
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < i; j++) EXPECT_NE(voices[i], voices[j]) << i << " " << j;
+    EXPECT_EQ(voices[4], voices[0]);
+    EXPECT_EQ(MIDASeffectVoice(handles[0]), -1);
+    for (int i = 1; i < 5; i++) EXPECT_EQ(MIDASeffectVoice(handles[i]), voices[i]);
+}
+
+TEST_F(MidasTest, StopThenPlayRestartsTheModuleFromItsBeginning)
+{
+    record_to("restart.wav");
+    MIDASstartup();
+    ASSERT_EQ(MIDASinit(), 1);
+    ASSERT_EQ(MIDASopenChannels(9), 1);
+    MIDASmodule module = MIDASloadModule("testmod.mod");
+    ASSERT_NE(module, nullptr);
+    const MODULE *mod = static_cast<const MODULE *>(module);
+    ASSERT_EQ(MIDASallocAutoEffectChannels(4), 1);
+    MIDASmodulePlayHandle music = MIDASplayModule(module, 1);
+    ASSERT_NE(music, 0u);
+    // No timer runs here, so the mixer is fed directly.
+    for (int i = 0; i < 400 && mod->sngpos == 0; i++) MikMod_Update();
+    if (mod->sngpos == 0) GTEST_SKIP() << "the module has a single position";
+    EXPECT_EQ(MIDASstopModule(music), 1);
+    EXPECT_FALSE(Player_Active());
+    music = MIDASplayModule(module, 1);
+    EXPECT_NE(music, 0u);
+    EXPECT_EQ(mod->sngpos, 0);
+    EXPECT_TRUE(Player_Active());
+}
+
+TEST_F(MidasTest, TimerCallsTheCallbackAtTheRefreshRate)
+{
+    struct RateCase {
+        unsigned Rate;
+        int Sync;
+        int PerSecond;
+    };
+    const RateCase cases[] = {{120000, 1, 70}, {120000, 0, 120}, {35000, 0, 35}};
+    for (const RateCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Rate << " mHz, sync " << c.Sync);
+        MIDASstartup();
+        ASSERT_EQ(MIDASinit(), 1);
+        TimerTicks = 0;
+        ASSERT_EQ(MIDASsetTimerCallbacks(c.Rate, c.Sync, count_tick, nullptr, nullptr), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int start = TimerTicks.load();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        int ticks = TimerTicks.load() - start;
+        EXPECT_NEAR(ticks, c.PerSecond, c.PerSecond * 0.15);
+        ASSERT_EQ(MIDASclose(), 1);
+        int after = TimerTicks.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(TimerTicks.load(), after) << "the timer still runs after MIDASclose";
+    }
+}
+
+// Runs a whole session with fds 1 and 2 pointing at a file; returns what was written.
+std::string console_output_of_sessions(int sessions, bool *allStarted)
+{
+    std::string path = temp_path("console.txt");
+    fflush(stdout);
+    fflush(stderr);
+    int savedOut = dup(1), savedErr = dup(2);
+    int capture = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(capture, 1);
+    dup2(capture, 2);
+    close(capture);
+    *allStarted = true;
+    for (int i = 0; i < sessions; i++) {
+        MIDASmodule module = start_like_game();
+        MIDASsample sample = MIDASloadWaveSample("Snd1.wav", 0);
+        MIDASmodulePlayHandle music = module ? MIDASplayModule(module, 1) : 0;
+        MIDASsamplePlayHandle effect =
+            sample ? MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0) : 0;
+        *allStarted = *allStarted && module && sample && music && effect;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        MIDASstopModule(music);
+        MIDASfreeModule(module);
+        *allStarted = *allStarted && MIDASclose() == 1;
+        MIDASfreeSample(sample);
+    }
+    fflush(stdout);
+    fflush(stderr);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return text;
+}
+
+TEST_F(MidasTest, WithoutASoundCardSessionsRunSilentlyOnTheConsole)
+{
+    MIDASforceDriver(nullptr, nullptr);
+    bool allStarted = false;
+    std::string printed = console_output_of_sessions(2, &allStarted);
+    EXPECT_TRUE(allStarted) << MIDASgetErrorMessage(MIDASgetLastError());
+    EXPECT_EQ(printed, "");
+}
+
+}  // namespace
