@@ -1,0 +1,65 @@
+// Hits, the death sequence and the restart of the level in place.
+#include "level/globals.h"
+#include "play/effect.h"
+#include "play/play.h"
+#include "shell/exits.h"
+#include "shell/midas.h"
+
+// Hurt sound, one health less, the death sequence on the last hit, then
+// 200 frames of blinking.
+void player_hurt()
+{
+    play_effect(3);
+    Player.Health--;
+    if (Player.Health <= 0) player_die();
+    Player.Blink = 1;
+    Player.BlinkCount = 200;
+}
+
+// Draws the level, the status line and the player, and shows the frame.
+static void show_death_frame()
+{
+    update_level();
+    draw_sprite(Vir1, Player.Dir == 0 ? Player.Bitmap1 : Player.Bitmap2, Player.x, Player.y);
+    show_frame();
+}
+
+// Puts the player, enemies, items, score, health and view back to the
+// level's start and clears the picture.
+static void restart_level()
+{
+    Player.x = Player.StartX;
+    Player.y = Player.StartY;
+    for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+        TItemPos &e = LevelData.EnemyPos[i];
+        e.x = e.StartX;
+        e.y = e.StartY;
+        e.Visible = 1;
+    }
+    for (unsigned i = 0; i < LevelData.ItemCount; i++) LevelData.ItemPos[i].Visible = 1;
+    Player.Score = 0;
+    LevelData.xoff = 0;
+    Player.Health = 3;
+    Player.Blink = 0;
+    Player.BlinkCount = 0;
+    clear(Vir1);
+    clear(screen);
+}
+
+// Stops the music, lets the player jump 30 rows and drop off the screen's
+// bottom one frame a row, restarts the level and the music.
+void player_die()
+{
+    MIDASstopModule(playHandle);
+    const unsigned y0 = Player.y;
+    while (Player.y > y0 - 30u) {
+        Player.y -= 1;
+        show_death_frame();
+    }
+    while (Player.y <= 199) {
+        Player.y += 1;
+        show_death_frame();
+    }
+    restart_level();
+    playHandle = MIDASplayModule(testmod, 1);
+}

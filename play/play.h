@@ -1,0 +1,24 @@
+// The play frame: the view and status line, the items, the enemies, the
+// player, and the damage and death that follow contacts.
+#pragma once
+
+// Paints the level window and the status line into Vir1.
+int update_level();
+// Draws the items still waiting and the rising scores of collected ones.
+void update_items();
+// Moves and draws every living enemy; draws the rising scores of stomped ones.
+void update_enemies();
+// Probes, contacts, movement, jump, scrolling, walk animation and drawing of
+// the player.
+void update_player();
+// Side touches hurt the player; a landing kills the enemy and bounces.
+void player_touch_enemies();
+// Collects every item whose box touches the player's box edge to edge.
+void player_touch_items();
+// Takes one hit: hurt sound, one health less, death on the last, blinking.
+void player_hurt();
+// Death sequence with the music stopped, then the level restarted in place.
+void player_die();
+// Play set-up before the frame loop: Vir1, the player's and enemies' start
+// state and the view at the level's left end.
+void play_setup();

@@ -1,0 +1,12 @@
+// Collision-mask probes shared by the player and the enemies.
+//
+// A cell outside the level counts as solid, so the level's edges act as
+// walls, floor and ceiling; nothing outside the mask is ever read.
+#pragma once
+
+// 1 if the mask cell at level column col, row row is solid (or outside).
+int mask_solid(long long col, long long row);
+// 1 if any of the width cells of row row from column col on is solid.
+int probe_row(long long col, long long row, unsigned width);
+// 1 if any of the height cells of column col from row row down is solid.
+int probe_column(long long col, long long row, unsigned height);

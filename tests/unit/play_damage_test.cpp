@@ -1,0 +1,172 @@
+// Hits, the death sequence's frames and the restart of the level.
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "play/play.h"
+#include "play_fixture.h"
+#include "shell/exits.h"
+
+namespace {
+
+// Plays the frame timer: sets Refr each time the frame code has cleared it
+// and counts the frames that were shown. on_frame sees each frame on the
+// screen before the next refresh lets the frame code go on.
+class RefreshDriver {
+public:
+    explicit RefreshDriver(std::function<void(int)> on_frame = {})
+        : on_frame_(std::move(on_frame)), thread_([this] { run(); })
+    {
+    }
+    ~RefreshDriver() { stop(); }
+    int stop()
+    {
+        if (thread_.joinable()) {
+            stopping_ = true;
+            thread_.join();
+        }
+        return frames_;
+    }
+
+private:
+    void run()
+    {
+        bool issued = false;
+        while (!stopping_) {
+            if (!issued) {
+                WaitRefr();
+                issued = true;
+            } else if (Refr == 0) {
+                frames_++;
+                if (on_frame_) on_frame_(frames_);
+                issued = false;
+            } else {
+                std::this_thread::yield();
+            }
+        }
+        if (issued && Refr == 0) frames_++;
+    }
+    std::atomic<bool> stopping_{false};
+    int frames_ = 0;
+    std::function<void(int)> on_frame_;
+    std::thread thread_;
+};
+
+class DamageTest : public PlayWorld {
+protected:
+    void SetUp() override
+    {
+        PlayWorld::SetUp();
+        Refr = 0;
+        make_level(1000, 300, {{0, 200, 1000, 100}}, 2, 2);
+        put_player(150, 176);
+        put_enemy(0, 1, 400, 184, 380, 440);
+        put_enemy(1, 2, 600, 184, 580, 640);
+        put_item(0, 0, 300, 150);
+        put_item(1, 1, 320, 150);
+    }
+};
+
+TEST_F(DamageTest, DeathSequenceFrameCounts)
+{
+    struct Case {
+        unsigned y0;
+        int frames;
+    } cases[] = {{100, 160}, {20, 180}, {30, 230}, {29, 171}};
+    for (const Case &c : cases) {
+        Player.y = c.y0;
+        RefreshDriver timer;
+        player_die();
+        EXPECT_EQ(timer.stop(), c.frames) << "from row " << c.y0;
+    }
+}
+
+TEST_F(DamageTest, RestartPutsEverythingBack)
+{
+    // Wander off: scroll, collect, stomp, move the enemies.
+    LevelData.xoff = 200;
+    LevelData.yoff = 40;
+    Player.x = 180;
+    Player.y = 100;
+    Player.Score = 975;
+    Player.Health = 1;
+    Player.Dir = 1;
+    enemies[0].Visible = 0;
+    enemies[1].x = 620;
+    items[0].Visible = 0;
+    JumpPathNum = 33;
+    Player.jump = 1;
+    clear_to_color(screen, 7);
+    {
+        RefreshDriver timer;
+        player_hurt();
+        EXPECT_EQ(timer.stop(), 160);
+    }
+    EXPECT_EQ(Player.x, Player.StartX);
+    EXPECT_EQ(Player.y, Player.StartY);
+    EXPECT_EQ(Player.Score, 0u);
+    EXPECT_EQ(Player.Health, 3);
+    EXPECT_EQ(Player.Blink, 1);
+    EXPECT_EQ(Player.BlinkCount, 200);
+    EXPECT_EQ(LevelData.xoff, 0u);
+    EXPECT_EQ(LevelData.yoff, 40u) << "the vertical view is kept";
+    EXPECT_EQ(JumpPathNum, 33);
+    EXPECT_EQ(Player.jump, 1);
+    for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+        EXPECT_EQ(enemies[i].Visible, 1);
+        EXPECT_EQ(enemies[i].x, enemies[i].StartX);
+        EXPECT_EQ(enemies[i].y, enemies[i].StartY);
+    }
+    EXPECT_EQ(items[0].Visible, 1);
+    EXPECT_EQ(items[1].Visible, 1);
+    EXPECT_EQ(getpixel(screen, 10, 100), 0);
+    EXPECT_EQ(getpixel(Vir1, 10, 100), 0);
+}
+
+TEST_F(DamageTest, DeathFramesShowBitmap2FacingLeftAndNoItems)
+{
+    Player.y = 100;
+    Player.Dir = 1;
+    int player_colour = -1, item_colour = -1, status_colour = -1;
+    RefreshDriver timer([&](int n) {
+        if (n != 1) return;
+        player_colour = getpixel(screen, 150 + 3, 99 + 3);
+        item_colour = getpixel(screen, 300 + 3, 160 + 3);
+        status_colour = getpixel(screen, 5, 9);
+    });
+    player_die();
+    timer.stop();
+    EXPECT_EQ(player_colour, 41);
+    EXPECT_EQ(item_colour, 3) << "items are not drawn in the death frames";
+    EXPECT_EQ(status_colour, 100);
+}
+
+TEST_F(DamageTest, ThreeSideTouchesEndInTheDeathSequence)
+{
+    enemies[1].Visible = 0;
+    enemies[1].Py = 10;
+    Player.Health = 3;
+    int hits = 0, frames = 0, last_hit = -1000;
+    RefreshDriver timer;
+    // The enemy patrols 380..440; the player waits in its path.
+    put_player(364, 176);
+    while (hits < 3 && frames < 3000) {
+        const int health = Player.Health;
+        frame();
+        frames++;
+        if (Player.Health != health) {
+            hits++;
+            EXPECT_GE(frames - last_hit, 200) << "no hit while blinking";
+            last_hit = frames;
+        }
+        if (Player.Health == 3 && hits == 3) break;
+    }
+    timer.stop();
+    EXPECT_EQ(hits, 3);
+    EXPECT_EQ(Player.Health, 3);
+    EXPECT_EQ(Player.Blink, 1);
+    EXPECT_EQ(Player.BlinkCount, 199) << "the restarted player is not drawn in that frame";
+    EXPECT_EQ(player_lx(), 364) << "back at the start (the view then scrolls)";
+}
+
+} // namespace

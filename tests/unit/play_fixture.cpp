@@ -1,0 +1,138 @@
+// The in-memory play world shared by the play logic tests.
+#include "play_fixture.h"
+
+#include "play/play.h"
+
+static BITMAP *solid_sprite(int w, int h, int colour)
+{
+    BITMAP *b = create_bitmap(w, h);
+    clear_to_color(b, colour);
+    return b;
+}
+
+void PlayWorld::SetUp()
+{
+    reset_globals();
+    Player.Bitmap1 = solid_sprite(16, 24, 40);
+    Player.Bitmap2 = solid_sprite(16, 24, 41);
+    Player.Bitmap3 = solid_sprite(16, 24, 42);
+    Player.Bitmap4 = solid_sprite(16, 24, 43);
+    for (int k = 0; k < 7; k++) {
+        Enemy[k].Bitmap1 = solid_sprite(16, 16, 50 + k);
+        Enemy[k].Bitmap2 = solid_sprite(16, 16, 60 + k);
+    }
+    for (int k = 0; k < 3; k++) {
+        Item[k].Bitmap1 = solid_sprite(12, 12, 70 + k);
+        Item[k].Bitmap2 = solid_sprite(12, 12, 80 + k);
+    }
+    Pfont = font;
+    screen = create_bitmap(320, 200);
+    clear(screen);
+}
+
+void PlayWorld::TearDown()
+{
+    BITMAP *all[] = {Player.Bitmap1, Player.Bitmap2, Player.Bitmap3, Player.Bitmap4,
+                     LevelData.LevelBitmap, LevelData.LevelBackgr, Vir1, screen};
+    for (BITMAP *b : all)
+        if (b) destroy_bitmap(b);
+    for (int k = 0; k < 7; k++) {
+        destroy_bitmap(Enemy[k].Bitmap1);
+        destroy_bitmap(Enemy[k].Bitmap2);
+    }
+    for (int k = 0; k < 3; k++) {
+        destroy_bitmap(Item[k].Bitmap1);
+        destroy_bitmap(Item[k].Bitmap2);
+    }
+    delete[] LevelData.LevelMask;
+    screen = nullptr;
+    reset_globals();
+}
+
+void PlayWorld::make_level(unsigned length, unsigned height, const std::vector<SolidRect> &solids,
+                           unsigned enemy_count, unsigned item_count)
+{
+    if (LevelData.LevelBitmap) destroy_bitmap(LevelData.LevelBitmap);
+    if (LevelData.LevelBackgr) destroy_bitmap(LevelData.LevelBackgr);
+    if (Vir1) destroy_bitmap(Vir1);
+    delete[] LevelData.LevelMask;
+    LevelData.Length = length;
+    LevelData.Height = height;
+    std::snprintf(LevelData.Name, sizeof LevelData.Name, "Fixture");
+    LevelData.LevelBitmap = create_bitmap(length, height);
+    LevelData.LevelBackgr = create_bitmap(length, height);
+    clear(LevelData.LevelBitmap);
+    clear_to_color(LevelData.LevelBackgr, 3);
+    LevelData.LevelMask = new TLevelMask[length * height + 10]{};
+    for (const SolidRect &r : solids) {
+        rectfill(LevelData.LevelBitmap, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, 9);
+        for (int y = std::max(r.y, 0); y < std::min<int>(r.y + r.h, height); y++)
+            for (int x = std::max(r.x, 0); x < std::min<int>(r.x + r.w, length); x++)
+                LevelData.LevelMask[y * length + x].mask = 1;
+    }
+    enemies.assign(enemy_count + 1, TItemPos{});
+    items.assign(item_count + 1, TItemPos{});
+    LevelData.EnemyPos = enemies.data();
+    LevelData.ItemPos = items.data();
+    LevelData.EnemyCount = enemy_count;
+    LevelData.ItemCount = item_count;
+    play_setup();
+}
+
+void PlayWorld::put_player(long lx, long ly)
+{
+    Player.x = lx - LevelData.xoff;
+    Player.y = ly - LevelData.yoff + 10;
+    Player.StartX = Player.x;
+    Player.StartY = Player.y;
+}
+
+void PlayWorld::put_enemy(unsigned i, int kind, long lx, long ly, long stop1, long stop2)
+{
+    TItemPos &e = enemies[i];
+    e = TItemPos{};
+    e.ident = kind;
+    e.x = e.StartX = lx;
+    e.y = e.StartY = ly + 10;
+    e.Stop1x = stop1;
+    e.Stop2x = stop2;
+    e.xdec = 1;
+    e.WalkDelay = 3;
+    e.Visible = 1;
+}
+
+void PlayWorld::put_item(unsigned i, int kind, long lx, long ly)
+{
+    TItemPos &t = items[i];
+    t = TItemPos{};
+    t.ident = kind;
+    t.x = lx;
+    t.y = ly;
+    t.Visible = 1;
+}
+
+void PlayWorld::press_jump()
+{
+    if (Player.fall == 0 && Player.jump == 0) {
+        Player.jump = 1;
+        JumpPathNum = 0;
+    }
+}
+
+void PlayWorld::frame()
+{
+    update_level();
+    update_items();
+    update_enemies();
+    update_player();
+}
+
+long PlayWorld::player_lx() const
+{
+    return static_cast<long>(Player.x) + LevelData.xoff;
+}
+
+long PlayWorld::player_ly() const
+{
+    return static_cast<long>(Player.y) + LevelData.yoff - 10;
+}
