@@ -53,7 +53,7 @@ struct EffectPlay {
 
 }  // namespace
 
-// Guards every libmikmod call and all state below.
+// Guards every libmikmod call and the session state up to the timer.
 static std::mutex SoundLock;
 static bool DriversRegistered = false;
 static bool SoundInitialised = false;
@@ -71,7 +71,7 @@ static std::map<int, EffectPlay> VoicePlays;  // by libmikmod voice
 
 // The timer thread and the callbacks it runs.
 static std::thread TimerThread;
-static std::atomic<bool> TimerStop{false};
+static std::atomic<unsigned> TimerGeneration{0};  // a thread runs while it holds the current one
 static void (*TimerPreVR)() = nullptr;
 static void (*TimerImmVR)() = nullptr;
 static void (*TimerInVR)() = nullptr;
@@ -154,13 +154,13 @@ static void free_session_sounds()
 
 // Calls the registered callbacks every period and feeds the mixer, on
 // absolute deadlines so the rate does not drift.
-static void run_timer(std::chrono::nanoseconds period)
+static void run_timer(std::chrono::nanoseconds period, unsigned generation)
 {
     auto deadline = std::chrono::steady_clock::now();
-    while (!TimerStop.load()) {
+    while (TimerGeneration.load() == generation) {
         deadline += period;
         std::this_thread::sleep_until(deadline);
-        if (TimerStop.load()) break;
+        if (TimerGeneration.load() != generation) break;
         if (TimerPreVR) TimerPreVR();
         if (TimerImmVR) TimerImmVR();
         if (TimerInVR) TimerInVR();
@@ -173,13 +173,17 @@ static void run_timer(std::chrono::nanoseconds period)
     }
 }
 
-// Stops and joins the timer thread, if one runs.
+// Stops and joins the timer thread, if one runs; from inside a callback it
+// is told to stop and let go, since it cannot join itself.
 static void stop_timer()
 {
     if (!TimerThread.joinable()) return;
-    TimerStop.store(true);
+    TimerGeneration.fetch_add(1);
+    if (TimerThread.get_id() == std::this_thread::get_id()) {
+        TimerThread.detach();
+        return;
+    }
     TimerThread.join();
-    TimerStop.store(false);
 }
 
 // Maps a volume of 0..64 to libmikmod's 0..256.
@@ -287,7 +291,7 @@ int MIDASsetTimerCallbacks(unsigned rate, int displaySync, void (*preVR)(), void
     TimerInVR = inVR;
     auto period = std::chrono::nanoseconds(1000000000000LL / milliHz);
     try {
-        TimerThread = std::thread(run_timer, period);
+        TimerThread = std::thread(run_timer, period, TimerGeneration.load());
     } catch (const std::system_error &) {
         std::lock_guard<std::mutex> guard(SoundLock);
         LastError = errTimerThread;

@@ -222,9 +222,33 @@ TEST_F(MidasTest, WavWriterRecordsMusicAndEffects)
     }
 }
 
+// Writes a copy of a WAV file whose header states another sample rate.
+std::string copy_with_rate(const char *file, uint32_t rate, const std::string &path)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = 12; at + 24 <= bytes.size();) {
+        uint32_t size = le(reinterpret_cast<unsigned char *>(&bytes[at + 4]), 4);
+        if (!memcmp(&bytes[at], "fmt ", 4)) {
+            uint32_t blockAlign = le(reinterpret_cast<unsigned char *>(&bytes[at + 20]), 2);
+            uint32_t byteRate = rate * blockAlign;
+            memcpy(&bytes[at + 12], &rate, 4);
+            memcpy(&bytes[at + 16], &byteRate, 4);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
+    return path;
+}
+
 TEST_F(MidasTest, EffectsPlayAt22050HzWhateverTheFileSays)
 {
-    for (const char *file : {"Snd1.wav", "Snd2.wav", "Snd3.wav", "Snd4.wav"}) {
+    std::string slow = temp_path("slow.wav"), fast = temp_path("fast.wav");
+    TempFiles.push_back(copy_with_rate("Snd1.wav", 11025, slow));
+    TempFiles.push_back(copy_with_rate("Snd4.wav", 44100, fast));
+    for (std::string file : {std::string("Snd1.wav"), std::string("Snd2.wav"),
+                             std::string("Snd3.wav"), std::string("Snd4.wav"), slow, fast}) {
         SCOPED_TRACE(file);
         Wave in = read_wave(file);
         ASSERT_GT(in.frames(), 0u);
@@ -233,7 +257,7 @@ TEST_F(MidasTest, EffectsPlayAt22050HzWhateverTheFileSays)
 
         std::string path = record_to("rate.wav");
         ASSERT_NE(start_like_game(), nullptr);
-        MIDASsample sample = MIDASloadWaveSample(file, 0);
+        MIDASsample sample = MIDASloadWaveSample(file.c_str(), 0);
         ASSERT_NE(sample, 0u);
         ASSERT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
