@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -286,6 +287,10 @@ int MIDASsetTimerCallbacks(unsigned rate, int displaySync, void (*preVR)(), void
         return 0;
     }
     stop_timer();
+    // A run that ends without MIDASclose (the editor never closes the sound)
+    // must still stop the thread before its std::thread object is destroyed.
+    static bool exit_stop_registered = false;
+    if (!exit_stop_registered) exit_stop_registered = std::atexit(stop_timer) == 0;
     TimerPreVR = preVR;
     TimerImmVR = immVR;
     TimerInVR = inVR;
