@@ -1,0 +1,11 @@
+// Opening a level file or making an empty level, and the editor screen's set-up.
+#pragma once
+
+// Reads the named level into LevelData, its arrays (count + 10 records each)
+// and the level picture, with the player-start marker drawn opaque.
+void open_level(const char *filename);
+// Makes an empty 320 x 200 level with room for 10 records of each kind.
+void create_level();
+// Clears the screen, sets the mouse range and palette, makes the marker
+// bitmaps, the pointer sprite and the tool bar, and shows the level's top left.
+void prepare_screen();

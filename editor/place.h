@@ -1,0 +1,23 @@
+// Placing and deleting objects in the level, and rebuilding the level picture.
+#pragma once
+
+#include "level/globals.h"
+
+// Step 7 of the pass: in delete mode highlight the object under the pointer
+// and delete on a left click; otherwise place the tool's object on a left
+// click in the view.
+void edit_level();
+// Level position P under the top-left pixel of the pointer's sprite.
+long place_x();
+long place_y();
+// Places the current tool's object at P (an enemy then takes its two stops).
+void place_object();
+// Highlights the first object under the pointer with an index other than
+// LastIdent, in each array in turn, setting LastIdent and DeleteType.
+void highlight_object();
+// Removes the object that LastIdent and DeleteType name and redraws.
+void delete_object();
+// Draws every block, enemy and item and the "PS" marker into a cleared picture.
+void rebuild_picture();
+// Re-allocates an array to count + 10 records, keeping the first count.
+void resize_array(TItemPos *&pos, unsigned count);

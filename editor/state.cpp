@@ -1,0 +1,46 @@
+// The editor's state and the waits on the mouse buttons.
+#include "editor/state.h"
+
+int ItemType = 0;
+int ActiveTexture = 0;
+int ActiveEnemy = 0;
+int ActiveItem = 0;
+int Delete = 0;
+int DeleteType = 1000;
+int draw = 1;
+int done = 0;
+BITMAP *PlayerStartBitmap = nullptr;
+BITMAP *EnemyStop1Bitmap = nullptr;
+BITMAP *EnemyStop2Bitmap = nullptr;
+BITMAP *TempBitmap = nullptr;
+unsigned char BlockType = 0;
+
+// Gives the processor away for a millisecond; the mouse driver runs meanwhile.
+static void rest_a_moment()
+{
+    rest(1);
+}
+
+void (*MouseWait)() = rest_a_moment;
+
+void reset_editor_state()
+{
+    ItemType = 0;
+    ActiveTexture = 0;
+    ActiveEnemy = 0;
+    ActiveItem = 0;
+    Delete = 0;
+    DeleteType = 1000;
+    draw = 1;
+    done = 0;
+}
+
+void wait_release(int buttons)
+{
+    while (mouse_b & buttons) MouseWait();
+}
+
+void wait_press()
+{
+    while (mouse_b == 0) MouseWait();
+}

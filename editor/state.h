@@ -1,0 +1,30 @@
+// The editor's state: current tool and kinds, delete mode, the loop's flags,
+// the marker bitmaps, and the pause taken inside the waits on the mouse.
+#pragma once
+
+#include <allegro.h>
+
+extern int ItemType;              // tool: 0 block, 1 enemy, 2 item, 3 player start
+extern int ActiveTexture;         // selected block kind, 0..12
+extern int ActiveEnemy;           // selected enemy kind, 0..6
+extern int ActiveItem;            // selected item kind, 0..2
+extern int Delete;                // delete mode is on
+extern int DeleteType;            // array of the last highlight: 0, 1, 2, 1000 none
+extern int draw;                  // pointer counts as over the level view
+extern int done;                  // leave the editor loop after this pass
+extern BITMAP *PlayerStartBitmap; // "PS", 16 x 8
+extern BITMAP *EnemyStop1Bitmap;  // "Stop1", 40 x 8
+extern BITMAP *EnemyStop2Bitmap;  // "Stop2", 40 x 8
+extern BITMAP *TempBitmap;        // the level picture's copy while it grows
+extern unsigned char BlockType;   // kind byte of the record being read
+
+// Called between two tests of a wait on the mouse buttons; yields the
+// processor. Tests replace it to move a scripted mouse.
+extern void (*MouseWait)();
+
+// Puts the editor state back to its values at the editor's start.
+void reset_editor_state();
+// Waits while any of the given mouse buttons is down.
+void wait_release(int buttons);
+// Waits until any mouse button is down.
+void wait_press();

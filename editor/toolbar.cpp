@@ -1,0 +1,118 @@
+// The tool bar's labels and actions, and the kind changes by mouse button.
+#include "editor/toolbar.h"
+
+#include <allegro.h>
+
+#include <cstring>
+
+#include "editor/state.h"
+#include "editor/view.h"
+#include "level/globals.h"
+
+static const char ToolBarText[] = "T <->  E <->  I <-> PS Delete Exit";
+
+// Steps a kind index by +1 or -1 within 0 .. count - 1, cyclically.
+static void cycle(int &kind, int step, int count)
+{
+    kind = (kind + step + count) % count;
+}
+
+void step_kind(int step)
+{
+    switch (ItemType) {
+    case 0: cycle(ActiveTexture, step, BlockTextureCount); break;
+    case 1: cycle(ActiveEnemy, step, EnemyTextureCount); break;
+    case 2: cycle(ActiveItem, step, ItemTextureCount); break;
+    }
+}
+
+// Chooses a tool and leaves delete mode.
+static void choose(int tool)
+{
+    ItemType = tool;
+    Delete = 0;
+}
+
+static void exit_label() { Delete = 0; done = 1; }
+static void delete_label() { Delete = 1; }
+static void ps_label() { choose(3); }
+static void block_back() { choose(0); step_kind(-1); }
+static void block_on() { choose(0); step_kind(1); }
+static void block_first() { choose(0); ActiveTexture = 0; }
+static void block_tool() { choose(0); }
+static void enemy_back() { choose(1); step_kind(-1); }
+static void enemy_on() { choose(1); step_kind(1); }
+static void enemy_first() { choose(1); ActiveEnemy = 0; }
+static void enemy_tool() { choose(1); }
+static void item_back() { choose(2); step_kind(-1); }
+static void item_on() { choose(2); step_kind(1); }
+static void item_first() { choose(2); ActiveItem = 0; }
+static void item_tool() { choose(2); }
+
+struct ToolLabel {
+    int x;            // column where the label is drawn
+    const char *text; // the label, 8 pixels a character
+    void (*action)();
+};
+
+// The labels in the order they are tested.
+static const ToolLabel Labels[] = {
+    {240, "Exit", exit_label},   {184, "Delete", delete_label}, {160, "PS", ps_label},
+    {16, "<", block_back},       {32, ">", block_on},           {24, "-", block_first},
+    {0, "T", block_tool},        {72, "<", enemy_back},         {88, ">", enemy_on},
+    {80, "-", enemy_first},      {56, "E", enemy_tool},         {128, "<", item_back},
+    {144, ">", item_on},         {136, "-", item_first},        {112, "I", item_tool},
+};
+
+void draw_tool_bar()
+{
+    textout_ex(screen, font, ToolBarText, 0, 0, 250, 0);
+}
+
+// A label is hit right of its first column up to its last one.
+static int label_hit(const ToolLabel &l)
+{
+    int last = l.x + 8 * (int)strlen(l.text) - 1;
+    return mouse_x > l.x && mouse_x <= last;
+}
+
+// Highlights the label, runs its action, waits for the release, unhighlights.
+static void press_label(const ToolLabel &l)
+{
+    scare_mouse();
+    draw_tool_bar();
+    textout_ex(screen, font, l.text, l.x, 0, 240, 0);
+    view_copy();
+    unscare_mouse();
+    l.action();
+    wait_release(1);
+    scare_mouse();
+    draw_tool_bar();
+    unscare_mouse();
+}
+
+void tool_bar()
+{
+    for (const ToolLabel &l : Labels)
+        if (label_hit(l) && draw == 0 && mouse_b == 1) press_label(l);
+}
+
+void right_button()
+{
+    if (mouse_b != 2 || draw != 1 || Delete) return;
+    if (ItemType != 3) {
+        step_kind(1);
+        set_tool_sprite();
+    }
+    wait_release(2);
+}
+
+void middle_button()
+{
+    if (mouse_b != 4 || draw != 1 || Delete) return;
+    if (ItemType != 3) {
+        step_kind(-1);
+        set_tool_sprite();
+    }
+    wait_release(4);
+}

@@ -1,0 +1,15 @@
+// The tool bar along the top of the editor screen, and the kind changes
+// by the right and middle mouse buttons.
+#pragma once
+
+// The tool bar text in colour 250 at (0, 0).
+void draw_tool_bar();
+// Runs the action of the label under a left click while the pointer is on
+// the tool bar, with the label highlighted until the button is released.
+void tool_bar();
+// Steps the current tool's kind by +1 or -1, cyclically.
+void step_kind(int step);
+// Right button in the view: the next kind, then waits for its release.
+void right_button();
+// Middle button in the view: the previous kind, then waits for its release.
+void middle_button();
