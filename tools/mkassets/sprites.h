@@ -13,4 +13,5 @@ using SpriteSet = std::map<std::string, Image>;
 //   key C N             the character C stands for palette index N
 //   image NAME W H      followed by H rows of W key characters
 //   mirror NAME SOURCE  NAME is SOURCE flipped left to right
+// Any character but a blank or '#' (which starts a comment) may be a key.
 void load_sprite_sheet(const std::string &path, SpriteSet &sprites);
