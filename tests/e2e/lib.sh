@@ -4,6 +4,8 @@
 
 set -euo pipefail
 GAME_DIR=$(cd "$1" && pwd)
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+LEV="python3 $E2E_DIR/levbytes.py"
 WORK=$(mktemp -d /tmp/vke2e.XXXXXX)
 SHOTS=${VK_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
@@ -78,17 +80,17 @@ wait_mapped() {
   fail "the game window was never shown"
 }
 
-# Waits for the program to end within $2 seconds (default 20); prints its exit code.
+# Waits for the program to end within $1 seconds (default 20); sets RC to its exit code.
 wait_exit() {
-  local t=${1:-20} rc=0
+  local t=${1:-20}
+  RC=0
   for _ in $(seq $((t * 10))); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
   done
   kill -0 "$GAME_PID" 2>/dev/null && fail "the program did not end"
-  wait "$GAME_PID" || rc=$?
+  wait "$GAME_PID" || RC=$?
   GAME_PID=""
-  echo "$rc"
 }
 
 # Saves a screenshot of the display as $SHOTS/$1.png (the window sits at 0,0).

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Bad level files and missing assets end the program with their message and code 1.
 . "$(dirname "$0")/lib.sh" "$1"
-LEV="python3 $(dirname "$0")/levbytes.py"
 start_xvfb
 game_copy
 BANNER=$(printf 'Vorkan Game 1\n---------------------------\n\ne, Upp   - Jump\nf, Right   - Right\ns, Left   - Left\nEsc - Quit\n\nx')
@@ -12,7 +11,7 @@ expect_error() {
   local want=$1; shift
   start_game "$@"
   local rc
-  rc=$(wait_exit 20)
+  wait_exit 20; rc=$RC
   [ "$rc" = 1 ] || fail "$*: exit code $rc"
   local got
   got=$(cat "$WORK/out.txt"; printf x)
@@ -78,14 +77,14 @@ mv Block3.away Block3.pcx
 
 mv testmod.mod testmod.away
 start_game level1.lev
-rc=$(wait_exit 20)
+wait_exit 20; rc=$RC
 [ "$rc" = 1 ] || fail "missing module: exit code $rc"
 grep -q "^MIDAS error: ." "$WORK/out.txt" || fail "missing module: no MIDAS error line"
 mv testmod.away testmod.mod
 
 mv Snd2.wav Snd2.away
 start_game level1.lev
-rc=$(wait_exit 20)
+wait_exit 20; rc=$RC
 [ "$rc" = 1 ] || fail "missing effect: exit code $rc"
 grep -q "^MIDAS error: ." "$WORK/out.txt" || fail "missing effect: no MIDAS error line"
 echo "ok"

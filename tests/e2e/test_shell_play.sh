@@ -2,7 +2,6 @@
 # Play mode on a small level: banner, key help and loading lines exactly; the
 # window is shown only after a key at the prompt; Escape ends with code 0.
 . "$(dirname "$0")/lib.sh" "$1"
-LEV="python3 $(dirname "$0")/levbytes.py"
 start_xvfb
 game_copy
 $LEV write small.lev 320 200 40 100 b:0:0:180 b:6:16:180 e:0:200:150:150:0:260:0 i:1:100:150
@@ -21,7 +20,7 @@ sleep 1
 screenshot play_small
 [ "$(shot_colours play_small)" -gt 8 ] || fail "the window shows almost nothing"
 xdotool key --window "$win" Escape
-rc=$(wait_exit 10)
+wait_exit 10; rc=$RC
 [ "$rc" = 0 ] || fail "exit code $rc"
 
 printf 'Vorkan Game 1\n---------------------------\n\n' >"$WORK/want.txt"
