@@ -1,0 +1,159 @@
+// The in-memory editor world shared by the editor logic tests.
+#include "editor_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <stdexcept>
+
+#include "editor/open.h"
+#include "editor/state.h"
+#include "exit_catcher.h"
+
+static std::deque<MouseState> Script;
+
+static BITMAP *solid_sprite(int w, int h, int colour)
+{
+    BITMAP *b = create_bitmap(w, h);
+    clear_to_color(b, colour);
+    return b;
+}
+
+// Moves the scripted mouse one step; a wait with nothing left would hang.
+static void next_mouse_state()
+{
+    if (Script.empty()) throw std::runtime_error("the editor waits on a mouse with no script left");
+    MouseState m = Script.front();
+    Script.pop_front();
+    mouse_x = m.x;
+    mouse_y = m.y;
+    mouse_b = m.b;
+}
+
+void EditorWorld::SetUp()
+{
+    reset_globals();
+    reset_editor_state();
+    Design = 1;
+    Refr = 1;
+    key_shifts = 0;
+    for (int k = 0; k < 13; k++) {
+        Texture[k].Bitmap = solid_sprite(BlockW, BlockH, 20 + k);
+        Texture[k].Width = BlockW;
+        Texture[k].Height = BlockH;
+    }
+    for (int k = 0; k < 7; k++) {
+        Enemy[k].Bitmap1 = solid_sprite(EnemyW, EnemyH, 50 + k);
+        Enemy[k].Bitmap2 = solid_sprite(EnemyW, EnemyH, 60 + k);
+    }
+    for (int k = 0; k < 3; k++) {
+        Item[k].Bitmap1 = solid_sprite(ItemW, ItemH, 70 + k);
+        Item[k].Bitmap2 = solid_sprite(ItemW, ItemH, 80 + k);
+    }
+    screen = create_bitmap(320, 200);
+    clear(screen);
+    Script.clear();
+    MouseWait = next_mouse_state;
+    mouse(0, 0);
+}
+
+void EditorWorld::TearDown()
+{
+    for (int k = 0; k < 13; k++) destroy_bitmap(Texture[k].Bitmap);
+    for (int k = 0; k < 7; k++) {
+        destroy_bitmap(Enemy[k].Bitmap1);
+        destroy_bitmap(Enemy[k].Bitmap2);
+    }
+    for (int k = 0; k < 3; k++) {
+        destroy_bitmap(Item[k].Bitmap1);
+        destroy_bitmap(Item[k].Bitmap2);
+    }
+    for (BITMAP **b : {&LevelData.LevelBitmap, &PlayerStartBitmap, &EnemyStop1Bitmap,
+                       &EnemyStop2Bitmap, &screen})
+        if (*b) {
+            destroy_bitmap(*b);
+            *b = nullptr;
+        }
+    free(LevelData.BlockPos);
+    free(LevelData.EnemyPos);
+    free(LevelData.ItemPos);
+    for (const std::string &p : paths) remove(p.c_str());
+    key_shifts = 0;
+    mouse(0, 0);
+    reset_globals();
+    reset_editor_state();
+}
+
+void EditorWorld::new_level(unsigned length, unsigned height)
+{
+    capture_stdout([] {
+        create_level();
+        prepare_screen();
+    });
+    if (length != 320 || height != 200) {
+        destroy_bitmap(LevelData.LevelBitmap);
+        LevelData.Length = length;
+        LevelData.Height = height;
+        LevelData.LevelBitmap = create_bitmap(length, height);
+        clear(LevelData.LevelBitmap);
+    }
+}
+
+void EditorWorld::mouse(int x, int y, int b)
+{
+    mouse_x = x;
+    mouse_y = y;
+    mouse_b = b;
+}
+
+void EditorWorld::script(std::vector<MouseState> states)
+{
+    Script.assign(states.begin(), states.end());
+}
+
+static void put_word(std::vector<unsigned char> &b, unsigned v)
+{
+    b.push_back(v >> 8 & 0xFF);
+    b.push_back(v & 0xFF);
+}
+
+std::string EditorWorld::write_level_file(unsigned w, unsigned h, unsigned px, unsigned py,
+                                          const std::vector<FileRec> &blocks,
+                                          const std::vector<FileRec> &enemies,
+                                          const std::vector<FileRec> &items)
+{
+    std::vector<unsigned char> b = {'V', 'K', 'L', '1', '0', '0'};
+    std::string name = "Old Name";
+    for (int i = 0; i < 20; i++) b.push_back(i < (int)name.size() ? name[i] : 0);
+    b.push_back(17);
+    for (unsigned v : {w, h, (unsigned)blocks.size(), (unsigned)enemies.size(),
+                       (unsigned)items.size(), px, py})
+        put_word(b, v);
+    for (const auto *section : {&blocks, &enemies, &items})
+        for (const FileRec &r : *section) {
+            b.push_back(r.kind);
+            for (int v : {r.x, r.y, r.s1x, r.s1y, r.s2x, r.s2y}) put_word(b, v);
+        }
+    std::string path = "/tmp/vkeditor_test_" + std::to_string(getpid()) + "_" +
+                       std::to_string(paths.size()) + ".lev";
+    std::ofstream(path, std::ios::binary).write((const char *)b.data(), b.size());
+    paths.push_back(path);
+    return path;
+}
+
+std::vector<unsigned char> EditorWorld::file_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+int EditorWorld::count_colour(BITMAP *bmp, int x, int y, int w, int h, int colour)
+{
+    int n = 0;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++)
+            if (getpixel(bmp, i, j) == colour) n++;
+    return n;
+}

@@ -1,0 +1,49 @@
+// An in-memory editor world for the editor logic tests: plain sprites of
+// three distinct sizes for blocks, enemies and items, a memory screen, the
+// marker bitmaps, and a scripted mouse that the editor's waits step through.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "level/globals.h"
+
+struct MouseState {
+    int x, y, b;
+};
+
+// What a test wants in a level file's records.
+struct FileRec {
+    int kind, x, y, s1x, s1y, s2x, s2y;
+};
+
+class EditorWorld : public ::testing::Test {
+protected:
+    static constexpr int BlockW = 16, BlockH = 12;
+    static constexpr int EnemyW = 20, EnemyH = 24;
+    static constexpr int ItemW = 10, ItemH = 8;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // An empty level of the given size, made the way the editor makes one,
+    // with the screen prepared.
+    void new_level(unsigned length = 320, unsigned height = 200);
+    // Puts the mouse at (x, y) with buttons b.
+    static void mouse(int x, int y, int b = 0);
+    // States the mouse takes, one per wait step, once the editor waits.
+    static void script(std::vector<MouseState> states);
+    // Writes a level file to a scratch path and returns the path.
+    std::string write_level_file(unsigned w, unsigned h, unsigned px, unsigned py,
+                                 const std::vector<FileRec> &blocks,
+                                 const std::vector<FileRec> &enemies = {},
+                                 const std::vector<FileRec> &items = {});
+    // The bytes of a file.
+    static std::vector<unsigned char> file_bytes(const std::string &path);
+    // Number of pixels of `colour` in a rectangle of a bitmap.
+    static int count_colour(BITMAP *bmp, int x, int y, int w, int h, int colour);
+
+    std::vector<std::string> paths;
+};
