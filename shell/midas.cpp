@@ -167,7 +167,8 @@ static void run_timer(std::chrono::nanoseconds period, unsigned generation)
         if (TimerInVR) TimerInVR();
         {
             std::lock_guard<std::mutex> guard(SoundLock);
-            if (SoundInitialised) MikMod_Update();
+            // The silent driver outputs nothing, so its mixing is skipped.
+            if (SoundInitialised && md_driver != &drv_nos) MikMod_Update();
         }
         auto now = std::chrono::steady_clock::now();
         if (now - deadline > kMaxTimerLag * period) deadline = now;
