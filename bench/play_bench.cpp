@@ -1,0 +1,135 @@
+// One play frame's work, timed: update_level, update_items, update_enemies,
+// update_player and the copy of Vir1 to a 320 x 200 memory screen. Run it
+// in the game folder (build/game), where the assets and level1.lev are.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "level/globals.h"
+#include "level/loadlevel.h"
+#include "level/textures.h"
+#include "play/play.h"
+
+namespace {
+
+// Loads the images and the font; no sound effects (their handles stay 0).
+void load_assets()
+{
+    reset_globals();
+    Design = 1;
+    load_textures();
+    Design = 0;
+}
+
+// A generated level: 6400 x 400 with a floor, a platform every 160 pixels,
+// 200 enemies patrolling the floor and 200 items above it.
+void make_large_level(std::vector<TItemPos> &enemies, std::vector<TItemPos> &items)
+{
+    LevelData.Length = 6400;
+    LevelData.Height = 400;
+    std::strcpy(LevelData.Name, "Large");
+    LevelData.LevelBitmap = create_bitmap(6400, 400);
+    LevelData.LevelBackgr = create_bitmap(6400, 400);
+    clear(LevelData.LevelBitmap);
+    for (int x = 0; x < 6400; x += 320)
+        blit(LevelData.Background, LevelData.LevelBackgr, 0, 10, x, 0, 320, 190);
+    for (int x = 0; x < 6400; x += 16) {
+        draw_sprite(LevelData.LevelBitmap, Texture[0].Bitmap, x, 368);
+        draw_sprite(LevelData.LevelBitmap, Texture[0].Bitmap, x, 384);
+        if (x % 160 < 48) draw_sprite(LevelData.LevelBitmap, Texture[1].Bitmap, x, 320);
+    }
+    LevelData.LevelMask = new TLevelMask[6400 * 400 + 10]{};
+    for (int y = 0; y < 400; y++)
+        for (int x = 0; x < 6400; x++)
+            LevelData.LevelMask[y * 6400 + x].mask = getpixel(LevelData.LevelBitmap, x, y) > 0;
+    enemies.assign(200, TItemPos{});
+    items.assign(200, TItemPos{});
+    for (int i = 0; i < 200; i++) {
+        TItemPos &e = enemies[i];
+        e.ident = i % 7;
+        e.x = e.StartX = 16 + i * 32;
+        e.y = e.StartY = 368 - 16 + 10;
+        e.Stop1x = e.x - 8;
+        e.Stop2x = e.x + 24;
+        e.xdec = 1;
+        e.WalkDelay = 3;
+        e.Visible = 1;
+        TItemPos &t = items[i];
+        t.ident = i % 3;
+        t.x = 20 + i * 32;
+        t.y = 300;
+        t.Visible = 1;
+    }
+    LevelData.EnemyPos = enemies.data();
+    LevelData.ItemPos = items.data();
+    LevelData.EnemyCount = 200;
+    LevelData.ItemCount = 200;
+    Player.x = Player.StartX = 40;
+    Player.y = Player.StartY = 150;
+}
+
+// Runs frames with the right key held, starting over at the level's end;
+// with view 0 the level window, status line and copy are left out, to time
+// the game logic and the sprites alone.
+void run_frames(benchmark::State &state, int view)
+{
+    BITMAP *shown = create_bitmap(320, 200);
+    play_setup();
+    Player.xinc = 1;
+    // Hits are taken (and sound) but the death sequence, which waits for
+    // the display, never starts.
+    Player.Health = 1 << 30;
+    for (auto _ : state) {
+        if (view) update_level();
+        update_items();
+        update_enemies();
+        update_player();
+        if (view) blit(Vir1, shown, 0, 0, 0, 0, 320, 200);
+        if (Player.x + LevelData.xoff + 20 >= LevelData.Length) {
+            Player.x = Player.StartX;
+            LevelData.xoff = 0;
+        }
+    }
+    destroy_bitmap(shown);
+    destroy_bitmap(Vir1);
+    Vir1 = nullptr;
+}
+
+void BM_FrameShippedLevel(benchmark::State &state)
+{
+    load_assets();
+    load_level("level1.lev");
+    run_frames(state, static_cast<int>(state.range(0)));
+    unload_level();
+    remove_textures();
+}
+BENCHMARK(BM_FrameShippedLevel)->ArgName("view")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameLargeLevel(benchmark::State &state)
+{
+    load_assets();
+    std::vector<TItemPos> enemies, items;
+    make_large_level(enemies, items);
+    run_frames(state, static_cast<int>(state.range(0)));
+    destroy_bitmap(LevelData.LevelBitmap);
+    destroy_bitmap(LevelData.LevelBackgr);
+    delete[] LevelData.LevelMask;
+    remove_textures();
+    reset_globals();
+}
+BENCHMARK(BM_FrameLargeLevel)->ArgName("view")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
+    set_color_depth(8);
+    set_color_conversion(COLORCONV_NONE);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
