@@ -24,6 +24,9 @@ public:
         if (thread_.joinable()) {
             stopping_ = true;
             thread_.join();
+            // A refresh issued after the last frame must not reach the next
+            // test's first frame.
+            Refr = 0;
         }
         return frames_;
     }
