@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Plays the shipped level in the real window: held keys move the player both
+# ways and scroll the view right and down, and the status line reads name,
+# score and health (a score pop-up may cover the first letter).
+. "$(dirname "$0")/lib.sh" "$1"
+SHOTINFO="$GAME_DIR/../tests/shotinfo"
+start_xvfb
+game_copy
+start_game
+win=$(game_window)
+wait_mapped "$win"
+
+# Writes what a screenshot shows, as "status ...", "view X Y", "player X Y";
+# a blinking player is not drawn in every frame, so it looks again for it.
+look() {
+  for _ in $(seq 10); do
+    screenshot "$1"
+    convert "$SHOTS/$1.png" ppm:"$WORK/$1.ppm"
+    "$SHOTINFO" level1.lev "$WORK/$1.ppm" >"$WORK/$1.txt"
+    grep -q "^player none" "$WORK/$1.txt" || return 0
+  done
+}
+field() { grep "^$2 " "$WORK/$1.txt" | cut -d' ' -f"$3"; }
+# The player's level column: screen column plus the view's.
+player_column() { echo $(($(field "$1" player 2) + $(field "$1" view 2))); }
+
+sleep 3
+look start
+grep -qx "status Vorkan Hills  Score: 0  Health: 3" "$WORK/start.txt" || fail "start: $(cat "$WORK/start.txt")"
+[ "$(field start view 2)" = 0 ] || fail "start: the view is not at the level's left end"
+[ "$(field start player 2)" != none ] || fail "start: no player on the screen"
+
+xdotool keydown --window "$win" Right
+sleep 4
+look right
+xdotool keyup --window "$win" Right
+[ "$(field right view 2)" -gt 0 ] || fail "right: the view did not scroll right ($(cat "$WORK/right.txt"))"
+[ "$(field right view 3)" -gt 0 ] || fail "right: the view did not follow the player down"
+[ "$(player_column right)" -gt "$(player_column start)" ] || fail "right: the player did not move right"
+
+xdotool keydown --window "$win" Left
+sleep 1
+look left
+xdotool keyup --window "$win" Left
+[ "$(player_column left)" -lt "$(player_column right)" ] || fail "left: the player did not move left"
+grep -Eq "^status .orkan Hills  Score: [0-9]+  Health: [1-3]$" "$WORK/left.txt" || fail "left: $(cat "$WORK/left.txt")"
+
+xdotool key --window "$win" Escape
+wait_exit 10
+[ "$RC" = 0 ] || fail "exit code $RC"
+tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS!"
+for s in start right left; do echo "$s: $(tr '\n' ' ' <"$WORK/$s.txt")"; done
+echo "ok"
