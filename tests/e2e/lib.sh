@@ -27,20 +27,17 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on the first free display number from 100 on and exports DISPLAY.
+# Starts a private Xvfb on a display number it picks itself; exports DISPLAY.
 start_xvfb() {
-  local n
-  for n in $(seq 100 400); do
-    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then
-      Xvfb :$n -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=:$n
-      for _ in $(seq 50); do
-        if xdpyinfo >/dev/null 2>&1; then return 0; fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-      done
+  Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    if [ -s "$WORK/display" ]; then
+      export DISPLAY=:$(head -n 1 "$WORK/display")
+      xdpyinfo >/dev/null 2>&1 && return 0
     fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
   fail "no Xvfb display could be started"
 }
