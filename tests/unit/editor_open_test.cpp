@@ -41,6 +41,7 @@ TEST_F(EditorOpen, ScreenShowsToolBarLineAndTopLeftOfTheLevel)
     LevelData.xinc = 1;
     LevelData.ydec = 1;
     clear(screen);
+    for (BITMAP *b : {PlayerStartBitmap, EnemyStop1Bitmap, EnemyStop2Bitmap}) destroy_bitmap(b);
     capture_stdout([] { prepare_screen(); });
     EXPECT_GT(count_colour(screen, 0, 0, 8 * 34, 8, 250), 100);
     EXPECT_EQ(count_colour(screen, 8 * 34, 0, 48, 8, 250), 0);
