@@ -4,6 +4,7 @@
 // fresh load and must give the same result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -219,16 +220,28 @@ TEST_F(ShippedLevel, EveryItemCanBeCollected)
 {
     std::vector<Input> script;
     std::vector<unsigned> missed;
-    for (unsigned i = 0; i < LevelData.ItemCount; i++) {
-        const TItemPos &t = LevelData.ItemPos[i];
-        if (t.Visible == 0) continue;
+    // Always go for the nearest item still waiting.
+    for (;;) {
+        int next = -1;
+        double best = 0;
+        for (unsigned i = 0; i < LevelData.ItemCount; i++) {
+            const TItemPos &t = LevelData.ItemPos[i];
+            if (t.Visible == 0 || std::find(missed.begin(), missed.end(), i) != missed.end()) continue;
+            const double d = std::fabs(player_lx() - t.x) + std::fabs(player_ly() - t.y);
+            if (next < 0 || d < best) {
+                next = static_cast<int>(i);
+                best = d;
+            }
+        }
+        if (next < 0) break;
+        const TItemPos &t = LevelData.ItemPos[next];
         const bool found = search([&] { return t.Visible == 0; },
                                   [&] {
                                       return std::fabs(player_lx() + 8.0 - (t.x + 6)) +
                                              std::fabs(player_ly() + 12.0 - (t.y + 6));
                                   },
-                                  script);
-        if (!found) missed.push_back(i);
+                                  script, 150000);
+        if (!found) missed.push_back(next);
     }
     for (unsigned i : missed)
         ADD_FAILURE() << "item " << i << " at (" << LevelData.ItemPos[i].x << ", "
