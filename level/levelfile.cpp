@@ -1,6 +1,8 @@
 // Reading and writing level files.
 #include "level/levelfile.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -119,6 +121,8 @@ void save_level(const char *filename)
     std::string temp = std::string(filename) + ".saving";
     FILE *F = fopen(temp.c_str(), "wb");
     if (!F) equit("Cant save the level: the new file cannot be created!");
+    struct stat old;
+    if (stat(filename, &old) == 0) fchmod(fileno(F), old.st_mode & 07777);
     int bad = write_level(F);
     bad |= fflush(F) != 0;
     bad |= fclose(F) != 0;

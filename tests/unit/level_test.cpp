@@ -314,6 +314,22 @@ TEST_F(SaveTest, RoundTripKeepsEveryRecordAndWrapsToSixteenBits)
                                                   {2, 7, 8, 0, 0, 0, 0}}));
 }
 
+TEST_F(SaveTest, ReplacedFileKeepsItsPermissions)
+{
+    std::string path = write_temp(level_bytes(320, 200, 0, 0, {}));
+    paths.push_back(path);
+    chmod(path.c_str(), 0640);
+    LevelData.Length = 320;
+    LevelData.Height = 200;
+    TItemPos none[10] = {};
+    LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = none;
+    save_level(path.c_str());
+    LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(SaveTest, FailedSaveKeepsTheOldFile)
 {
     Bytes old = level_bytes(320, 200, 1, 2, {{0, 0, 0, 0, 0, 0, 0}});
