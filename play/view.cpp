@@ -2,12 +2,35 @@
 #include "level/globals.h"
 #include "play/play.h"
 
+// Copies the non-zero bytes of one row.
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic"))) static void
+masked_row(const unsigned char *__restrict s, unsigned char *__restrict d, int w)
+{
+    for (int x = 0; x < w; x++) d[x] = s[x] ? s[x] : d[x];
+}
+
+// masked_blit for two 8-bit memory bitmaps, clipped the same way: copies the
+// pixels that are not colour 0. A plain loop over rows that the compiler
+// vectorises; the library's own masked copy goes pixel by pixel.
+static void masked_copy(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h)
+{
+    if (sx < 0) w += sx, dx -= sx, sx = 0;
+    if (sy < 0) h += sy, dy -= sy, sy = 0;
+    if (sx + w > src->w) w = src->w - sx;
+    if (sy + h > src->h) h = src->h - sy;
+    if (dx < dst->cl) w -= dst->cl - dx, sx += dst->cl - dx, dx = dst->cl;
+    if (dy < dst->ct) h -= dst->ct - dy, sy += dst->ct - dy, dy = dst->ct;
+    if (dx + w > dst->cr) w = dst->cr - dx;
+    if (dy + h > dst->cb) h = dst->cb - dy;
+    for (int r = 0; r < h; r++) masked_row(src->line[sy + r] + sx, dst->line[dy + r] + dx, w);
+}
+
 // Copies the backdrop and the blocks in view into Vir1 and writes the
 // name, score and health above them.
 int update_level()
 {
     blit(LevelData.LevelBackgr, Vir1, LevelData.xoff, LevelData.yoff, 0, 10, 320, 190);
-    masked_blit(LevelData.LevelBitmap, Vir1, LevelData.xoff, LevelData.yoff, 0, 10, 320, 190);
+    masked_copy(LevelData.LevelBitmap, Vir1, LevelData.xoff, LevelData.yoff, 0, 10, 320, 190);
     hline(Vir1, 0, 9, 320, 100);
     textprintf_ex(Vir1, font, 0, 0, 100, 0, "%s  Score: %i  Health: %i", LevelData.Name,
                   static_cast<int>(Player.Score), Player.Health);
