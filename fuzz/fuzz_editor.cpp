@@ -1,0 +1,98 @@
+// Fuzz target: a level file's bytes through the editor's reader, then the
+// editor's save and a second read of the saved file. Whatever the first
+// read accepted must come back unchanged: size, counts, player start and
+// every record's kind, position and stops; the name and ident come back as
+// the fixed "Test Level 6" and 172.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "editor/open.h"
+#include "fuzz/fuzz_world.h"
+#include "level/globals.h"
+#include "level/levelfile.h"
+
+// The saved part of one object record.
+struct SavedRecord {
+    int ident, x, y, Stop1x, Stop1y, Stop2x, Stop2y;
+    bool operator==(const SavedRecord &) const = default;
+};
+
+// Everything of a level that the save writes.
+struct SavedLevel {
+    unsigned Length, Height, px, py;
+    std::vector<SavedRecord> blocks, enemies, items;
+    bool operator==(const SavedLevel &) const = default;
+};
+
+// The first `count` records of one of the editor's arrays.
+static std::vector<SavedRecord> records(const TItemPos *pos, unsigned count)
+{
+    std::vector<SavedRecord> out;
+    for (unsigned i = 0; i < count; i++) {
+        const TItemPos &r = pos[i];
+        out.push_back({r.ident, r.x, r.y, r.Stop1x, r.Stop1y, r.Stop2x, r.Stop2y});
+    }
+    return out;
+}
+
+// What the editor holds now, as the save will write it.
+static SavedLevel saved_level()
+{
+    return {LevelData.Length,
+            LevelData.Height,
+            Player.x,
+            Player.y,
+            records(LevelData.BlockPos, LevelData.BlockCount),
+            records(LevelData.EnemyPos, LevelData.EnemyCount),
+            records(LevelData.ItemPos, LevelData.ItemCount)};
+}
+
+// Opens the file in the editor from fresh globals; 1 when it was accepted.
+static int editor_open(const char *path)
+{
+    fresh_globals();
+    Design = 1;
+    try {
+        open_level(path);
+    } catch (const ExitCalled &e) {
+        if (e.code != 1) fuzz_fail("a bad level ended the editor with a code other than 1");
+        close_left_streams();
+        release_level();
+        return 0;
+    }
+    if (close_left_streams() != 0) fuzz_fail("the editor's reader left its file open");
+    return 1;
+}
+
+int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz_start();
+    return 0;
+}
+
+int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (level_too_large(data, size)) return -1;
+    // The editor saves over the file it opened.
+    const char *saved = write_level_file(data, size, "opened.lev");
+    if (!editor_open(saved)) return 0;
+    const SavedLevel first = saved_level();
+    try {
+        save_level(saved);
+    } catch (const ExitCalled &) {
+        fuzz_fail("saving an opened level failed");
+    }
+    release_level();
+    size_t saved_size;
+    read_level_file(saved, &saved_size);
+    const size_t records_saved = first.blocks.size() + first.enemies.size() + first.items.size();
+    if (saved_size != 41 + 13 * records_saved) fuzz_fail("the saved file has the wrong size");
+    if (!editor_open(saved)) fuzz_fail("the editor rejects the file it saved");
+    if (!(saved_level() == first)) fuzz_fail("the saved level reads back different");
+    if (strcmp(LevelData.Name, "Test Level 6") != 0 || LevelData.ident != 172)
+        fuzz_fail("the saved level's name or ident is not the fixed one");
+    release_level();
+    return 0;
+}

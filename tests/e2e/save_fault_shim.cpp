@@ -1,0 +1,137 @@
+// Preloaded into the game to make one step of the level save fail.
+//
+// It watches the stream opened on a "*.saving" file and the rename of that
+// file, and counts every call the save makes on them: fopen, fputc, fputs,
+// fwrite, fseek, fflush, fclose, rename. VK_SAVE_FAIL=n makes the n-th call
+// fail as a full or broken disk would (0: none fails); VK_SAVE_LOG names a
+// file that receives one line per counted call, "n name".
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+FILE *Saving = nullptr;
+int Calls = 0;
+
+// The real function behind a preloaded name.
+template <typename Fn> Fn real(const char *name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+// 1 when the path names the save's new file.
+bool saving_path(const char *path)
+{
+    size_t n = path ? strlen(path) : 0;
+    return n >= 7 && strcmp(path + n - 7, ".saving") == 0;
+}
+
+// Counts one call of the save, logs it, and says whether it is to fail.
+bool counted_call_fails(const char *name)
+{
+    Calls++;
+    if (const char *log = getenv("VK_SAVE_LOG")) {
+        static auto real_fopen = real<FILE *(*)(const char *, const char *)>("fopen");
+        static auto real_fclose = real<int (*)(FILE *)>("fclose");
+        if (FILE *f = real_fopen(log, "a")) {
+            fprintf(f, "%d %s\n", Calls, name);
+            real_fclose(f);
+        }
+    }
+    const char *fail = getenv("VK_SAVE_FAIL");
+    return fail && atoi(fail) == Calls;
+}
+
+} // namespace
+
+extern "C" {
+
+FILE *fopen(const char *path, const char *mode)
+{
+    static auto next = real<FILE *(*)(const char *, const char *)>("fopen");
+    if (!saving_path(path)) return next(path, mode);
+    if (counted_call_fails("fopen")) {
+        errno = EACCES;
+        return nullptr;
+    }
+    Saving = next(path, mode);
+    return Saving;
+}
+
+int fputc(int c, FILE *stream)
+{
+    static auto next = real<int (*)(int, FILE *)>("fputc");
+    if (stream == Saving && counted_call_fails("fputc")) {
+        errno = ENOSPC;
+        return EOF;
+    }
+    return next(c, stream);
+}
+
+int fputs(const char *s, FILE *stream)
+{
+    static auto next = real<int (*)(const char *, FILE *)>("fputs");
+    if (stream == Saving && counted_call_fails("fputs")) {
+        errno = ENOSPC;
+        return EOF;
+    }
+    return next(s, stream);
+}
+
+size_t fwrite(const void *p, size_t size, size_t n, FILE *stream)
+{
+    static auto next = real<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite");
+    if (stream == Saving && counted_call_fails("fwrite")) {
+        errno = ENOSPC;
+        return 0;
+    }
+    return next(p, size, n, stream);
+}
+
+int fseek(FILE *stream, long offset, int whence)
+{
+    static auto next = real<int (*)(FILE *, long, int)>("fseek");
+    if (stream == Saving && counted_call_fails("fseek")) {
+        errno = EIO;
+        return -1;
+    }
+    return next(stream, offset, whence);
+}
+
+int fflush(FILE *stream)
+{
+    static auto next = real<int (*)(FILE *)>("fflush");
+    if (stream == Saving && stream && counted_call_fails("fflush")) {
+        errno = ENOSPC;
+        return EOF;
+    }
+    return next(stream);
+}
+
+// A failed close still closes the stream, as the C library's does.
+int fclose(FILE *stream)
+{
+    static auto next = real<int (*)(FILE *)>("fclose");
+    if (stream != Saving || !stream) return next(stream);
+    Saving = nullptr;
+    bool fails = counted_call_fails("fclose");
+    int r = next(stream);
+    if (!fails) return r;
+    errno = EIO;
+    return EOF;
+}
+
+int rename(const char *from, const char *to)
+{
+    static auto next = real<int (*)(const char *, const char *)>("rename");
+    if (saving_path(from) && counted_call_fails("rename")) {
+        errno = EIO;
+        return -1;
+    }
+    return next(from, to);
+}
+}
