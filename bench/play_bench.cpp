@@ -104,6 +104,7 @@ void BM_FrameShippedLevel(benchmark::State &state)
     run_frames(state, static_cast<int>(state.range(0)));
     unload_level();
     remove_textures();
+    unload_datafile(Dat);
 }
 BENCHMARK(BM_FrameShippedLevel)->ArgName("view")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -117,6 +118,7 @@ void BM_FrameLargeLevel(benchmark::State &state)
     destroy_bitmap(LevelData.LevelBackgr);
     delete[] LevelData.LevelMask;
     remove_textures();
+    unload_datafile(Dat);
     reset_globals();
 }
 BENCHMARK(BM_FrameLargeLevel)->ArgName("view")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

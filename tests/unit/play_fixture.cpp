@@ -3,6 +3,7 @@
 
 #include "play/play.h"
 
+// A w x h memory bitmap filled with one colour, standing in for a sprite.
 static BITMAP *solid_sprite(int w, int h, int colour)
 {
     BITMAP *b = create_bitmap(w, h);

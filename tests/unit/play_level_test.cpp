@@ -114,6 +114,8 @@ protected:
     {
         unload_level();
         remove_textures();
+        // The font datafile outlives the textures in the game; not here.
+        if (Dat) unload_datafile(Dat);
         destroy_bitmap(Vir1);
         destroy_bitmap(screen);
         screen = nullptr;
