@@ -14,7 +14,11 @@ GAME_PID=""
 
 # Stops whatever the test started and removes its scratch folder.
 e2e_cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  if [ -n "$GAME_PID" ]; then
+    kill "$GAME_PID" 2>/dev/null || true
+    sleep 0.5
+    kill -9 "$GAME_PID" 2>/dev/null || true
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   [ -z "${VK_KEEP:-}" ] && rm -rf "$WORK"
   return 0
