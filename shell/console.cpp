@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 void clrscr()
@@ -25,12 +26,25 @@ static int stdin_key()
     return read(STDIN_FILENO, &c, 1) >= 0 || (p.revents & (POLLHUP | POLLERR));
 }
 
+// The terminal's settings while the prompt reads keys one by one.
+static struct termios Saved;
+
+// Ctrl+C or kill at the prompt: the terminal gets its settings back first.
+static void stop_at_prompt(int sig)
+{
+    tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 void wait_prompt_key()
 {
-    struct termios saved, raw;
-    int tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    struct termios raw;
+    int tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &Saved) == 0;
+    void (*old_int)(int) = signal(SIGINT, stop_at_prompt);
+    void (*old_term)(int) = signal(SIGTERM, stop_at_prompt);
     if (tty) {
-        raw = saved;
+        raw = Saved;
         raw.c_lflag &= ~(ICANON | ECHO);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
@@ -43,5 +57,7 @@ void wait_prompt_key()
         }
         if (stdin_key()) break;
     }
-    if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
+    signal(SIGINT, old_int);
+    signal(SIGTERM, old_term);
 }

@@ -1,6 +1,7 @@
 // Entry point: start-up, the play frame loop or the editor, and shutdown.
 #include <allegro.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -39,6 +40,15 @@ static void install_input()
     if (Design) install_mouse();
     joyen = 1;
     install_joystick(JOY_TYPE_AUTODETECT);
+}
+
+// Gives Ctrl+C and kill their plain effect again: the graphics library's
+// handlers tidy up inside the signal and can deadlock there, and a sound
+// back end may catch them for a quit event nobody reads.
+static void restore_stop_signals()
+{
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
 }
 
 // Prints the banner and the key help.
@@ -121,6 +131,7 @@ int main(int argc, char **argv)
     set_window_title(GameName);
     start_sound();
     install_input();
+    restore_stop_signals();
     print_banner();
     clear_keybuf();
     gKey = 0;
