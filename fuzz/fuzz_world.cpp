@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -180,12 +181,14 @@ void fuzz_fail(const char *what)
     abort();
 }
 
-// Sets Refr each time the frame code has taken the last refresh.
+// Sets Refr each time the frame code has taken the last refresh, looking
+// every 20 microseconds: frames shown run that fast, and the thread sleeps
+// through the frames that show nothing.
 static void timer_run()
 {
     while (!TimerStop.load()) {
         if (Refr.load() == 0) WaitRefr();
-        else std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
 }
 

@@ -53,6 +53,12 @@ SEEDS = {
                                blocks=[(0, x, 176) for x in range(0, 320, 16)],
                                enemies=[(0, 120, 160), (1, 175, 160), (3, 100, 160), (4, 200, 160)],
                                items=[(0, 150, 140), (2, 170, 164)]) + bytes(64),
+    # The player stands still while three enemies walk into his right side
+    # one after the other, each once the blinking of the last hit is over:
+    # the third hit runs the death sequence and the restart.
+    "valid_three_hits.lev": level(320, 200, 100, 162,
+                                  blocks=[(0, x, 176) for x in range(0, 320, 16)],
+                                  enemies=[(0, 117, 170), (1, 186, 170), (2, 256, 170)]) + bytes(8),
     "empty_41.lev": level(320, 200, 0, 0),
     "empty_other_name.lev": level(320, 200, 0, 0, name=b"Hill Country\0\0\0\0\0\0\0X", ident=1),
     "truncated_magic.lev": b"VKL1",

@@ -66,6 +66,7 @@ const std::map<std::string, Outcome> Expected = {
     {"valid_small.lev", {"", ""}},
     {"valid_small_keys.lev", {"", ""}},
     {"valid_tall.lev", {"", ""}},
+    {"valid_three_hits.lev", {"", ""}},
     {"wrong_magic.lev", {Wrong, WrongE}},
     {"wrong_magic_lower.lev", {Wrong, WrongE}},
 };
