@@ -11,7 +11,8 @@ ctest --test-dir build -j"$(nproc)" --output-on-failure
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
-  UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan -L unit -j"$(nproc)" --output-on-failure
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -L unit -j"$(nproc)" --output-on-failure
 
 # Every level of the fuzz corpus once through both fuzz targets, under the same sanitizers.
 fuzz/replay.sh

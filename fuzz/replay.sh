@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVK_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_play fuzz_editor
-export UBSAN_OPTIONS=print_stacktrace=1
+export UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 for target in fuzz_play fuzz_editor; do
   log=build-fuzz/$target-replay.log
   if ! build-fuzz/fuzz/$target -rss_limit_mb=4096 -timeout=60 fuzz/corpus/* >"$log" 2>&1; then

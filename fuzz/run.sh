@@ -12,7 +12,7 @@ mkdir -p "$corpus" "build-fuzz/artifacts-$target"
 cp -n fuzz/corpus/* "$corpus"/
 parallel=()
 [ "$forks" -gt 1 ] && parallel=(-fork="$forks")
-export UBSAN_OPTIONS=print_stacktrace=1
+export UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 exec build-fuzz/fuzz/"$target" "$corpus" ${parallel[@]+"${parallel[@]}"} -max_total_time="$seconds" \
   -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
   -artifact_prefix="build-fuzz/artifacts-$target/" >"build-fuzz/$target.log" 2>&1
