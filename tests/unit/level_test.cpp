@@ -270,11 +270,15 @@ TEST_F(SaveTest, NewLevelIsTheFortyOneByteFile)
 
 TEST_F(SaveTest, RoundTripKeepsEveryRecordAndWrapsToSixteenBits)
 {
-    TItemPos blocks[2] = {}, enemies[1] = {}, items[1] = {};
-    blocks[0] = {.ident = 12, .x = -1, .y = 65535, .Stop1x = 1, .Stop1y = 2, .Stop2x = 3, .Stop2y = 4};
-    blocks[1] = {.ident = 7, .x = 300, .y = 180};
-    enemies[0] = {.ident = 6, .x = 40, .y = 50, .Stop1x = 10, .Stop1y = 11, .Stop2x = 90, .Stop2y = 12};
-    items[0] = {.ident = 2, .x = 65536 + 7, .y = 8};
+    auto pos = [](int ident, int x, int y, int s1x = 0, int s1y = 0, int s2x = 0, int s2y = 0) {
+        TItemPos p{};
+        p.ident = ident, p.x = x, p.y = y;
+        p.Stop1x = s1x, p.Stop1y = s1y, p.Stop2x = s2x, p.Stop2y = s2y;
+        return p;
+    };
+    TItemPos blocks[2] = {pos(12, -1, 65535, 1, 2, 3, 4), pos(7, 300, 180)};
+    TItemPos enemies[1] = {pos(6, 40, 50, 10, 11, 90, 12)};
+    TItemPos items[1] = {pos(2, 65536 + 7, 8)};
     LevelData.Length = 65535;
     LevelData.Height = 300;
     strcpy(LevelData.Name, "Other Name");
