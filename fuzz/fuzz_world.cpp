@@ -46,6 +46,7 @@ static std::vector<uint8_t> ReadBack;
 static std::thread TimerThread;
 static std::atomic<int> TimerStop{0};
 
+// Opens the stream and keeps it in OpenStreams.
 FILE *__wrap_fopen(const char *path, const char *mode)
 {
     FILE *f = __real_fopen(path, mode);
@@ -53,6 +54,7 @@ FILE *__wrap_fopen(const char *path, const char *mode)
     return f;
 }
 
+// Forgets the stream and closes it.
 int __wrap_fclose(FILE *stream)
 {
     OpenStreams.erase(std::remove(OpenStreams.begin(), OpenStreams.end(), stream),
