@@ -82,7 +82,9 @@ int read_record(FILE *F, int kinds, TItemPos *slot)
 // Writes a 16-bit value high byte first; returns 0 on success.
 static int write_word(FILE *F, unsigned int v)
 {
-    return (fputc(hi(v), F) == EOF) | (fputc(lo(v), F) == EOF);
+    int bad = fputc(hi(v), F) == EOF;
+    bad |= fputc(lo(v), F) == EOF;
+    return bad;
 }
 
 // Writes every record of one section; returns 0 on success.

@@ -2,9 +2,16 @@
 #include "level/globals.h"
 #include "play/play.h"
 
+// GCC vectorises the row loop only when asked; clang does it at -O2.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VECTORISE __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#else
+#define VECTORISE
+#endif
+
 // Copies the non-zero bytes of one row.
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic"))) static void
-masked_row(const unsigned char *__restrict s, unsigned char *__restrict d, int w)
+VECTORISE static void masked_row(const unsigned char *__restrict s, unsigned char *__restrict d,
+                                 int w)
 {
     for (int x = 0; x < w; x++) d[x] = s[x] ? s[x] : d[x];
 }

@@ -150,8 +150,10 @@ int main(int argc, char **argv)
             for (BITMAP *f : frames)
                 if (sprite_at(s, f, x, y)) {
                     printf("player %d %d\n", x, y);
+                    destroy_bitmap(level);
                     return 0;
                 }
     printf("player none\n");
+    destroy_bitmap(level);
     return 0;
 }
