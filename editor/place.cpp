@@ -51,36 +51,35 @@ static void show_placed()
     unscare_mouse();
 }
 
-// Places a block of the active kind at P.
-static void place_block()
+// Places a block or an item of kind `kind` at P: the free record of the
+// array, the count, the array's room, and the image drawn into the picture.
+static void place_object(TItemPos *&pos, unsigned &count, int kind, BITMAP *image, int w, int h)
 {
     scare_mouse();
-    TItemPos &b = LevelData.BlockPos[LevelData.BlockCount];
-    fill_record(b, ActiveTexture);
-    long x = b.x, y = b.y;
-    LevelData.BlockCount++;
-    resize_array(LevelData.BlockPos, LevelData.BlockCount);
-    const TTexture &t = Texture[ActiveTexture];
-    masked_blit(t.Bitmap, LevelData.LevelBitmap, 0, 0, x, y, t.Width, t.Height);
+    TItemPos &r = pos[count];
+    fill_record(r, kind);
+    long x = r.x, y = r.y;
+    count++;
+    resize_array(pos, count);
+    masked_blit(image, LevelData.LevelBitmap, 0, 0, x, y, w, h);
     wait_refresh();
     show_placed();
     wait_release(1);
 }
 
+// Places a block of the active kind at P.
+static void place_block()
+{
+    const TTexture &t = Texture[ActiveTexture];
+    place_object(LevelData.BlockPos, LevelData.BlockCount, ActiveTexture, t.Bitmap, t.Width,
+                 t.Height);
+}
+
 // Places an item of the active kind at P.
 static void place_item()
 {
-    scare_mouse();
-    TItemPos &it = LevelData.ItemPos[LevelData.ItemCount];
-    fill_record(it, ActiveItem);
-    long x = it.x, y = it.y;
-    LevelData.ItemCount++;
-    resize_array(LevelData.ItemPos, LevelData.ItemCount);
     BITMAP *bmp = Item[ActiveItem].Bitmap1;
-    masked_blit(bmp, LevelData.LevelBitmap, 0, 0, x, y, bmp->w, bmp->h);
-    wait_refresh();
-    show_placed();
-    wait_release(1);
+    place_object(LevelData.ItemPos, LevelData.ItemCount, ActiveItem, bmp, bmp->w, bmp->h);
 }
 
 // Waits for the next click with `marker` as the pointer; returns P then.
