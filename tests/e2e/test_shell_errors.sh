@@ -75,16 +75,13 @@ expect_error "${BANNER}Error!
 Sorry abaout that..." level1.lev
 mv Block3.away Block3.pcx
 
-mv testmod.mod testmod.away
-start_game level1.lev
-wait_exit 20; rc=$RC
-[ "$rc" = 1 ] || fail "missing module: exit code $rc"
-grep -q "^MIDAS error: ." "$WORK/out.txt" || fail "missing module: no MIDAS error line"
-mv testmod.away testmod.mod
-
-mv Snd2.wav Snd2.away
-start_game level1.lev
-wait_exit 20; rc=$RC
-[ "$rc" = 1 ] || fail "missing effect: exit code $rc"
-grep -q "^MIDAS error: ." "$WORK/out.txt" || fail "missing effect: no MIDAS error line"
+# A missing module or effect is the sound layer's failure.
+for f in testmod.mod Snd2.wav; do
+  mv "$f" "$f.away"
+  start_game level1.lev
+  wait_exit 20; rc=$RC
+  [ "$rc" = 1 ] || fail "missing $f: exit code $rc"
+  grep -q "^MIDAS error: ." "$WORK/out.txt" || fail "missing $f: no MIDAS error line"
+  mv "$f.away" "$f"
+done
 echo "ok"

@@ -22,35 +22,30 @@ protected:
         script({{x, y, 0}});
         edit_level();
     }
-    // Puts a block of kind k at level (x, y) as if it had been placed.
+    // Appends a record of kind k at level (x, y) to an array, as if placed.
+    static TItemPos &add(TItemPos *&pos, unsigned &count, int k, int x, int y)
+    {
+        TItemPos &r = pos[count++];
+        r = TItemPos{};
+        r.ident = k;
+        r.x = x;
+        r.y = y;
+        resize_array(pos, count);
+        return pos[count - 1];
+    }
     static void add_block(int k, int x, int y)
     {
-        TItemPos &b = LevelData.BlockPos[LevelData.BlockCount++];
-        b = TItemPos{};
-        b.ident = k;
-        b.x = x;
-        b.y = y;
-        resize_array(LevelData.BlockPos, LevelData.BlockCount);
+        add(LevelData.BlockPos, LevelData.BlockCount, k, x, y);
     }
     static void add_enemy(int k, int x, int y, int stop1, int stop2)
     {
-        TItemPos &e = LevelData.EnemyPos[LevelData.EnemyCount++];
-        e = TItemPos{};
-        e.ident = k;
-        e.x = x;
-        e.y = y;
+        TItemPos &e = add(LevelData.EnemyPos, LevelData.EnemyCount, k, x, y);
         e.Stop1x = stop1;
         e.Stop2x = stop2;
-        resize_array(LevelData.EnemyPos, LevelData.EnemyCount);
     }
     static void add_item(int k, int x, int y)
     {
-        TItemPos &it = LevelData.ItemPos[LevelData.ItemCount++];
-        it = TItemPos{};
-        it.ident = k;
-        it.x = x;
-        it.y = y;
-        resize_array(LevelData.ItemPos, LevelData.ItemCount);
+        add(LevelData.ItemPos, LevelData.ItemCount, k, x, y);
     }
     // Delete mode with the pointer at screen (x, y), no button.
     void hover(int x, int y)
