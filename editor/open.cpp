@@ -14,6 +14,7 @@
 #include "level/globals.h"
 #include "level/levelfile.h"
 #include "shell/exits.h"
+#include "shell/present.h"
 
 // Reads the header after the magic into LevelData and the player start.
 static void read_header(FILE *F)
@@ -149,18 +150,17 @@ static BITMAP *text_marker(int w, const char *text)
 void prepare_screen()
 {
     printf("Start...\n");
-    clear_to_color(screen, 0);
-    set_mouse_range(0, 0, 320, 200);
-    position_mouse(0, 0);
+    clear_to_color(Canvas, 0);
+    position_pointer(0, 0);
     set_palette(Texture[0].Pal);
     PlayerStartBitmap = text_marker(16, "PS");
     EnemyStop1Bitmap = text_marker(40, "Stop1");
     EnemyStop2Bitmap = text_marker(40, "Stop2");
     set_tool_sprite();
     draw_tool_bar();
-    hline(screen, 0, 9, 320, 100);
-    show_mouse(screen);
+    hline(Canvas, 0, 9, 320, 100);
+    show_pointer();
     LevelData.xoff = LevelData.yoff = 0;
     LevelData.xinc = LevelData.xdec = LevelData.yinc = LevelData.ydec = 0;
-    blit(LevelData.LevelBitmap, screen, 0, 0, 0, 10, 320, 190);
+    blit(LevelData.LevelBitmap, Canvas, 0, 0, 0, 10, 320, 190);
 }

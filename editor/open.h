@@ -6,6 +6,7 @@
 void open_level(const char *filename);
 // Makes an empty 320 x 200 level with room for 10 records of each kind.
 void create_level();
-// Clears the screen, sets the mouse range and palette, makes the marker
-// bitmaps, the pointer sprite and the tool bar, and shows the level's top left.
+// Clears Canvas, puts the pointer at its top left, sets the palette, makes
+// the marker bitmaps, the pointer sprite and the tool bar, and shows the
+// level's top left.
 void prepare_screen();

@@ -9,16 +9,17 @@
 #include "editor/state.h"
 #include "editor/view.h"
 #include "level/globals.h"
+#include "shell/present.h"
 #include "shell/exits.h"
 
 long place_x()
 {
-    return (int32_t)(LevelData.xoff - 1 + mouse_x);
+    return (int32_t)(LevelData.xoff - 1 + pointer_x());
 }
 
 long place_y()
 {
-    return (int32_t)(LevelData.yoff - 11 + mouse_y);
+    return (int32_t)(LevelData.yoff - 11 + pointer_y());
 }
 
 void resize_array(TItemPos *&pos, unsigned count)
@@ -46,16 +47,14 @@ static void fill_record(TItemPos &r, int kind)
 // Shows the changed picture after a placement: the separator line and the view.
 static void show_placed()
 {
-    hline(screen, 0, 9, 320, 100);
+    hline(Canvas, 0, 9, 320, 100);
     view_copy();
-    unscare_mouse();
 }
 
 // Places a block or an item of kind `kind` at P: the free record of the
 // array, the count, the array's room, and the image drawn into the picture.
 static void place_object(TItemPos *&pos, unsigned &count, int kind, BITMAP *image, int w, int h)
 {
-    scare_mouse();
     TItemPos &r = pos[count];
     fill_record(r, kind);
     long x = r.x, y = r.y;
@@ -85,7 +84,7 @@ static void place_item()
 // Waits for the next click with `marker` as the pointer; returns P then.
 static void take_stop(BITMAP *marker, int32_t &sx, int32_t &sy)
 {
-    set_mouse_sprite(marker);
+    set_pointer_sprite(marker);
     wait_press();
     sx = place_x();
     sy = place_y();
@@ -95,7 +94,6 @@ static void take_stop(BITMAP *marker, int32_t &sx, int32_t &sy)
 // Places an enemy of the active kind at P, then takes its two patrol stops.
 static void place_enemy()
 {
-    scare_mouse();
     TItemPos &e = LevelData.EnemyPos[LevelData.EnemyCount];
     e.x = place_x();
     e.y = place_y();
@@ -107,7 +105,7 @@ static void place_enemy()
     wait_release(1);
     take_stop(EnemyStop1Bitmap, e.Stop1x, e.Stop1y);
     take_stop(EnemyStop2Bitmap, e.Stop2x, e.Stop2y);
-    set_mouse_sprite(bmp);
+    set_pointer_sprite(bmp);
     LevelData.EnemyCount++;
     resize_array(LevelData.EnemyPos, LevelData.EnemyCount);
 }
@@ -115,7 +113,6 @@ static void place_enemy()
 // Moves the player start to P and rebuilds the picture to show it there.
 static void place_player_start()
 {
-    scare_mouse();
     Player.x = (unsigned)place_x();
     Player.y = (unsigned)place_y();
     Player.StartX = Player.x;
@@ -135,15 +132,15 @@ void place_object()
     }
 }
 
-// Draws colour-125 dots every second pixel over an object's box, on screen only.
+// Draws colour-125 dots every second pixel over an object's box, on Canvas only.
 static void draw_dots(const TItemPos &o, unsigned w, unsigned h)
 {
     for (unsigned X = o.x; X < (unsigned)o.x + w; X += 2)
         for (unsigned Y = o.y; Y < (unsigned)o.y + h; Y += 2) {
             long sx = (long)X - LevelData.xoff;
             long sy = (long)Y - LevelData.yoff + 10;
-            if (sx >= 0 && sx < screen->w && sy >= 0 && sy < screen->h)
-                _putpixel(screen, sx, sy, 125);
+            if (sx >= 0 && sx < Canvas->w && sy >= 0 && sy < Canvas->h)
+                _putpixel(Canvas, sx, sy, 125);
         }
 }
 
@@ -159,8 +156,8 @@ static BITMAP *object_image(int kind, const TItemPos &o)
 // whose index is not LastIdent.
 static void scan_array(const TItemPos *pos, unsigned count, int kind)
 {
-    unsigned qx = mouse_x + LevelData.xoff;
-    unsigned qy = mouse_y - 10 + LevelData.yoff;
+    unsigned qx = pointer_x() + LevelData.xoff;
+    unsigned qy = pointer_y() - 10 + LevelData.yoff;
     for (unsigned a = 0; a < count; a++) {
         const TItemPos &o = pos[a];
         BITMAP *bmp = object_image(kind, o);
@@ -168,10 +165,8 @@ static void scan_array(const TItemPos *pos, unsigned count, int kind)
         if (!(x < qx && qx < x + w && y < qy && qy < y + h) || (int)a == LastIdent) continue;
         LastIdent = a;
         DeleteType = kind;
-        scare_mouse();
         view_copy();
         draw_dots(o, w, h);
-        unscare_mouse();
         return;
     }
 }
@@ -198,11 +193,9 @@ void delete_object()
     else if (DeleteType == 1) remove_record(LevelData.EnemyPos, LevelData.EnemyCount, LastIdent);
     else if (DeleteType == 2) remove_record(LevelData.ItemPos, LevelData.ItemCount, LastIdent);
     else return;
-    scare_mouse();
     rebuild_picture();
-    hline(screen, 0, 9, 320, 100);
+    hline(Canvas, 0, 9, 320, 100);
     view_copy();
-    unscare_mouse();
     DeleteType = 1000;
 }
 
@@ -227,7 +220,7 @@ void rebuild_picture()
 
 void edit_level()
 {
-    if (mouse_y > 10 && Delete) highlight_object();
-    if (Delete && mouse_b == 1) delete_object();
-    if (mouse_b == 1 && draw == 1 && !Delete) place_object();
+    if (pointer_y() > 10 && Delete) highlight_object();
+    if (Delete && pointer_b() == 1) delete_object();
+    if (pointer_b() == 1 && draw == 1 && !Delete) place_object();
 }

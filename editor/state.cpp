@@ -1,6 +1,8 @@
 // The editor's state and the waits on the mouse buttons.
 #include "editor/state.h"
 
+#include "shell/present.h"
+
 int ItemType = 0;
 int ActiveTexture = 0;
 int ActiveEnemy = 0;
@@ -15,10 +17,12 @@ BITMAP *EnemyStop2Bitmap = nullptr;
 BITMAP *TempBitmap = nullptr;
 unsigned char BlockType = 0;
 
-// Gives the processor away for a millisecond; the mouse driver runs meanwhile.
+// Gives the processor away for a millisecond, while the mouse driver runs,
+// and keeps the shown picture and its pointer up to date.
 static void rest_a_moment()
 {
     rest(1);
+    present_idle(Canvas);
 }
 
 void (*MouseWait)() = rest_a_moment;
@@ -42,5 +46,5 @@ void wait_release(int buttons)
 
 void wait_press()
 {
-    while (mouse_b == 0) MouseWait();
+    while (pointer_b() == 0) MouseWait();
 }

@@ -8,6 +8,7 @@
 #include "editor/state.h"
 #include "editor/view.h"
 #include "level/globals.h"
+#include "shell/present.h"
 
 static const char ToolBarText[] = "T <->  E <->  I <-> PS Delete Exit";
 
@@ -66,40 +67,36 @@ static const ToolLabel Labels[] = {
 
 void draw_tool_bar()
 {
-    textout_ex(screen, font, ToolBarText, 0, 0, 250, 0);
+    textout_ex(Canvas, font, ToolBarText, 0, 0, 250, 0);
 }
 
 // A label is hit right of its first column up to its last one.
 static int label_hit(const ToolLabel &l)
 {
     int last = l.x + 8 * (int)strlen(l.text) - 1;
-    return mouse_x > l.x && mouse_x <= last;
+    return pointer_x() > l.x && pointer_x() <= last;
 }
 
 // Highlights the label, runs its action, waits for the release, unhighlights.
 static void press_label(const ToolLabel &l)
 {
-    scare_mouse();
     draw_tool_bar();
-    textout_ex(screen, font, l.text, l.x, 0, 240, 0);
+    textout_ex(Canvas, font, l.text, l.x, 0, 240, 0);
     view_copy();
-    unscare_mouse();
     l.action();
     wait_release(1);
-    scare_mouse();
     draw_tool_bar();
-    unscare_mouse();
 }
 
 void tool_bar()
 {
     for (const ToolLabel &l : Labels)
-        if (label_hit(l) && draw == 0 && mouse_b == 1) press_label(l);
+        if (label_hit(l) && draw == 0 && pointer_b() == 1) press_label(l);
 }
 
 void right_button()
 {
-    if (mouse_b != 2 || draw != 1 || Delete) return;
+    if (pointer_b() != 2 || draw != 1 || Delete) return;
     if (ItemType != 3) {
         step_kind(1);
         set_tool_sprite();
@@ -109,7 +106,7 @@ void right_button()
 
 void middle_button()
 {
-    if (mouse_b != 4 || draw != 1 || Delete) return;
+    if (pointer_b() != 4 || draw != 1 || Delete) return;
     if (ItemType != 3) {
         step_kind(-1);
         set_tool_sprite();

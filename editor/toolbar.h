@@ -2,7 +2,7 @@
 // by the right and middle mouse buttons.
 #pragma once
 
-// The tool bar text in colour 250 at (0, 0).
+// The tool bar text in colour 250 at (0, 0) of Canvas.
 void draw_tool_bar();
 // Runs the action of the label under a left click while the pointer is on
 // the tool bar, with the label highlighted until the button is released.

@@ -11,6 +11,7 @@
 #include "level/globals.h"
 #include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/present.h"
 
 // Largest xoff and yoff from which the view still steps on: the level then
 // stays within 65535 x 65535, the largest size the file can hold.
@@ -20,10 +21,10 @@ static const unsigned MaxStepY = 65334;
 void set_tool_sprite()
 {
     switch (ItemType) {
-    case 0: set_mouse_sprite(Texture[ActiveTexture].Bitmap); break;
-    case 1: set_mouse_sprite(Enemy[ActiveEnemy].Bitmap1); break;
-    case 2: set_mouse_sprite(Item[ActiveItem].Bitmap1); break;
-    default: set_mouse_sprite(PlayerStartBitmap); break;
+    case 0: set_pointer_sprite(Texture[ActiveTexture].Bitmap); break;
+    case 1: set_pointer_sprite(Enemy[ActiveEnemy].Bitmap1); break;
+    case 2: set_pointer_sprite(Item[ActiveItem].Bitmap1); break;
+    default: set_pointer_sprite(PlayerStartBitmap); break;
     }
 }
 
@@ -49,25 +50,18 @@ int tool_height()
 
 void view_copy()
 {
-    blit(LevelData.LevelBitmap, screen, LevelData.xoff, LevelData.yoff, 0, 10, LevelData.Length,
+    blit(LevelData.LevelBitmap, Canvas, LevelData.xoff, LevelData.yoff, 0, 10, LevelData.Length,
          LevelData.Height);
-}
-
-void redraw_view()
-{
-    scare_mouse();
-    view_copy();
-    unscare_mouse();
 }
 
 void command_key()
 {
     switch (gKey) {
     case 0x011B: done = 1; break;
-    case 0x1265: position_mouse(mouse_x, mouse_y - tool_height()); break;
-    case 0x2064: position_mouse(mouse_x, mouse_y + tool_height()); break;
-    case 0x1F73: position_mouse(mouse_x - tool_width(), mouse_y); break;
-    case 0x2166: position_mouse(mouse_x + tool_width(), mouse_y); break;
+    case 0x1265: position_pointer(pointer_x(), pointer_y() - tool_height()); break;
+    case 0x2064: position_pointer(pointer_x(), pointer_y() + tool_height()); break;
+    case 0x1F73: position_pointer(pointer_x() - tool_width(), pointer_y()); break;
+    case 0x2166: position_pointer(pointer_x() + tool_width(), pointer_y()); break;
     }
 }
 
@@ -103,7 +97,7 @@ static void step_right_growing()
     if (LevelData.Length < LevelData.xoff + 320 &&
         !grow_level(LevelData.xoff + 320, LevelData.Height))
         LevelData.xoff--;
-    redraw_view();
+    view_copy();
 }
 
 // Ctrl+Down: one row on, and the level one row higher at its end.
@@ -113,23 +107,23 @@ static void step_down_growing()
     if (LevelData.Height < LevelData.yoff + 200 &&
         !grow_level(LevelData.Length, LevelData.yoff + 200))
         LevelData.yoff--;
-    redraw_view();
+    view_copy();
 }
 
 void scroll_view()
 {
     int mods = key_shifts & 0x0F;
-    if (LevelData.xdec && LevelData.xoff != 0) { LevelData.xoff--; redraw_view(); }
-    if (LevelData.ydec && LevelData.yoff != 0) { LevelData.yoff--; redraw_view(); }
+    if (LevelData.xdec && LevelData.xoff != 0) { LevelData.xoff--; view_copy(); }
+    if (LevelData.ydec && LevelData.yoff != 0) { LevelData.yoff--; view_copy(); }
     if (LevelData.xinc && mods == 0 && LevelData.xoff + 320 < LevelData.Length &&
         LevelData.xoff <= MaxStepX) {
         LevelData.xoff++;
-        redraw_view();
+        view_copy();
     }
     if (LevelData.yinc && mods == 0 && LevelData.yoff + 200 < LevelData.Height &&
         LevelData.yoff <= MaxStepY) {
         LevelData.yoff++;
-        redraw_view();
+        view_copy();
     }
     if (LevelData.xinc && mods == KB_CTRL_FLAG && LevelData.xoff <= MaxStepX) step_right_growing();
     if (LevelData.yinc && mods == KB_CTRL_FLAG && LevelData.yoff <= MaxStepY) step_down_growing();
@@ -137,12 +131,12 @@ void scroll_view()
 
 void pointer_sprite()
 {
-    if (mouse_y <= 10 && draw == 1) {
-        set_mouse_sprite(nullptr);
+    if (pointer_y() <= 10 && draw == 1) {
+        set_pointer_sprite(nullptr);
         draw = 0;
-    } else if (mouse_y > 10 && draw == 0) {
+    } else if (pointer_y() > 10 && draw == 0) {
         set_tool_sprite();
-        if (Delete) set_mouse_sprite(nullptr);
+        if (Delete) set_pointer_sprite(nullptr);
         draw = 1;
     }
 }
@@ -159,5 +153,6 @@ void editor_pass()
     right_button();
     middle_button();
     wait_refresh();
+    present(Canvas);
     Refr = 0;
 }

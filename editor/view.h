@@ -7,10 +7,8 @@ void set_tool_sprite();
 // Width and height of the current tool's object.
 int tool_width();
 int tool_height();
-// Copies the level picture at (xoff, yoff) into screen rows 10-199.
+// Copies the level picture at (xoff, yoff) into Canvas rows 10-199.
 void view_copy();
-// The view copy with the pointer hidden around it.
-void redraw_view();
 // Acts on gKey: Escape sets done; e, d, s, f move the pointer by the object's size.
 void command_key();
 // Applies the six scroll rules to xoff and yoff, growing the level with Ctrl.
@@ -20,5 +18,5 @@ void scroll_view();
 int grow_level(unsigned length, unsigned height);
 // Switches between the arrow on the tool bar and the tool's sprite in the view.
 void pointer_sprite();
-// One pass of the editor loop, paced on the frame flag.
+// One pass of the editor loop, paced on the frame flag; shows Canvas at its end.
 void editor_pass();

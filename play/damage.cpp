@@ -4,6 +4,7 @@
 #include "play/play.h"
 #include "shell/exits.h"
 #include "shell/midas.h"
+#include "shell/present.h"
 
 // Hurt sound, one health less, the death sequence on the last hit, then
 // 200 frames of blinking.
@@ -43,7 +44,7 @@ static void restart_level()
     Player.Blink = 0;
     Player.BlinkCount = 0;
     clear(Vir1);
-    clear(screen);
+    present(Vir1);
 }
 
 // Stops the music, lets the player jump 30 rows and drop off the screen's

@@ -8,6 +8,7 @@
 
 #include "level/globals.h"
 #include "shell/midas.h"
+#include "shell/present.h"
 
 void (*ExitHook)(int code) = nullptr;
 
@@ -76,6 +77,6 @@ void wait_refresh()
 void show_frame()
 {
     wait_refresh();
-    blit(Vir1, screen, 0, 0, 0, 0, 320, 200);
+    present(Vir1);
     Refr = 0;
 }

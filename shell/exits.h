@@ -17,5 +17,5 @@ extern void (*ExitHook)(int code);
 void WaitRefr();
 // Blocks, without spinning, until WaitRefr has set Refr.
 void wait_refresh();
-// Waits for the refresh, copies Vir1 to the screen and clears Refr.
+// Waits for the refresh, shows Vir1 and clears Refr.
 void show_frame();

@@ -14,6 +14,7 @@
 #include "shell/exits.h"
 #include "shell/input.h"
 #include "shell/midas.h"
+#include "shell/present.h"
 
 static const char GameName[] = "Vorkan Game 1";
 
@@ -58,12 +59,10 @@ static void print_banner()
     printf("e, Upp   - Jump\nf, Right   - Right\ns, Left   - Left\nEsc - Quit\n\n");
 }
 
-// Sets the 320 x 200, 256-colour windowed mode.
+// Opens the game's window for its 320 x 200, 256-colour pictures.
 static void set_game_mode()
 {
-    set_color_depth(8);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320, 200, 0, 0) < 0)
-        equit("Setting VGA graphics mode (320*200*256c)!");
+    if (!present_open()) equit("Setting VGA graphics mode (320*200*256c)!");
     gfxmode = gfx_driver->id;
 }
 

@@ -10,6 +10,7 @@
 
 #include "editor/open.h"
 #include "editor/state.h"
+#include "shell/present.h"
 #include "exit_catcher.h"
 
 static std::deque<MouseState> Script;
@@ -52,8 +53,8 @@ void EditorWorld::SetUp()
         Item[k].Bitmap1 = solid_sprite(ItemW, ItemH, 70 + k);
         Item[k].Bitmap2 = solid_sprite(ItemW, ItemH, 80 + k);
     }
-    screen = create_bitmap(320, 200);
-    clear(screen);
+    Canvas = create_bitmap(320, 200);
+    clear(Canvas);
     Script.clear();
     MouseWait = next_mouse_state;
     mouse(0, 0);
@@ -71,7 +72,7 @@ void EditorWorld::TearDown()
         destroy_bitmap(Item[k].Bitmap2);
     }
     for (BITMAP **b : {&LevelData.LevelBitmap, &PlayerStartBitmap, &EnemyStop1Bitmap,
-                       &EnemyStop2Bitmap, &screen})
+                       &EnemyStop2Bitmap, &Canvas})
         if (*b) {
             destroy_bitmap(*b);
             *b = nullptr;

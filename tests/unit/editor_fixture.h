@@ -1,5 +1,5 @@
 // An in-memory editor world for the editor logic tests: plain sprites of
-// three distinct sizes for blocks, enemies and items, a memory screen, the
+// three distinct sizes for blocks, enemies and items, a memory Canvas, the
 // marker bitmaps, and a scripted mouse that the editor's waits step through.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level/globals.h"
+#include "shell/present.h"
 
 struct MouseState {
     int x, y, b;

@@ -40,13 +40,13 @@ TEST_F(EditorOpen, ScreenShowsToolBarLineAndTopLeftOfTheLevel)
     LevelData.xoff = 5;
     LevelData.xinc = 1;
     LevelData.ydec = 1;
-    clear(screen);
+    clear(Canvas);
     for (BITMAP *b : {PlayerStartBitmap, EnemyStop1Bitmap, EnemyStop2Bitmap}) destroy_bitmap(b);
     capture_stdout([] { prepare_screen(); });
-    EXPECT_GT(count_colour(screen, 0, 0, 8 * 34, 8, 250), 100);
-    EXPECT_EQ(count_colour(screen, 8 * 34, 0, 48, 8, 250), 0);
-    EXPECT_EQ(count_colour(screen, 0, 9, 320, 1, 100), 320);
-    EXPECT_EQ(count_colour(screen, 0, 10, 320, 190, 7), 320 * 190);
+    EXPECT_GT(count_colour(Canvas, 0, 0, 8 * 34, 8, 250), 100);
+    EXPECT_EQ(count_colour(Canvas, 8 * 34, 0, 48, 8, 250), 0);
+    EXPECT_EQ(count_colour(Canvas, 0, 9, 320, 1, 100), 320);
+    EXPECT_EQ(count_colour(Canvas, 0, 10, 320, 190, 7), 320 * 190);
     EXPECT_EQ(LevelData.xoff + LevelData.yoff, 0u);
     EXPECT_EQ(LevelData.xinc + LevelData.xdec + LevelData.yinc + LevelData.ydec, 0);
     EXPECT_EQ(PlayerStartBitmap->w, 16);

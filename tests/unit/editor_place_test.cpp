@@ -15,7 +15,7 @@ protected:
         EditorWorld::SetUp();
         new_level(1000, 600);
     }
-    // A left click in the view at screen (x, y), released on the first wait.
+    // A left click in the view at picture pixel (x, y), released on the first wait.
     void click(int x, int y)
     {
         mouse(x, y, 1);
@@ -47,7 +47,7 @@ protected:
     {
         add(LevelData.ItemPos, LevelData.ItemCount, k, x, y);
     }
-    // Delete mode with the pointer at screen (x, y), no button.
+    // Delete mode with the pointer at picture pixel (x, y), no button.
     void hover(int x, int y)
     {
         Delete = 1;
@@ -69,9 +69,9 @@ TEST_F(EditorPlace, BlockGoesUnderTheSpritesTopLeftPixel)
     EXPECT_EQ(b.y, 100 - 11 + 40);
     EXPECT_EQ(b.Stop1x + b.Stop1y + b.Stop2x + b.Stop2y, 0);
     EXPECT_EQ(count_colour(LevelData.LevelBitmap, 349, 129, BlockW, BlockH, 27), BlockW * BlockH);
-    // On screen the block lies where the sprite was: top left at (49, 39).
-    EXPECT_EQ(count_colour(screen, 49, 39, BlockW, BlockH, 27), BlockW * BlockH);
-    EXPECT_EQ(count_colour(screen, 0, 9, 320, 1, 100), 320);
+    // On Canvas the block lies where the sprite was: top left at (49, 39).
+    EXPECT_EQ(count_colour(Canvas, 49, 39, BlockW, BlockH, 27), BlockW * BlockH);
+    EXPECT_EQ(count_colour(Canvas, 0, 9, 320, 1, 100), 320);
     EXPECT_EQ(mouse_b, 0) << "placing waits for the release";
     const TItemPos &free_slot = LevelData.BlockPos[1];
     EXPECT_EQ(free_slot.ident + free_slot.x + free_slot.y, 0);
@@ -180,11 +180,11 @@ TEST_F(EditorPlace, HighlightIsStrictAndSkipsTheLastIndex)
     // The block just highlighted (index 0 = LastIdent) is not drawn again.
     LastIdent = 1000;
     hover(85, 60);
-    EXPECT_GT(count_colour(screen, 80, 55, BlockW, BlockH, 125), 0);
-    clear(screen);
+    EXPECT_GT(count_colour(Canvas, 80, 55, BlockW, BlockH, 125), 0);
+    clear(Canvas);
     DeleteType = 1000;
     hover(86, 61);
-    EXPECT_EQ(count_colour(screen, 0, 0, 320, 200, 125), 0);
+    EXPECT_EQ(count_colour(Canvas, 0, 0, 320, 200, 125), 0);
     EXPECT_EQ(DeleteType, 1000);
     // Pointer on the tool bar rows: no highlighting.
     LastIdent = 1000;
@@ -198,11 +198,11 @@ TEST_F(EditorPlace, HighlightDotsEverySecondPixelOfTheBox)
     rebuild_picture();
     hover(105, 65);
     // Dots at X = 100, 102, ... 114 and Y = 50, 52, ... 60: 8 x 6 of them.
-    EXPECT_EQ(count_colour(screen, 100, 60, BlockW, BlockH, 125), 8 * 6);
-    EXPECT_EQ(getpixel(screen, 100, 60), 125);
-    EXPECT_EQ(getpixel(screen, 101, 60), 20);
-    EXPECT_EQ(getpixel(screen, 114, 70), 125);
-    EXPECT_EQ(getpixel(screen, 115, 71), 20);
+    EXPECT_EQ(count_colour(Canvas, 100, 60, BlockW, BlockH, 125), 8 * 6);
+    EXPECT_EQ(getpixel(Canvas, 100, 60), 125);
+    EXPECT_EQ(getpixel(Canvas, 101, 60), 20);
+    EXPECT_EQ(getpixel(Canvas, 114, 70), 125);
+    EXPECT_EQ(getpixel(Canvas, 115, 71), 20);
 }
 
 TEST_F(EditorPlace, LaterScansReplaceEarlierHitsInTheSamePass)

@@ -65,7 +65,7 @@ TEST_F(EditorScroll, ScrolledViewShowsThePictureAtTheOffset)
     scroll(40, 21, 0, 1, 1, 0, 0);
     EXPECT_EQ(LevelData.xoff, 41u);
     EXPECT_EQ(LevelData.yoff, 20u);
-    EXPECT_EQ(getpixel(screen, 100 - 41, 50 - 20 + 10), 33);
+    EXPECT_EQ(getpixel(Canvas, 100 - 41, 50 - 20 + 10), 33);
 }
 
 TEST_F(EditorScroll, CtrlGrowsTheLevelAtItsEnd)

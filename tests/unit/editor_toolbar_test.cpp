@@ -119,13 +119,13 @@ TEST_F(EditorToolBar, PressedLabelIsHighlightedUntilTheRelease)
 {
     mouse(190, 4, 1);
     MouseWait = [] {
-        HeldHighlight = count_colour(screen, 184, 0, 48, 8, 240);
+        HeldHighlight = count_colour(Canvas, 184, 0, 48, 8, 240);
         mouse_b = 0;
     };
     tool_bar();
     EXPECT_GT(HeldHighlight, 50);
-    EXPECT_EQ(count_colour(screen, 184, 0, 48, 8, 240), 0) << "the highlight is gone after the release";
-    EXPECT_GT(count_colour(screen, 184, 0, 48, 8, 250), 50);
+    EXPECT_EQ(count_colour(Canvas, 184, 0, 48, 8, 240), 0) << "the highlight is gone after the release";
+    EXPECT_GT(count_colour(Canvas, 184, 0, 48, 8, 250), 50);
 }
 
 TEST_F(EditorToolBar, RightAndMiddleButtonsStepTheCurrentKind)
