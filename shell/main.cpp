@@ -75,23 +75,6 @@ static void start_play()
     if (playHandle == 0) MIDASerror();
 }
 
-// Runs play frames until Escape; one key a frame, b moves the view down.
-static void frame_loop()
-{
-    int done = 0;
-    while (!done) {
-        gKey = 0;
-        get_input();
-        if (gKey == 0x011B) done = 1;
-        else if (gKey == 0x3062 && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
-        update_level();
-        update_items();
-        update_enemies();
-        update_player();
-        show_frame();
-    }
-}
-
 // Stops the sound (play), releases the assets, returns to text and removes the drivers.
 static void shutdown()
 {
@@ -143,7 +126,7 @@ int main(int argc, char **argv)
         design_new_level(file);
     } else {
         start_play();
-        frame_loop();
+        play_loop();
     }
     shutdown();
     return 0;

@@ -1,0 +1,21 @@
+// The play frame loop.
+#include "level/globals.h"
+#include "play/play.h"
+#include "shell/exits.h"
+#include "shell/input.h"
+
+void play_loop()
+{
+    int done = 0;
+    while (!done) {
+        gKey = 0;
+        get_input();
+        if (gKey == 0x011B) done = 1;
+        else if (gKey == 0x3062 && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
+        update_level();
+        update_items();
+        update_enemies();
+        update_player();
+        show_frame();
+    }
+}
