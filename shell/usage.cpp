@@ -17,7 +17,8 @@ Usage:
   vkgame --version         print the version
 
 The program prints its loading lines and waits at "Press [Enter]"; press a
-key in the terminal or in the window and the game's window opens.
+key in the terminal and the game's window opens (when standard input is not
+a terminal, its end answers the prompt).
 
 Keys in play:
   e, Up                    jump
