@@ -70,4 +70,6 @@ void wait_prompt_key()
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
     signal(SIGINT, old_int);
     signal(SIGTERM, old_term);
+    // glibc flushes the stream and drops the block here; nothing is pending.
+    setvbuf(stdout, nullptr, _IONBF, 0);
 }
