@@ -45,6 +45,14 @@ class FilesTest : public ::testing::Test
     }
 };
 
+// Releases the images and the font datafile, which remove_textures keeps.
+void release_assets()
+{
+    remove_textures();
+    if (Dat) unload_datafile(Dat);
+    Dat = nullptr;
+}
+
 // Writes a small file.
 void touch(const fs::path &path)
 {
@@ -105,7 +113,7 @@ TEST_F(FilesTest, AssetsInTheDataFolderLoadFromAnyDirectory)
     capture_stdout([] { load_textures(); }, &code);
     EXPECT_EQ(code, -1);
     EXPECT_NE(Texture[12].Bitmap, nullptr);
-    remove_textures();
+    release_assets();
 
     // A broken copy in the program's directory comes first and is named.
     std::ofstream(games / "Pipe1.pcx") << "not an image";
@@ -115,9 +123,7 @@ TEST_F(FilesTest, AssetsInTheDataFolderLoadFromAnyDirectory)
     EXPECT_EQ(code, 1);
     EXPECT_EQ(out, "Error!\n  - Cant load the file " + (games / "Pipe1.pcx").string() +
                        "!\nSorry abaout that...");
-    remove_textures();
-    if (Dat) unload_datafile(Dat);
-    Dat = nullptr;
+    release_assets();
 }
 
 } // namespace
