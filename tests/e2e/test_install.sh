@@ -16,8 +16,9 @@ cmake --install "$BUILD_DIR" --prefix "$P" >"$WORK/install.log" || fail "install
 for f in "$GAME_DIR"/*.pcx "$GAME_DIR"/*.wav "$GAME_DIR"/pfont.dat "$GAME_DIR"/testmod.mod "$GAME_DIR"/level1.lev; do
   cmp -s "$f" "$DATA/$(basename "$f")" || fail "$(basename "$f") is not installed in $DATA"
 done
-[ "$(ls "$DATA" | wc -l)" = "$(ls "$GAME_DIR" | grep -c -E '\.(pcx|wav|dat|mod|lev)$')" ] ||
-  fail "the data folder holds other files than the game folder's: $(ls "$DATA")"
+for f in "$DATA"/*; do
+  cmp -s "$f" "$GAME_DIR/$(basename "$f")" || fail "$(basename "$f") in $DATA is no file of the game folder"
+done
 for size in 16 24 32 48 64 128 256; do
   icon=$P/share/icons/hicolor/${size}x${size}/apps/vkgame.png
   [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}" ] || fail "no ${size}px icon"
