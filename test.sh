@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: logic tests and the
-# end-to-end tests that drive the real program under Xvfb; then the logic
-# tests under the sanitizers and the fuzz corpus through both fuzz targets.
+# Installs what is missing, the test tools included, builds everything, and
+# runs every test: logic tests and the end-to-end tests that drive the real
+# program under Xvfb; then the logic tests under the sanitizers and the fuzz
+# corpus through both fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh
-ctest --test-dir build -j"$(nproc)" --output-on-failure
+scripts/setup.sh test
+ctest --test-dir build -j"$(nproc)" --output-on-failure --no-tests=error
 
 # The logic tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_SANITIZE=ON -DVK_TESTS=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan -L unit -j"$(nproc)" --output-on-failure
+  ctest --test-dir build-asan -L unit -j"$(nproc)" --output-on-failure --no-tests=error
 
 # Every level of the fuzz corpus once through both fuzz targets, under the same sanitizers.
 fuzz/replay.sh

@@ -102,7 +102,7 @@ static void read_items(FILE *F)
 
 void open_level(const char *filename)
 {
-    printf("\x99ppnar en existerande fil\n");
+    printf("Öppnar en existerande fil\n");
     FILE *F = fopen(filename, "rb");
     if (!F) equit("Cant open file!");
     if (!read_magic(F)) equit("Wrong filetype!\n");
@@ -111,7 +111,7 @@ void open_level(const char *filename)
     printf("Skapar bitmaps och allokerar minne\n");
     LevelData.LevelBitmap = create_level_picture();
     allocate_arrays();
-    printf("Nollst\x84ller minne\n");
+    printf("Nollställer minne\n");
     clear_arrays();
     if (!LevelData.LevelBitmap) equit("Error creating bitmaps!");
     clear_to_color(LevelData.LevelBitmap, 0);
@@ -130,7 +130,7 @@ void create_level()
     LevelData.BlockCount = LevelData.EnemyCount = LevelData.ItemCount = 0;
     printf("Skapar bitmap och allokerar minne\n");
     allocate_arrays();
-    printf("Nollst\x84ller minne\n");
+    printf("Nollställer minne\n");
     clear_arrays();
     LevelData.LevelBitmap = create_level_picture();
     if (!LevelData.LevelBitmap) equit("Error creating bitmaps!");

@@ -1,4 +1,5 @@
-// Asset loading: every file is opened by its bare name from the current directory.
+// Asset loading: every file is looked for by its bare name in the current
+// directory, then the program's directory, then the data folder.
 #include "level/textures.h"
 
 #include <cstdio>
@@ -6,6 +7,7 @@
 
 #include "level/globals.h"
 #include "shell/exits.h"
+#include "shell/files.h"
 #include "shell/midas.h"
 
 static const char *const BlockFiles[13] = {
@@ -25,9 +27,12 @@ static std::string PairNames[2][13];
     equit(msg.c_str());
 }
 
-// Loads one PCX image as a memory bitmap with its palette, or ends the program.
-static BITMAP *load_image(const char *file, RGB *pal)
+// Loads one PCX image, found by its name, as a memory bitmap with its
+// palette, or ends the program.
+static BITMAP *load_image(const char *name, RGB *pal)
 {
+    const std::string found = find_data_file(name);
+    const char *file = found.c_str();
     BITMAP *bmp = load_bitmap(file, pal);
     if (!bmp || bitmap_color_depth(bmp) != 8) asset_failed(file);
     return bmp;
@@ -36,8 +41,9 @@ static BITMAP *load_image(const char *file, RGB *pal)
 // Loads "pfont.dat" and points Pfont at its first object, which must be a font.
 static void load_font()
 {
-    Dat = load_datafile("pfont.dat");
-    if (!Dat || Dat[0].type != DAT_FONT) asset_failed("pfont.dat");
+    const std::string file = find_data_file("pfont.dat");
+    Dat = load_datafile(file.c_str());
+    if (!Dat || Dat[0].type != DAT_FONT) asset_failed(file.c_str());
     Pfont = (FONT *)Dat[0].dat;
 }
 
@@ -101,7 +107,7 @@ static void load_sounds()
     char name[16];
     for (int k = 0; k < 4; k++) {
         snprintf(name, sizeof name, "Snd%d.wav", k + 1);
-        SndSample[k].Sample = MIDASloadWaveSample(name, 0);
+        SndSample[k].Sample = MIDASloadWaveSample(find_data_file(name).c_str(), 0);
         if (SndSample[k].Sample == 0) MIDASerror();
     }
 }

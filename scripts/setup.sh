@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs what the game, its build and its tests need (Debian 12), then
-# builds everything into build/ (the ready game folder is build/game/).
+# Installs what is missing (Debian 12) and builds into build/ (the ready game
+# folder is build/game/).
+#   scripts/setup.sh play   what building and playing need; builds the game only
+#   scripts/setup.sh test   also the test tools; builds everything, tests included
 set -euo pipefail
 cd "$(dirname "$0")/.."
+MODE=${1:?usage: scripts/setup.sh play|test}
 
-PACKAGES="build-essential cmake pkg-config liballegro4-dev libmikmod-dev libgtest-dev
-  libbenchmark-dev xvfb xdotool imagemagick x11-utils python3 clang libfuzzer-14-dev
-  libclang-rt-14-dev"
+PLAY_PACKAGES="build-essential cmake pkg-config liballegro4-dev libmikmod-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils python3
+  strace clang libfuzzer-14-dev libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev"
+case $MODE in
+  play) PACKAGES=$PLAY_PACKAGES; TESTS=OFF; TARGET=vkgame ;;
+  test) PACKAGES="$PLAY_PACKAGES $TEST_PACKAGES"; TESTS=ON; TARGET=all ;;
+  *) echo "usage: scripts/setup.sh play|test" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $PACKAGES; do
@@ -20,5 +28,5 @@ if [ -n "$missing" ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TESTS=$TESTS >/dev/null
+cmake --build build -j"$(nproc)" --target $TARGET

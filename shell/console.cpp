@@ -9,6 +9,15 @@
 #include <csignal>
 #include <cstdio>
 
+// Room for the banner and the progress lines of a load of the largest level
+// (three sections of 65,535 dots) in one block.
+static char ConsoleBuffer[1 << 18];
+
+void buffer_console()
+{
+    setvbuf(stdout, ConsoleBuffer, _IOFBF, sizeof ConsoleBuffer);
+}
+
 void clrscr()
 {
     if (!isatty(STDOUT_FILENO)) return;
@@ -39,6 +48,7 @@ static void stop_at_prompt(int sig)
 
 void wait_prompt_key()
 {
+    fflush(stdout);
     struct termios raw;
     int tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &Saved) == 0;
     void (*old_int)(int) = signal(SIGINT, stop_at_prompt);
@@ -60,4 +70,6 @@ void wait_prompt_key()
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
     signal(SIGINT, old_int);
     signal(SIGTERM, old_term);
+    // glibc flushes the stream and drops the block here; nothing is pending.
+    setvbuf(stdout, nullptr, _IONBF, 0);
 }

@@ -1,9 +1,16 @@
 // The text console that the banner, progress and error lines go to.
 #pragma once
 
+// Buffers standard output in one block that holds a whole load's lines, so
+// that the text phase makes a few writes, not one per object. Called before
+// any output; the prompt and every exit flush it.
+void buffer_console();
 // Clears the terminal, when standard output is one.
 void clrscr();
-// Waits at the start-up prompt for one key: a key typed in the terminal
-// (read at once, without Enter, when standard input is one), the end of
-// standard input, or a key in the game's window, which is consumed.
+// Flushes standard output, so that everything printed stands above the
+// prompt, then waits there for one key: a key typed in the terminal (read at
+// once, without Enter, when standard input is one), the end of standard
+// input, or a key in the game's window, which is consumed. From then on
+// standard output is unbuffered, so that what the editor prints while its
+// window is open shows at once.
 void wait_prompt_key();

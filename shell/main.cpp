@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "editor/editor.h"
 #include "level/globals.h"
@@ -12,9 +13,11 @@
 #include "play/play.h"
 #include "shell/console.h"
 #include "shell/exits.h"
+#include "shell/files.h"
 #include "shell/input.h"
 #include "shell/midas.h"
 #include "shell/present.h"
+#include "shell/usage.h"
 
 static const char GameName[] = "Vorkan Game 1";
 
@@ -25,7 +28,7 @@ static void start_sound()
     MIDASdetectSoundCard();
     if (!MIDASinit()) MIDASerror();
     if (!MIDASopenChannels(9)) MIDASerror();
-    testmod = MIDASloadModule("testmod.mod");
+    testmod = MIDASloadModule(find_data_file("testmod.mod").c_str());
     if (!testmod) MIDASerror();
     MIDASsetTimerCallbacks(120000, 1, WaitRefr, nullptr, nullptr);
     if (!MIDASallocAutoEffectChannels(4)) MIDASerror();
@@ -97,12 +100,17 @@ static void shutdown()
 
 int main(int argc, char **argv)
 {
-    setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc > 1 && strcmp(argv[1], "--help") == 0) return print_help();
+    if (argc > 1 && strcmp(argv[1], "--version") == 0) return print_version();
+    buffer_console();
     clrscr();
     Design = argc > 1 && strcmp(argv[1], "create") == 0;
     gfxmode = -1;
-    static char default_file[] = "level1.lev";
-    char *file = default_file;
+    // A level on the command line is the user's path, taken as given. Play
+    // looks for the default level like any other file; the editor keeps to
+    // the current directory, so it never writes into the data folder.
+    std::string default_file = Design ? "level1.lev" : find_data_file("level1.lev");
+    char *file = default_file.data();
     if (Design && argc > 2) file = argv[2];
     if (!Design && argc > 1) file = argv[1];
 

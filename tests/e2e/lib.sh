@@ -53,10 +53,11 @@ game_copy() {
   cd "$WORK/game"
 }
 
-# Starts the program with the given arguments; stdin from $GAME_STDIN
-# (default /dev/null, which passes the prompt at once), output to $WORK/out.txt.
+# Starts the program ($GAME_PROGRAM, default ./vkgame) with the given
+# arguments; stdin from $GAME_STDIN (default /dev/null, which passes the
+# prompt at once), output to $WORK/out.txt.
 start_game() {
-  ./vkgame "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+  "${GAME_PROGRAM:-./vkgame}" "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
   GAME_PID=$!
 }
 

@@ -17,7 +17,7 @@ TEST_F(EditorOpen, NewLevelIsEmpty320By200WithRoomForTenOfEach)
         create_level();
         prepare_screen();
     });
-    EXPECT_EQ(out, "Skapar ny fil\nSkapar bitmap och allokerar minne\nNollst\x84ller minne\n"
+    EXPECT_EQ(out, "Skapar ny fil\nSkapar bitmap och allokerar minne\nNollst\xC3\xA4ller minne\n"
                    "Start...\n");
     EXPECT_EQ(LevelData.Length, 320u);
     EXPECT_EQ(LevelData.Height, 200u);
@@ -66,8 +66,8 @@ TEST_F(EditorOpen, ExistingLevelIsReadDrawnAndMarked)
         400, 250, 40, 30, {{2, 10, 20, 1, 2, 3, 4}, {13, 5, 5, 5, 5, 5, 5}, {12, 36, 28, 0, 0, 0, 0}},
         {{7, 1, 1, 1, 1, 1, 1}, {4, 100, 120, 80, 0, 160, 0}}, {{3, 9, 9, 9, 9, 9, 9}, {1, 200, 50, 0, 0, 0, 0}});
     std::string out = capture_stdout([&] { open_level(path.c_str()); });
-    EXPECT_EQ(out, "\x99ppnar en existerande fil\nSkapar bitmaps och allokerar minne\n"
-                   "Nollst\x84ller minne\nLaddar blockdataLaddar fiendeLaddar sakdata");
+    EXPECT_EQ(out, "\xC3\x96ppnar en existerande fil\nSkapar bitmaps och allokerar minne\n"
+                   "Nollst\xC3\xA4ller minne\nLaddar blockdataLaddar fiendeLaddar sakdata");
     EXPECT_STREQ(LevelData.Name, "Old Name");
     EXPECT_EQ(LevelData.ident, 17);
     EXPECT_EQ(LevelData.Length, 400u);
@@ -151,7 +151,7 @@ TEST_F(EditorOpen, MissingFileCannotBeOpened)
     int code = 0;
     std::string out = capture_stdout([] { open_level("/nonexistent/dir/x.lev"); }, &code);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(out, "\x99ppnar en existerande fil\nError!\n  - Cant open file!\nSorry abaout that...");
+    EXPECT_EQ(out, "\xC3\x96ppnar en existerande fil\nError!\n  - Cant open file!\nSorry abaout that...");
 }
 
 } // namespace

@@ -1,18 +1,22 @@
 // mkassets: writes every image, the font sheet, the sound effects and the music
-// of the game folder from the readable sources in assets/.
+// of the game folder from the readable sources in assets/, and the program's
+// icons.
 //
-//   mkassets ASSETS_DIR GAME_DIR FONT_SHEET
+//   mkassets ASSETS_DIR GAME_DIR FONT_SHEET [ICON_DIR SIZE...]
 //
 // FONT_SHEET is where the font's glyph sheet goes; the build turns it into
-// pfont.dat with the datafile tool.
+// pfont.dat with the datafile tool. ICON_DIR receives vkgame_SIZE.png for
+// each SIZE.
 #include "backdrop.h"
 #include "fontsheet.h"
+#include "icon.h"
 #include "image.h"
 #include "music.h"
 #include "sounds.h"
 #include "sprites.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -61,13 +65,26 @@ void write_images(const std::filesystem::path &assets, const std::filesystem::pa
     write_pcx((game / "Backgr1.pcx").string(), backdrop, palette);
 }
 
+// Reads the icon sizes; each must be a whole number from 1 to 1024.
+std::vector<int> icon_sizes(int count, char **words)
+{
+    std::vector<int> sizes;
+    for (int i = 0; i < count; i++) {
+        char *end = nullptr;
+        long size = std::strtol(words[i], &end, 10);
+        if (*end || size < 1 || size > 1024) throw std::runtime_error(std::string("bad icon size ") + words[i]);
+        sizes.push_back(int(size));
+    }
+    return sizes;
+}
+
 } // namespace
 
 // Builds every asset; prints the reason and returns 1 on any error in a source.
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: mkassets ASSETS_DIR GAME_DIR FONT_SHEET\n";
+    if (argc < 4) {
+        std::cerr << "usage: mkassets ASSETS_DIR GAME_DIR FONT_SHEET [ICON_DIR SIZE...]\n";
         return 2;
     }
     try {
@@ -78,6 +95,7 @@ int main(int argc, char **argv)
         write_pcx(argv[3], draw_font_sheet((assets / "font.txt").string()), palette);
         write_sound_effects((assets / "sounds" / "effects.txt").string(), game.string());
         write_module((assets / "music" / "testmod.score").string(), (game / "testmod.mod").string());
+        if (argc > 4) write_icons(assets, argv[4], icon_sizes(argc - 5, argv + 5), palette);
     } catch (const std::exception &error) {
         std::cerr << "mkassets: " << error.what() << "\n";
         return 1;

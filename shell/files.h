@@ -1,0 +1,18 @@
+// Where the game's files are found. Each one is looked for in the current
+// directory, then in the program's own directory, then in the installed data
+// folder, which is found from the program's own location: a program in
+// <prefix>/games reads <prefix>/share/games/vkgame, so any prefix works.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folders searched after the current directory, in order: the
+// program's own directory and the data folder (absolute paths).
+std::vector<std::string> data_folders();
+// Returns the bare name when the current directory holds `name`, else its
+// path in the first of data_folders() that holds it, else the bare name.
+std::string find_data_file(const char *name);
+// Test seam: take `path` as the program's own file in place of
+// /proc/self/exe; null goes back to /proc/self/exe.
+void set_program_path(const char *path);

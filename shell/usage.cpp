@@ -1,0 +1,82 @@
+// The --help and --version texts, printed before anything else starts.
+#include "shell/usage.h"
+
+#include <cstdio>
+#include <string>
+
+#include "shell/files.h"
+
+static const char Usage[] = R"(Vorkan Game 1, a side-scrolling platform game with a level editor.
+
+Usage:
+  vkgame [LEVEL]           play LEVEL (default: level1.lev, searched for)
+  vkgame create [LEVEL]    edit LEVEL (default: level1.lev in the current
+                           directory); a file that does not exist is
+                           started as an empty 320 x 200 level
+  vkgame --help            print this text
+  vkgame --version         print the version
+
+The program prints its loading lines and waits at "Press [Enter]"; press a
+key in the terminal and the game's window opens (when standard input is not
+a terminal, its end answers the prompt).
+
+Keys in play:
+  e, Up                    jump
+  f, Right                 right
+  s, Left                  left
+  b                        move the view one pixel down
+  p, Pause                 pause and go on
+  F11, Alt+Enter           fullscreen and back
+  Esc, the close button    quit
+  gamepad                  stick or d-pad left and right, first button jumps,
+                           start button pauses
+
+Keys in the editor:
+  left click               place the object under the pointer (an enemy then
+                           asks for its two patrol stops)
+  right, middle button     next, previous kind
+  arrows                   scroll the view
+  Ctrl+Right, Ctrl+Down    scroll past the end and grow the level
+  Page Up, Page Down       scroll by 190 rows
+  Home, End                scroll by 320 columns
+  e, d, s, f               move the pointer by one object up, down, left, right
+  Ctrl+Z                   undo
+  Ctrl+Y, Ctrl+Shift+Z     redo
+  g                        snap to a 16-pixel grid, on and off
+  n                        name the level
+  F5                       test-play from the player start
+  Shift+F5                 test-play from the pointer
+  F11, Alt+Enter           fullscreen and back
+  Esc, Exit, close button  save the level and leave
+
+)";
+
+// Prints where the images, the font, the sounds, the music and the default
+// level are looked for, in order.
+static void print_search_order()
+{
+    printf("Files: the images, the font, the sounds, the music and, in play, the\n"
+           "default level are looked for in this order:\n"
+           "  the current directory\n");
+    for (const std::string &dir : data_folders()) printf("  %s\n", dir.c_str());
+    printf("A level named on the command line is opened as given; the editor opens\n"
+           "and saves only the level it was given.\n\n");
+}
+
+int print_help()
+{
+    fputs(Usage, stdout);
+    print_search_order();
+    printf("Settings: a file in $XDG_CONFIG_HOME/vkgame/ (default ~/.config/vkgame/)\n"
+           "may set\n"
+           "  scale = auto or 1 to 8    the window's scale (auto: the largest that fits)\n"
+           "  fullscreen = 0 or 1       start in fullscreen\n\n"
+           "Exit status: 0 after a normal end, 1 after an error (the message names it).\n");
+    return 0;
+}
+
+int print_version()
+{
+    printf("Vorkan Game 1 (vkgame) %s\n", VK_VERSION);
+    return 0;
+}
