@@ -14,6 +14,7 @@
 #include "level/globals.h"
 #include "level/levelfile.h"
 #include "shell/exits.h"
+#include "shell/regular_file.h"
 
 // Reads the header after the magic into LevelData and the player start.
 static void read_header(FILE *F)
@@ -102,7 +103,7 @@ static void read_items(FILE *F)
 void open_level(const char *filename)
 {
     printf("\x99ppnar en existerande fil\n");
-    FILE *F = fopen(filename, "rb");
+    FILE *F = open_regular_file(filename);
     if (!F) equit("Cant open file!");
     if (!read_magic(F)) equit("Wrong filetype!\n");
     read_header(F);

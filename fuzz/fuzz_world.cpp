@@ -54,6 +54,14 @@ FILE *__wrap_fopen(const char *path, const char *mode)
     return f;
 }
 
+// Opens the stream on the descriptor and keeps it in OpenStreams.
+FILE *__wrap_fdopen(int fd, const char *mode)
+{
+    FILE *f = __real_fdopen(fd, mode);
+    if (f) OpenStreams.push_back(f);
+    return f;
+}
+
 // Forgets the stream and closes it.
 int __wrap_fclose(FILE *stream)
 {

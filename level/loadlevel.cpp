@@ -9,6 +9,7 @@
 #include "level/globals.h"
 #include "level/levelfile.h"
 #include "shell/exits.h"
+#include "shell/regular_file.h"
 
 // Reads the header into LevelData and the player start, printing each value.
 static void load_header(FILE *F)
@@ -125,7 +126,7 @@ static void build_mask()
 int load_level(const char *filename)
 {
     printf("Loading level: %s\n", filename);
-    FILE *F = fopen(filename, "rb");
+    FILE *F = open_regular_file(filename);
     if (!F) equit("Error opening file!");
     load_header(F);
     check_level_fits(F);
