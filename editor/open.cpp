@@ -13,6 +13,7 @@
 #include "editor/view.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "level/levelmemory.h"
 #include "shell/exits.h"
 #include "shell/regular_file.h"
 
@@ -109,6 +110,7 @@ void open_level(const char *filename)
     read_header(F);
     check_level_fits(F);
     printf("Skapar bitmaps och allokerar minne\n");
+    check_level_memory(editor_level_bytes(LevelData.Length, LevelData.Height, level_records()));
     LevelData.LevelBitmap = create_level_picture();
     allocate_arrays();
     printf("Nollst\x84ller minne\n");

@@ -94,6 +94,8 @@ SEEDS = {
     "size_65535_high.lev": level(16, 65535, 0, 65500, blocks=[(0, 0, 65519)],
                                  enemies=[(0, 0, 65500)], items=[(0, 0, 65530)]),
     "size_65535_square.lev": level(65535, 65535, 0, 0, blocks=[(0, 0, 0)]),
+    # 41 bytes that ask for 6 GB in play and 2 GB in the editor.
+    "size_65535_by_32767.lev": level(65535, 32767, 0, 0),
     "size_65535_by_1.lev": level(65535, 1, 0, 0, blocks=[(0, 65535, 65535)]),
     "positions_65535.lev": level(320, 200, 65535, 65535,
                                  blocks=[(0, 65535, 65535), (1, 65535, 0), (2, 0, 65535)],

@@ -49,6 +49,11 @@ unsigned read_word(FILE *F)
     return h * 256 + read_byte(F);
 }
 
+unsigned long level_records()
+{
+    return (unsigned long)LevelData.BlockCount + LevelData.EnemyCount + LevelData.ItemCount;
+}
+
 void check_level_fits(FILE *F)
 {
     if (LevelData.Length == 0 || LevelData.Height == 0) equit("The level has no width or height!");
@@ -56,9 +61,7 @@ void check_level_fits(FILE *F)
     if (here < 0 || fseek(F, 0, SEEK_END) != 0) equit("The level file cannot be read!");
     long size = ftell(F);
     if (size < 0 || fseek(F, here, SEEK_SET) != 0) equit("The level file cannot be read!");
-    unsigned long records =
-        (unsigned long)LevelData.BlockCount + LevelData.EnemyCount + LevelData.ItemCount;
-    if ((unsigned long)(size - here) < records * 13)
+    if ((unsigned long)(size - here) < level_records() * 13)
         equit("The level file is shorter than its object counts say!");
 }
 

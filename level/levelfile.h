@@ -20,6 +20,8 @@ unsigned read_word(FILE *F);
 // Ends the program when the level has no width or height, or when the rest
 // of the file is too short for the records its counts announce.
 void check_level_fits(FILE *F);
+// The number of object records of LevelData, all three sections.
+unsigned long level_records();
 // Reads one record; when its kind is below `kinds`, stores ident, position
 // and stops in *slot and returns 1, otherwise skips the record whole and
 // returns 0, leaving *slot as it was.

@@ -8,6 +8,7 @@
 
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "level/levelmemory.h"
 #include "shell/exits.h"
 #include "shell/regular_file.h"
 
@@ -131,6 +132,7 @@ int load_level(const char *filename)
     load_header(F);
     check_level_fits(F);
     printf("Allokerar minne...\n");
+    check_level_memory(play_level_bytes(LevelData.Length, LevelData.Height, level_records()));
     create_level_bitmaps();
     allocate_level_memory();
     clear_to_color(LevelData.LevelBitmap, 0);

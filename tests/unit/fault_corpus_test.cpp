@@ -1,7 +1,8 @@
 // Every level file of the fuzz corpus (fuzz/corpus: the seeds and the inputs
 // of past findings) through the play reader and the editor's reader, with
-// the game's own images: each one gives a working level or the fatal exit
-// with exit code 1 and the expected message, never anything else.
+// the game's own images and a level memory budget of 1 GB: each one gives a
+// working level or the fatal exit with exit code 1 and the expected
+// message, never anything else.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "editor/open.h"
 #include "exit_catcher.h"
 #include "level/globals.h"
+#include "level/levelmemory.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 
@@ -31,7 +33,12 @@ const std::string Wrong = "Wrong filetype!";
 const std::string WrongE = "Wrong filetype!\n";
 const std::string Counts = "The level file is shorter than its object counts say!";
 const std::string NoSize = "The level has no width or height!";
-const std::string Bitmaps = "Error creating bitmaps!";
+// The memory a level needs, over the budget of 1024 MB.
+std::string too_big(const char *size, int megabytes)
+{
+    return std::string("The level of ") + size + " pixels needs " + std::to_string(megabytes) +
+           " MB of memory, more than the 1024 MB it may use!";
+}
 
 const std::map<std::string, Outcome> Expected = {
     {"counts_all_max.lev", {Counts, Counts}},
@@ -52,7 +59,9 @@ const std::map<std::string, Outcome> Expected = {
     {"size_1x1.lev", {"", ""}},
     {"size_65535_by_1.lev", {"", ""}},
     {"size_65535_high.lev", {"", ""}},
-    {"size_65535_square.lev", {Bitmaps, Bitmaps}},
+    {"size_65535_by_32767.lev",
+     {too_big("65535 x 32767", 6145), too_big("65535 x 32767", 2049)}},
+    {"size_65535_square.lev", {too_big("65535 x 65535", 12289), too_big("65535 x 65535", 4097)}},
     {"size_65535_wide.lev", {"", ""}},
     {"trailing_garbage.lev", {"", ""}},
     {"truncated_before_counts.lev", {Short, Short}},
@@ -92,9 +101,11 @@ protected:
         Design = 1;
         load_textures();
         keep_assets();
+        set_level_memory_budget(1ull << 30);
     }
     static void TearDownTestSuite()
     {
+        set_level_memory_budget(0);
         restore_assets();
         remove_textures();
         unload_datafile(Dat);
