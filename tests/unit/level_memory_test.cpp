@@ -33,6 +33,17 @@ std::string header_only_level(unsigned w, unsigned h)
     return path;
 }
 
+// The two readers, as the tests call them.
+void play_reader(const char *path)
+{
+    load_level(path);
+}
+
+void editor_reader(const char *path)
+{
+    open_level(path);
+}
+
 class LevelMemory : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,7 +67,7 @@ protected:
         reset_globals();
     }
     // Runs a reader on the file; returns its output, *code the exit code or -1.
-    template <typename Reader> std::string read(const std::string &path, Reader reader, int *code)
+    std::string read(const std::string &path, void (*reader)(const char *), int *code)
     {
         paths.push_back(path);
         unload_level();
@@ -92,26 +103,27 @@ TEST_F(LevelMemory, ALevelOverTheBudgetEndsBothReadersNamingItsSize)
 {
     set_level_memory_budget(1ull << 30);
     std::string huge = header_only_level(65535, 32767);
-    int code;
-    std::string out = read(
-        huge, [](const char *p) { load_level(p); }, &code);
-    EXPECT_EQ(code, 1);
-    EXPECT_TRUE(out.ends_with("Allokerar minne...\nError!\n  - The level of 65535 x 32767 pixels "
-                              "needs 6145 MB of memory, more than the 1024 MB it may use!\n"
-                              "Sorry abaout that..."))
-        << out;
-    EXPECT_EQ(LevelData.LevelBitmap, nullptr);
-    EXPECT_EQ(LevelData.LevelMask, nullptr);
-
-    out = read(
-        huge, [](const char *p) { open_level(p); }, &code);
-    EXPECT_EQ(code, 1);
-    EXPECT_TRUE(out.ends_with("Skapar bitmaps och allokerar minne\nError!\n  - The level of "
-                              "65535 x 32767 pixels needs 2049 MB of memory, more than the 1024 "
-                              "MB it may use!\nSorry abaout that..."))
-        << out;
-    EXPECT_EQ(LevelData.LevelBitmap, nullptr);
-    EXPECT_EQ(LevelData.BlockPos, nullptr);
+    struct Case {
+        void (*reader)(const char *);
+        const char *step;
+        int megabytes;
+    } cases[] = {
+        {[](const char *p) { load_level(p); }, "Allokerar minne...", 6145},
+        {[](const char *p) { open_level(p); }, "Skapar bitmaps och allokerar minne", 2049}};
+    for (const Case &c : cases) {
+        int code;
+        std::string out = read(huge, c.reader, &code);
+        EXPECT_EQ(code, 1);
+        EXPECT_TRUE(out.ends_with(std::string(c.step) +
+                                  "\nError!\n  - The level of 65535 x 32767 pixels needs " +
+                                  std::to_string(c.megabytes) +
+                                  " MB of memory, more than the 1024 MB it may use!\n"
+                                  "Sorry abaout that..."))
+            << out;
+        EXPECT_EQ(LevelData.LevelBitmap, nullptr) << "nothing is allocated first";
+        EXPECT_EQ(LevelData.LevelMask, nullptr);
+        EXPECT_EQ(LevelData.BlockPos, nullptr);
+    }
 }
 
 TEST_F(LevelMemory, ALevelThatJustFitsIsLoaded)
@@ -124,14 +136,12 @@ TEST_F(LevelMemory, ALevelThatJustFitsIsLoaded)
     for (const Case &c : cases) {
         set_level_memory_budget(c.budget);
         int code;
-        read(
-            small, [](const char *p) { load_level(p); }, &code);
+        read(small, play_reader, &code);
         EXPECT_EQ(code, c.code) << "budget " << c.budget;
     }
     set_level_memory_budget(editor_level_bytes(640, 400, 0));
     int code;
-    read(
-        small, [](const char *p) { open_level(p); }, &code);
+    read(small, editor_reader, &code);
     EXPECT_EQ(code, -1);
 }
 
