@@ -74,7 +74,6 @@ int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (level_too_large(data, size)) return -1;
     // The editor saves over the file it opened.
     const char *saved = write_level_file(data, size, "opened.lev");
     if (!editor_open(saved)) return 0;

@@ -19,6 +19,7 @@
 
 #include "fuzz/stream_wrap.h"
 #include "level/globals.h"
+#include "level/levelmemory.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "shell/exits.h"
@@ -96,6 +97,7 @@ void fuzz_start()
     if (!getcwd(cwd, sizeof cwd)) fuzz_fail("getcwd failed");
     const char *dir = getenv("VK_GAME_DIR");
     if (chdir(dir ? dir : VK_GAME_DIR) != 0) fuzz_fail("cannot enter the game folder");
+    set_level_memory_budget(FuzzLevelBudget);
     reset_globals();
     Design = 1;
     try {
@@ -159,15 +161,6 @@ size_t header_size(const uint8_t *data, size_t size)
     while (name < 19 && 6 + name < size)
         if (data[6 + name++] == '\n') break;
     return 6 + name + 2 + 14;
-}
-
-int level_too_large(const uint8_t *data, size_t size)
-{
-    size_t at = header_size(data, size) - 14;
-    if (at + 4 > size) return 0;
-    unsigned long long w = data[at] * 256u + data[at + 1];
-    unsigned long long h = data[at + 2] * 256u + data[at + 3];
-    return w * h > MaxFuzzPixels && w * h <= INT_MAX;
 }
 
 int close_left_streams()
