@@ -12,6 +12,12 @@
 #include "fuzz/fuzz_world.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "level/levelmemory.h"
+
+// The level memory budget here: the editor clears, saves and reads back
+// every level whole, so levels of gigabytes would leave a few inputs a
+// second. Larger levels than this meet the game's own refusal.
+static const unsigned long long EditorFuzzBudget = 64ull << 20;
 
 // The saved part of one object record.
 struct SavedRecord {
@@ -69,6 +75,7 @@ static int editor_open(const char *path)
 int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzz_start();
+    set_level_memory_budget(EditorFuzzBudget);
     return 0;
 }
 

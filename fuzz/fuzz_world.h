@@ -22,7 +22,8 @@ struct ExitCalled {
 // machine's: what keeps a run within libFuzzer's memory limit of 4 GB
 // (-rss_limit_mb=4096), AddressSanitizer's shadow and the harness included.
 // Every level up to it is loaded and played; a larger one meets the game's
-// own refusal, as it would on a machine with twice that memory.
+// own refusal, as it would on a machine with twice that memory. A target
+// may set a lower one after fuzz_start.
 constexpr unsigned long long FuzzLevelBudget = 3ull << 30;
 
 // Starts Allegro without a display, loads the images and font from the game
