@@ -30,7 +30,13 @@ static int still_named(int fd, const std::string &path)
 
 void lock_level(const char *filename)
 {
-    const std::string path = save_target(filename) + ".lock";
+    // A name that holds something other than a regular file (a FIFO, a
+    // device, a folder) is no level the editor can open or save, and no
+    // lock file is made beside it.
+    const std::string target = save_target(filename);
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
+    const std::string path = target + ".lock";
     for (int tries = 0; tries < 100; tries++) {
         int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +78,18 @@ TEST_F(LevelLock, ALevelThatAnotherEditorHoldsIsRefused)
     int code;
     lock(dir / "a.lev", &code);
     EXPECT_EQ(code, -1) << "free again once the other editor has ended";
+}
+
+TEST_F(LevelLock, NoLockFileIsMadeBesideWhatIsNoLevel)
+{
+    ASSERT_EQ(mkfifo((dir / "pipe.lev").c_str(), 0600), 0);
+    for (std::string name : {(dir / "pipe.lev").string(), (dir / "sub").string()}) {
+        int code;
+        lock(name, &code);
+        EXPECT_EQ(code, -1) << name;
+        EXPECT_FALSE(fs::exists(name + ".lock")) << name;
+        unlock_level();
+    }
 }
 
 TEST_F(LevelLock, ALinkAtTheLockFilesNameIsNotFollowed)
