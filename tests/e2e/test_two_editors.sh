@@ -11,15 +11,21 @@ $LEV write a.lev 320 200 40 100 b:3:0:180
 cp a.lev "$WORK/before.lev"
 ln -s a.lev link.lev
 
+# The first editor is stopped too if the test fails while a second runs.
+FIRST_PID=""
+trap '[ -n "$FIRST_PID" ] && kill "$FIRST_PID" 2>/dev/null; e2e_cleanup' EXIT
+
 # Runs a second editor on $1 while the first one runs; it must refuse.
 expect_second_refused() {
   local first=$GAME_PID
+  FIRST_PID=$first
   start_game create "$1"
   wait_exit 20
   [ "$RC" = 1 ] || fail "a second editor on $1 ended with code $RC"
   tail -c 120 "$WORK/out.txt" | grep -q "^  - The level is open in another editor!$" ||
     fail "a second editor on $1: no clear message: $(cat "$WORK/out.txt")"
   GAME_PID=$first
+  FIRST_PID=""
   kill -0 "$GAME_PID" 2>/dev/null || fail "the first editor ended"
   # The second window took the keyboard focus with it; give it back.
   xdotool windowfocus "$WIN" 2>/dev/null
