@@ -13,8 +13,10 @@
 #include "editor/view.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "level/levelmemory.h"
 #include "shell/exits.h"
 #include "shell/present.h"
+#include "shell/regular_file.h"
 
 // Reads the header after the magic into LevelData and the player start.
 static void read_header(FILE *F)
@@ -103,12 +105,13 @@ static void read_items(FILE *F)
 void open_level(const char *filename)
 {
     printf("Öppnar en existerande fil\n");
-    FILE *F = fopen(filename, "rb");
+    FILE *F = open_regular_file(filename);
     if (!F) equit("Cant open file!");
     if (!read_magic(F)) equit("Wrong filetype!\n");
     read_header(F);
     check_level_fits(F);
     printf("Skapar bitmaps och allokerar minne\n");
+    check_level_memory(editor_level_bytes(LevelData.Length, LevelData.Height, level_records()));
     LevelData.LevelBitmap = create_level_picture();
     allocate_arrays();
     printf("Nollställer minne\n");

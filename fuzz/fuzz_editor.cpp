@@ -12,6 +12,12 @@
 #include "fuzz/fuzz_world.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "level/levelmemory.h"
+
+// The level memory budget here: the editor clears, saves and reads back
+// every level whole, so levels of gigabytes would leave a few inputs a
+// second. Larger levels than this meet the game's own refusal.
+static const unsigned long long EditorFuzzBudget = 64ull << 20;
 
 // The saved part of one object record.
 struct SavedRecord {
@@ -69,12 +75,12 @@ static int editor_open(const char *path)
 int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzz_start();
+    set_level_memory_budget(EditorFuzzBudget);
     return 0;
 }
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (level_too_large(data, size)) return -1;
     // The editor saves over the file it opened.
     const char *saved = write_level_file(data, size, "opened.lev");
     if (!editor_open(saved)) return 0;

@@ -73,7 +73,6 @@ int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (level_too_large(data, size)) return -1;
     fresh_globals();
     const char *path = write_level_file(data, size, "play.lev");
     try {

@@ -19,6 +19,7 @@
 
 #include "fuzz/stream_wrap.h"
 #include "level/globals.h"
+#include "level/levelmemory.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "shell/exits.h"
@@ -50,6 +51,14 @@ static std::atomic<int> TimerStop{0};
 FILE *__wrap_fopen(const char *path, const char *mode)
 {
     FILE *f = __real_fopen(path, mode);
+    if (f) OpenStreams.push_back(f);
+    return f;
+}
+
+// Opens the stream on the descriptor and keeps it in OpenStreams.
+FILE *__wrap_fdopen(int fd, const char *mode)
+{
+    FILE *f = __real_fdopen(fd, mode);
     if (f) OpenStreams.push_back(f);
     return f;
 }
@@ -88,6 +97,7 @@ void fuzz_start()
     if (!getcwd(cwd, sizeof cwd)) fuzz_fail("getcwd failed");
     const char *dir = getenv("VK_GAME_DIR");
     if (chdir(dir ? dir : VK_GAME_DIR) != 0) fuzz_fail("cannot enter the game folder");
+    set_level_memory_budget(FuzzLevelBudget);
     reset_globals();
     Design = 1;
     try {
@@ -151,15 +161,6 @@ size_t header_size(const uint8_t *data, size_t size)
     while (name < 19 && 6 + name < size)
         if (data[6 + name++] == '\n') break;
     return 6 + name + 2 + 14;
-}
-
-int level_too_large(const uint8_t *data, size_t size)
-{
-    size_t at = header_size(data, size) - 14;
-    if (at + 4 > size) return 0;
-    unsigned long long w = data[at] * 256u + data[at + 1];
-    unsigned long long h = data[at + 2] * 256u + data[at + 3];
-    return w * h > MaxFuzzPixels && w * h <= INT_MAX;
 }
 
 int close_left_streams()

@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""Writes the hand-made seed levels of the fuzz corpus into fuzz/corpus/.
+"""Writes the hand-made seeds of the fuzz corpora: levels into fuzz/corpus/,
+WAV effects into fuzz/corpus-wav/ and PCX images into fuzz/corpus-pcx/.
 
 Each seed is one kind of file a player may meet: good levels, the empty one,
-damaged, cut short, hand-edited with impossible values. Bytes after the last
-record are ignored by the readers; the play target takes them as key states.
-Run it again after changing a seed; findings are kept beside the seeds under
-their own names and are not touched here.
+damaged, cut short, hand-edited with impossible values; sounds and images
+with every header shape that the sound library or the image loader would
+trust. Bytes after the last record are ignored by the level readers; the
+play target takes them as key states. Run it again after changing a seed;
+findings are kept beside the seeds under their own names and are not
+touched here.
 """
 import os
 import struct
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "corpus")
+OUT_WAV = os.path.join(HERE, "corpus-wav")
+OUT_PCX = os.path.join(HERE, "corpus-pcx")
 
 
 def word(v):
@@ -94,6 +100,8 @@ SEEDS = {
     "size_65535_high.lev": level(16, 65535, 0, 65500, blocks=[(0, 0, 65519)],
                                  enemies=[(0, 0, 65500)], items=[(0, 0, 65530)]),
     "size_65535_square.lev": level(65535, 65535, 0, 0, blocks=[(0, 0, 0)]),
+    # 41 bytes that ask for 6 GB in play and 2 GB in the editor.
+    "size_65535_by_32767.lev": level(65535, 32767, 0, 0),
     "size_65535_by_1.lev": level(65535, 1, 0, 0, blocks=[(0, 65535, 65535)]),
     "positions_65535.lev": level(320, 200, 65535, 65535,
                                  blocks=[(0, 65535, 65535), (1, 65535, 0), (2, 0, 65535)],
@@ -103,11 +111,136 @@ SEEDS = {
 }
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(OUT, name), "wb") as f:
+def chunk(cid, body, size=None):
+    return cid + struct.pack("<I", len(body) if size is None else size) + body
+
+
+def fmt(tag=1, channels=1, rate=22050, bits=16, align=None, extra=b""):
+    align = channels * bits // 8 if align is None else align
+    return struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits) + extra
+
+
+def wave(*chunks, riff_size=None):
+    body = b"WAVE" + b"".join(chunks)
+    return b"RIFF" + struct.pack("<I", len(body) if riff_size is None else riff_size) + body
+
+
+# A short 16-bit mono tone, as the game's own effects are made.
+TONE = b"".join(struct.pack("<h", (i * 2000 % 16000) - 8000) for i in range(200))
+GOOD_WAV = wave(chunk(b"fmt ", fmt()), chunk(b"data", TONE))
+
+WAV_SEEDS = {
+    "valid_mono16.wav": GOOD_WAV,
+    "bits_8.wav": wave(chunk(b"fmt ", fmt(bits=8)), chunk(b"data", bytes(range(0, 256, 2)))),
+    "valid_list_before_data.wav": wave(chunk(b"fmt ", fmt()), chunk(b"LIST", b"INFOISFT" + bytes(4)),
+                                       chunk(b"data", TONE)),
+    "valid_fmt_18_bytes.wav": wave(chunk(b"fmt ", fmt(extra=bytes(2))), chunk(b"data", TONE)),
+    "data_empty.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", b"")),
+    "data_one_byte.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", b"\1"), b"\0"),
+    "valid_one_sample.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", b"\1\2")),
+    "valid_trailing_chunk.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", TONE),
+                                     chunk(b"LIST", bytes(7))),
+    "truncated_in_data.wav": GOOD_WAV[:100],
+    "truncated_in_fmt.wav": GOOD_WAV[:30],
+    "truncated_header.wav": GOOD_WAV[:10],
+    "empty.wav": b"",
+    "data_size_7fffffff.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", TONE, 0x7FFFFFFF),
+                                   riff_size=4 + 24 + 8 + len(TONE)),
+    "data_size_ffffffff.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", TONE, 0xFFFFFFFF),
+                                   riff_size=4 + 24 + 8 + len(TONE)),
+    "riff_size_too_big.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", TONE), riff_size=0x7FFFFFFF),
+    "riff_size_too_small.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", TONE), riff_size=20),
+    "chunk_size_huge.wav": wave(chunk(b"fmt ", fmt()), chunk(b"LIST", bytes(8), 0xFFFFFFF0),
+                                chunk(b"data", TONE), riff_size=4 + 24 + 16 + 8 + len(TONE)),
+    "odd_chunk_before_data.wav": wave(chunk(b"fmt ", fmt()), chunk(b"LIST", bytes(3)), b"\0",
+                                      chunk(b"data", TONE)),
+    "channels_0.wav": wave(chunk(b"fmt ", fmt(channels=0, align=2)), chunk(b"data", TONE)),
+    "channels_2.wav": wave(chunk(b"fmt ", fmt(channels=2)), chunk(b"data", TONE)),
+    "channels_65535.wav": wave(chunk(b"fmt ", fmt(channels=65535, align=2)), chunk(b"data", TONE)),
+    "bits_0.wav": wave(chunk(b"fmt ", fmt(bits=0, align=2)), chunk(b"data", TONE)),
+    "bits_12.wav": wave(chunk(b"fmt ", fmt(bits=12, align=2)), chunk(b"data", TONE)),
+    "bits_24.wav": wave(chunk(b"fmt ", fmt(bits=24)), chunk(b"data", TONE[:399])),
+    "block_align_0.wav": wave(chunk(b"fmt ", fmt(align=0)), chunk(b"data", TONE)),
+    "rate_0.wav": wave(chunk(b"fmt ", fmt(rate=0)), chunk(b"data", TONE)),
+    "rate_huge.wav": wave(chunk(b"fmt ", fmt(rate=0xFFFFFFFF // 2)), chunk(b"data", TONE)),
+    "format_float.wav": wave(chunk(b"fmt ", fmt(tag=3, bits=32)), chunk(b"data", TONE)),
+    "format_extensible.wav": wave(chunk(b"fmt ", fmt(tag=0xFFFE, extra=bytes(24))),
+                                  chunk(b"data", TONE)),
+    "fmt_short.wav": wave(chunk(b"fmt ", fmt()[:14]), chunk(b"data", TONE)),
+    "fmt_missing.wav": wave(chunk(b"data", TONE)),
+    "fmt_after_data.wav": wave(chunk(b"data", TONE), chunk(b"fmt ", fmt())),
+    "fmt_twice.wav": wave(chunk(b"fmt ", fmt()), chunk(b"fmt ", fmt(channels=0, align=2)),
+                          chunk(b"data", TONE)),
+    "data_missing.wav": wave(chunk(b"fmt ", fmt())),
+    "not_riff.wav": b"RIFX" + GOOD_WAV[4:],
+    "not_wave.wav": GOOD_WAV[:8] + b"AVI " + GOOD_WAV[12:],
+}
+
+
+def pcx(width, height, rows=None, xmin=0, ymin=0, maker=10, version=5, coding=1, bits=8,
+        planes=1, line=None, palette=True, xmax=None, ymax=None):
+    """A run-length coded PCX of `rows` (lists of pixel values), or of a
+    width x height pattern; the header fields can be forged one by one."""
+    line = width + (width & 1) if line is None else line
+    xmax = xmin + width - 1 if xmax is None else xmax
+    ymax = ymin + height - 1 if ymax is None else ymax
+    head = struct.pack("<BBBBHHHHHH", maker, version, coding, bits, xmin, ymin, xmax, ymax, 72, 72)
+    head += bytes(48) + bytes([0, planes]) + struct.pack("<HH", line, 1)
+    head = head.ljust(128, b"\0")
+    data = b""
+    for y in range(height if rows is None else len(rows)):
+        row = rows[y] if rows is not None else [(x + y) % 200 + 1 for x in range(width)]
+        row = list(row) + [0] * (line - len(row))
+        for v in row:
+            data += bytes([v]) if v < 0xC0 else bytes([0xC1, v])
+    pal = b"\x0c" + bytes((i * 3 + c) % 256 for i in range(256) for c in range(3))
+    return head + data + (pal if palette else b"")
+
+
+GOOD_PCX = pcx(16, 16)
+PCX_SEEDS = {
+    "valid_16x16.pcx": GOOD_PCX,
+    "valid_odd_width.pcx": pcx(15, 9),
+    "valid_line_equals_odd_width.pcx": pcx(15, 9, line=15),
+    "valid_1x1.pcx": pcx(1, 1),
+    "valid_offset_origin.pcx": pcx(8, 8, xmin=100, ymin=200),
+    "valid_long_runs.pcx": pcx(300, 4, rows=[[5] * 300] * 4),
+    # A header of 65536 x 65536 over the data of 16 x 16: the loader's crash.
+    "size_65536_square.pcx": pcx(16, 16, xmax=65535, ymax=65535),
+    "size_4097_wide.pcx": pcx(16, 16, xmax=4096, line=4098),
+    "xmin_above_xmax.pcx": pcx(16, 16, xmin=20, xmax=4),
+    "ymin_above_ymax.pcx": pcx(16, 16, ymin=20, ymax=4),
+    "bits_1.pcx": pcx(16, 16, bits=1),
+    "bits_4.pcx": pcx(16, 16, bits=4),
+    "planes_0.pcx": pcx(16, 16, planes=0),
+    "planes_3.pcx": pcx(16, 16, planes=3),
+    "planes_4.pcx": pcx(16, 16, planes=4),
+    "line_0.pcx": pcx(16, 16, line=0),
+    "line_short.pcx": pcx(16, 16, line=8),
+    "line_huge.pcx": pcx(16, 16, line=65534),
+    "maker_0.pcx": pcx(16, 16, maker=0),
+    "coding_0.pcx": pcx(16, 16, coding=0),
+    "data_too_short.pcx": pcx(16, 16, ymax=4000),
+    "no_palette.pcx": pcx(16, 16, palette=False),
+    "palette_marker_wrong.pcx": GOOD_PCX[:-769] + b"\x0b" + GOOD_PCX[-768:],
+    "truncated_header.pcx": GOOD_PCX[:60],
+    "truncated_in_data.pcx": GOOD_PCX[:128 + 100],
+    "empty.pcx": b"",
+    "not_pcx.pcx": b"GIF89a" + bytes(1000),
+}
+
+
+def write_all(out, seeds):
+    os.makedirs(out, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(out, name), "wb") as f:
             f.write(data)
+
+
+def main():
+    write_all(OUT, SEEDS)
+    write_all(OUT_WAV, WAV_SEEDS)
+    write_all(OUT_PCX, PCX_SEEDS)
 
 
 if __name__ == "__main__":

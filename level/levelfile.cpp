@@ -1,8 +1,12 @@
 // Reading and writing level files.
 #include "level/levelfile.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -49,6 +53,11 @@ unsigned read_word(FILE *F)
     return h * 256 + read_byte(F);
 }
 
+unsigned long level_records()
+{
+    return (unsigned long)LevelData.BlockCount + LevelData.EnemyCount + LevelData.ItemCount;
+}
+
 void check_level_fits(FILE *F)
 {
     if (LevelData.Length == 0 || LevelData.Height == 0) equit("The level has no width or height!");
@@ -56,9 +65,7 @@ void check_level_fits(FILE *F)
     if (here < 0 || fseek(F, 0, SEEK_END) != 0) equit("The level file cannot be read!");
     long size = ftell(F);
     if (size < 0 || fseek(F, here, SEEK_SET) != 0) equit("The level file cannot be read!");
-    unsigned long records =
-        (unsigned long)LevelData.BlockCount + LevelData.EnemyCount + LevelData.ItemCount;
-    if ((unsigned long)(size - here) < records * 13)
+    if ((unsigned long)(size - here) < level_records() * 13)
         equit("The level file is shorter than its object counts say!");
 }
 
@@ -118,22 +125,117 @@ int write_level(FILE *F)
     return bad;
 }
 
+// The directory part of a path with its slash, "" for a bare name.
+static std::string dir_part(const std::string &path)
+{
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// The last part of a path.
+static std::string name_part(const std::string &path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string save_target(const char *filename)
+{
+    std::string path = filename;
+    for (int hops = 0; hops < 40; hops++) {
+        char link[4096];
+        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+        if (n < 0) break;
+        link[n] = 0;
+        path = link[0] == '/' ? std::string(link) : dir_part(path) + link;
+    }
+    return path;
+}
+
+// Removes the temporary files that killed saves of the level left beside
+// it: regular files named "<level>.saving" or "<level>.saving.<anything>".
+// Links and directories of such names are not the save's and are let be.
+static void remove_stale_temps(const std::string &target)
+{
+    const std::string dir = dir_part(target), prefix = name_part(target) + ".saving";
+    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    while (struct dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.size() != prefix.size() && name[prefix.size()] != '.') continue;
+        struct stat st;
+        std::string path = dir + name;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+    }
+    closedir(d);
+}
+
+// Creates a new temporary file beside the level, "<level>.saving.<8 letters>",
+// exclusively, so that nothing already there (a link above all) is opened.
+// Returns the stream and its name in *temp, or null.
+static FILE *create_temp(const std::string &target, std::string *temp)
+{
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned long long counter = 0;
+    for (int tries = 0; tries < 100; tries++) {
+        unsigned long long seed = std::chrono::steady_clock::now().time_since_epoch().count();
+        seed ^= (unsigned long long)getpid() << 32 ^ ++counter * 0x9E3779B97F4A7C15ull;
+        std::string name = target + ".saving.";
+        for (int i = 0; i < 8; i++, seed /= 62) name += Letters[seed % 62];
+        FILE *F = fopen(name.c_str(), "wbx");
+        if (F) {
+            *temp = name;
+            return F;
+        }
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+// Ends a failed save with its reason and what is on disk now.
+[[noreturn]] static void save_failed(const char *reason, bool old_file)
+{
+    std::string msg = std::string("Cant save the level: ") + reason +
+                      (old_file ? " The old file is kept." : " No level file was written.");
+    equit(msg.c_str());
+}
+
+// Ends the save before anything is touched when a section has more objects
+// than the file's 16-bit count can hold.
+static void check_counts(bool old_file)
+{
+    const struct {
+        unsigned count;
+        const char *what;
+    } sections[] = {{LevelData.BlockCount, "more than 65535 blocks!"},
+                    {LevelData.EnemyCount, "more than 65535 enemies!"},
+                    {LevelData.ItemCount, "more than 65535 items!"}};
+    for (const auto &s : sections)
+        if (s.count > 65535) save_failed(s.what, old_file);
+}
+
 void save_level(const char *filename)
 {
-    std::string temp = std::string(filename) + ".saving";
-    FILE *F = fopen(temp.c_str(), "wb");
-    if (!F) equit("Cant save the level: the new file cannot be created!");
+    const std::string target = save_target(filename);
     struct stat old;
-    if (stat(filename, &old) == 0) fchmod(fileno(F), old.st_mode & 07777);
+    const bool old_file = stat(target.c_str(), &old) == 0;
+    check_counts(old_file);
+    remove_stale_temps(target);
+    std::string temp;
+    FILE *F = create_temp(target, &temp);
+    if (!F) save_failed("the new file cannot be created!", old_file);
+    if (old_file) fchmod(fileno(F), old.st_mode & 07777);
     int bad = write_level(F);
     bad |= fflush(F) != 0;
+    bad |= fsync(fileno(F)) != 0;
     bad |= fclose(F) != 0;
     if (bad) {
         remove(temp.c_str());
-        equit("Cant save the level: writing the new file failed! The old file is kept.");
+        save_failed("writing the new file failed!", old_file);
     }
-    if (rename(temp.c_str(), filename) != 0) {
+    if (rename(temp.c_str(), target.c_str()) != 0) {
         remove(temp.c_str());
-        equit("Cant save the level: the new file cannot replace the old one! The old file is kept.");
+        save_failed(old_file ? "the new file cannot replace the old one!"
+                             : "the new file cannot take the level's name!",
+                    old_file);
     }
 }

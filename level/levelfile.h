@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "level/globals.h"
 
@@ -20,6 +21,8 @@ unsigned read_word(FILE *F);
 // Ends the program when the level has no width or height, or when the rest
 // of the file is too short for the records its counts announce.
 void check_level_fits(FILE *F);
+// The number of object records of LevelData, all three sections.
+unsigned long level_records();
 // Reads one record; when its kind is below `kinds`, stores ident, position
 // and stops in *slot and returns 1, otherwise skips the record whole and
 // returns 0, leaving *slot as it was.
@@ -28,7 +31,13 @@ int read_record(FILE *F, int kinds, TItemPos *slot);
 // Writes the header and every record of LevelData to F, with the fixed
 // name "Test Level 6" and ident 172; returns 0 when every write succeeded.
 int write_level(FILE *F);
-// Writes the level to `filename` through a new file beside it that then
-// replaces the old one, so a failed save leaves the old file as it was.
-// A failure ends the program through equit.
+// The file that saving to `filename` writes: the name with the links of its
+// last part followed, so that a link to a level stays a link.
+std::string save_target(const char *filename);
+// Writes the level to the save target of `filename` through a new file
+// beside it, made under a fresh name, that then replaces the old one: a
+// failed save leaves the old file as it was and removes the new one, and a
+// section of more than 65535 objects is refused before anything is touched.
+// Temporary files of killed saves of the level are removed first. A failure
+// ends the program through equit, saying whether the old file is kept.
 void save_level(const char *filename);

@@ -8,7 +8,9 @@
 
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "level/levelmemory.h"
 #include "shell/exits.h"
+#include "shell/regular_file.h"
 
 // Reads the header into LevelData and the player start, printing each value.
 static void load_header(FILE *F)
@@ -125,11 +127,12 @@ static void build_mask()
 int load_level(const char *filename)
 {
     printf("Loading level: %s\n", filename);
-    FILE *F = fopen(filename, "rb");
+    FILE *F = open_regular_file(filename);
     if (!F) equit("Error opening file!");
     load_header(F);
     check_level_fits(F);
     printf("Allokerar minne...\n");
+    check_level_memory(play_level_bytes(LevelData.Length, LevelData.Height, level_records()));
     create_level_bitmaps();
     allocate_level_memory();
     clear_to_color(LevelData.LevelBitmap, 0);

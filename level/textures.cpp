@@ -9,6 +9,7 @@
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/midas.h"
+#include "shell/regular_file.h"
 
 static const char *const BlockFiles[13] = {
     "Block1.pcx", "Block2.pcx", "Block3.pcx", "Block4.pcx",  "Block5.pcx",
@@ -27,12 +28,44 @@ static std::string PairNames[2][13];
     equit(msg.c_str());
 }
 
+// The PCX header (128 bytes, words low byte first) and the 256-colour
+// palette at the end of the file: the byte 12, then 768 bytes.
+static const int PcxHeader = 128, PcxPalette = 769;
+static const int PcxMaker = 0, PcxCoding = 2, PcxBits = 3, PcxXmin = 4, PcxYmin = 6, PcxXmax = 8,
+                 PcxYmax = 10, PcxPlanes = 65, PcxLine = 66;
+// The largest width or height of an image the game takes.
+static const unsigned MaxImageSide = 4096;
+
+int pcx_file_ok(const char *file)
+{
+    FILE *F = open_regular_file(file);
+    if (!F) return 0;
+    unsigned char h[PcxHeader];
+    long size = -1;
+    int marker = EOF;
+    if (fread(h, 1, PcxHeader, F) == PcxHeader && fseek(F, -PcxPalette, SEEK_END) == 0) {
+        marker = fgetc(F);
+        size = ftell(F) - 1 + PcxPalette;
+    }
+    fclose(F);
+    if (size < PcxHeader + PcxPalette || marker != 12) return 0;
+    if (h[PcxMaker] != 10 || h[PcxCoding] != 1 || h[PcxBits] != 8 || h[PcxPlanes] != 1) return 0;
+    auto word = [&](int at) { return unsigned(h[at] | h[at + 1] << 8); };
+    if (word(PcxXmax) < word(PcxXmin) || word(PcxYmax) < word(PcxYmin)) return 0;
+    const unsigned w = word(PcxXmax) - word(PcxXmin) + 1, rows = word(PcxYmax) - word(PcxYmin) + 1;
+    const unsigned line = word(PcxLine);
+    if (w > MaxImageSide || rows > MaxImageSide || line < w || line > w + 1) return 0;
+    // A run of the image data gives at most 63 bytes of a line.
+    return size - PcxHeader - PcxPalette >= (long)rows * ((line + 62) / 63);
+}
+
 // Loads one PCX image, found by its name, as a memory bitmap with its
 // palette, or ends the program.
 static BITMAP *load_image(const char *name, RGB *pal)
 {
     const std::string found = find_data_file(name);
     const char *file = found.c_str();
+    if (!pcx_file_ok(file)) asset_failed(file);
     BITMAP *bmp = load_bitmap(file, pal);
     if (!bmp || bitmap_color_depth(bmp) != 8) asset_failed(file);
     return bmp;

@@ -7,3 +7,10 @@
 int load_textures();
 // Releases the images and, in play mode, the effects. The font stays.
 int remove_textures();
+
+// 1 when `file` is a regular file that holds a 256-colour PCX image the
+// game takes: manufacturer 10, run-length coded, one plane of 8 bits, at
+// most 4096 x 4096 pixels, a line length that fits the width, image data
+// enough for its lines and the palette at the end. load_textures checks
+// every image with it before the image loader sees the file.
+int pcx_file_ok(const char *file);

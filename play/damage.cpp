@@ -40,6 +40,7 @@ static void restart_level()
     for (unsigned i = 0; i < LevelData.ItemCount; i++) LevelData.ItemPos[i].Visible = 1;
     Player.Score = 0;
     LevelData.xoff = 0;
+    LevelData.yoff = 0;
     Player.Health = 3;
     Player.Blink = 0;
     Player.BlinkCount = 0;

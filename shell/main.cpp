@@ -1,6 +1,10 @@
 // Entry point: start-up, the play frame loop or the editor, and shutdown.
 #include <allegro.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +24,21 @@
 #include "shell/usage.h"
 
 static const char GameName[] = "Vorkan Game 1";
+
+// Opens /dev/null on each of fds 0-2 that is closed, so that the X
+// connection or a file opened later cannot take the place of standard
+// input or output.
+static void fill_closed_std_fds()
+{
+    for (int fd = 0; fd <= 2; fd++) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int null_fd = open("/dev/null", O_RDWR);
+        if (null_fd >= 0 && null_fd != fd) {
+            dup2(null_fd, fd);
+            close(null_fd);
+        }
+    }
+}
 
 // Starts the sound layer: module loaded, frame timer registered, 4 effect channels.
 static void start_sound()
@@ -100,6 +119,7 @@ static void shutdown()
 
 int main(int argc, char **argv)
 {
+    fill_closed_std_fds();
     if (argc > 1 && strcmp(argv[1], "--help") == 0) return print_help();
     if (argc > 1 && strcmp(argv[1], "--version") == 0) return print_version();
     buffer_console();

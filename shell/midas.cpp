@@ -4,10 +4,14 @@
 
 #include <fcntl.h>
 #include <mikmod.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -16,12 +20,22 @@
 #include <system_error>
 #include <cstdlib>
 #include <thread>
+#include <vector>
+
+#include "shell/regular_file.h"
+#include "shell/wave_check.h"
 
 namespace {
 
 // Voices the music module may use; the effects get their own on top.
 constexpr int kModuleVoices = 5;
 constexpr int kMaxChannels = 64;
+
+// How long the probe of the sound devices may take.
+constexpr int kProbeMilliseconds = 3000;
+
+// The largest WAV file the layer reads.
+constexpr long kMaxWaveBytes = 64L << 20;
 
 // Refresh of the 320x200 mode, which the frame timer follows when synced.
 constexpr unsigned kDisplayRefreshMilliHz = 70000;
@@ -38,6 +52,8 @@ enum LayerError {
     errBadTimerRate,
     errTimerThread,
     errNoVoice,
+    errBadWave,
+    errWaveTooLarge,
     errUnknown,
 };
 
@@ -59,6 +75,9 @@ static std::mutex SoundLock;
 static bool DriversRegistered = false;
 static bool SoundInitialised = false;
 static int LastError = 0;
+static std::string FailedFile;   // the file whose load set LastError, if one did
+static std::string FailedDetail; // what the WAV check found wrong with it
+static std::string ErrorText;    // the last text MIDASgetErrorMessage made
 static int OpenChannels = 0;
 static int EffectChannels = 0;
 static ForcedDriver Forced;
@@ -106,10 +125,54 @@ private:
     int Saved;
 };
 
+// Records an error of the layer's own as its last error, naming no file.
+static void set_error(int code)
+{
+    LastError = code;
+    FailedFile.clear();
+}
+
+// libmikmod's current error, or the layer's own "unknown" when it has none.
+static int mikmod_error()
+{
+    return MikMod_errno != 0 ? MikMod_errno : errUnknown;
+}
+
 // Records libmikmod's current error as the layer's last error.
 static void keep_mikmod_error()
 {
-    LastError = MikMod_errno != 0 ? MikMod_errno : errUnknown;
+    set_error(mikmod_error());
+}
+
+// Records the failed load of `fileName` as the last error.
+static void file_failed(int code, const char *fileName, const char *detail = "")
+{
+    LastError = code;
+    FailedFile = fileName;
+    FailedDetail = detail;
+}
+
+// Reads a whole WAV file into *bytes; 0 with the error set when it cannot.
+static int read_wave_file(const char *fileName, std::vector<unsigned char> *bytes)
+{
+    FILE *F = open_regular_file(fileName);
+    if (!F) {
+        file_failed(MMERR_OPENING_FILE, fileName);
+        return 0;
+    }
+    int ok = fseek(F, 0, SEEK_END) == 0;
+    long size = ok ? ftell(F) : -1;
+    if (size > kMaxWaveBytes) {
+        fclose(F);
+        file_failed(errWaveTooLarge, fileName);
+        return 0;
+    }
+    bytes->resize(size > 0 ? size : 0);
+    ok = size >= 0 && fseek(F, 0, SEEK_SET) == 0 &&
+         fread(bytes->data(), 1, bytes->size(), F) == bytes->size();
+    fclose(F);
+    if (!ok) file_failed(MMERR_OPENING_FILE, fileName);
+    return ok;
 }
 
 // Opens the libmikmod driver md_device with the given parameters; 1 on success.
@@ -120,22 +183,65 @@ static int open_driver(int device, const char *params)
     return MikMod_Init(params) == 0;
 }
 
-// Opens the forced driver, else the first device that opens, else the
-// silent driver; sets LastError and returns 0 when none opens.
+// Finds the sound device to use in a child process: a device that fails
+// can abort the whole process from inside the audio stack, or hang it.
+// Returns the libmikmod device that opened there, 0 when none did, the
+// child failed or it took longer than kProbeMilliseconds.
+static int probe_device()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return 0;
+    QuietStderr quiet;
+    fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        // The child shares the parent's X connection and signal handlers:
+        // it lets go of every descriptor but its end of the pipe, and a
+        // crash ends it alone, running none of the parent's handlers.
+        for (int sig : {SIGABRT, SIGSEGV, SIGFPE, SIGILL, SIGBUS, SIGTERM, SIGINT, SIGQUIT})
+            signal(sig, SIG_DFL);
+        close_range(3, fds[1] - 1, 0);
+        close_range(fds[1] + 1, ~0u, 0);
+        md_device = 0;
+        int device = MikMod_Init("") == 0 ? md_device : 0;
+        _exit(write(fds[1], &device, sizeof device) == sizeof device ? 0 : 1);
+    }
+    close(fds[1]);
+    int device = 0;
+    pollfd ready = {fds[0], POLLIN, 0};
+    if (child > 0 && poll(&ready, 1, kProbeMilliseconds) == 1 &&
+        read(fds[0], &device, sizeof device) != sizeof device)
+        device = 0;
+    close(fds[0]);
+    if (child < 0) return 0;
+    kill(child, SIGKILL);
+    int status;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) continue;
+    return device;
+}
+
+// Opens the forced driver, else the device that the probe found, else the
+// silent driver with a line on stderr; sets LastError and returns 0 when
+// none opens.
 static int open_any_driver()
 {
     if (Forced.Active) {
         int device = MikMod_DriverFromAlias(Forced.Alias.c_str());
         if (device == 0) {
-            LastError = MMERR_INVALID_DEVICE;
+            set_error(MMERR_INVALID_DEVICE);
             return 0;
         }
         if (open_driver(device, Forced.Params.c_str())) return 1;
         keep_mikmod_error();
         return 0;
     }
-    if (open_driver(0, "")) return 1;
-    if (open_driver(MikMod_DriverFromAlias("nosound"), "")) return 1;
+    const int silent = MikMod_DriverFromAlias("nosound");
+    const int device = probe_device();
+    if (device != 0 && device != silent && open_driver(device, "")) return 1;
+    if (open_driver(silent, "")) {
+        fprintf(stderr, "No sound device could be opened: the game runs without sound.\n");
+        return 1;
+    }
     keep_mikmod_error();
     return 0;
 }
@@ -207,7 +313,7 @@ static unsigned voice_panning(int panning)
 int MIDASstartup()
 {
     std::lock_guard<std::mutex> guard(SoundLock);
-    LastError = 0;
+    set_error(0);
     return 1;
 }
 
@@ -242,11 +348,11 @@ int MIDASopenChannels(int numChannels)
 {
     std::lock_guard<std::mutex> guard(SoundLock);
     if (!SoundInitialised) {
-        LastError = errNotInitialised;
+        set_error(errNotInitialised);
         return 0;
     }
     if (numChannels < 1 || numChannels > kMaxChannels) {
-        LastError = errBadChannels;
+        set_error(errBadChannels);
         return 0;
     }
     if (MikMod_SetNumVoices(numChannels, 0) != 0 || MikMod_EnableOutput() != 0) {
@@ -262,12 +368,18 @@ MIDASmodule MIDASloadModule(const char *fileName)
 {
     std::lock_guard<std::mutex> guard(SoundLock);
     if (!SoundInitialised) {
-        LastError = errNotInitialised;
+        set_error(errNotInitialised);
         return nullptr;
     }
-    MODULE *module = Player_Load(fileName, kModuleVoices, 0);
+    FILE *F = open_regular_file(fileName);
+    if (!F) {
+        file_failed(MMERR_OPENING_FILE, fileName);
+        return nullptr;
+    }
+    MODULE *module = Player_LoadFP(F, kModuleVoices, 0);
+    fclose(F);
     if (!module) {
-        keep_mikmod_error();
+        file_failed(mikmod_error(), fileName);
         return nullptr;
     }
     module->wrap = 1;
@@ -284,7 +396,7 @@ int MIDASsetTimerCallbacks(unsigned rate, int displaySync, void (*preVR)(), void
     unsigned milliHz = displaySync ? kDisplayRefreshMilliHz : rate;
     if (milliHz == 0) {
         std::lock_guard<std::mutex> guard(SoundLock);
-        LastError = errBadTimerRate;
+        set_error(errBadTimerRate);
         return 0;
     }
     stop_timer();
@@ -300,7 +412,7 @@ int MIDASsetTimerCallbacks(unsigned rate, int displaySync, void (*preVR)(), void
         TimerThread = std::thread(run_timer, period, TimerGeneration.load());
     } catch (const std::system_error &) {
         std::lock_guard<std::mutex> guard(SoundLock);
-        LastError = errTimerThread;
+        set_error(errTimerThread);
         return 0;
     }
     return 1;
@@ -311,11 +423,11 @@ int MIDASallocAutoEffectChannels(unsigned numChannels)
 {
     std::lock_guard<std::mutex> guard(SoundLock);
     if (!SoundInitialised) {
-        LastError = errNotInitialised;
+        set_error(errNotInitialised);
         return 0;
     }
     if (numChannels < 1 || numChannels > (unsigned)OpenChannels) {
-        LastError = errBadChannels;
+        set_error(errBadChannels);
         return 0;
     }
     if (MikMod_SetNumVoices(-1, numChannels) != 0 || MikMod_EnableOutput() != 0) {
@@ -332,12 +444,18 @@ MIDASsample MIDASloadWaveSample(const char *fileName, int loopSample)
 {
     std::lock_guard<std::mutex> guard(SoundLock);
     if (!SoundInitialised) {
-        LastError = errNotInitialised;
+        set_error(errNotInitialised);
         return 0;
     }
-    SAMPLE *sample = Sample_Load(fileName);
+    std::vector<unsigned char> bytes;
+    if (!read_wave_file(fileName, &bytes)) return 0;
+    if (const char *why = wave_problem(bytes.data(), bytes.size())) {
+        file_failed(errBadWave, fileName, why);
+        return 0;
+    }
+    SAMPLE *sample = Sample_LoadMem((const char *)bytes.data(), bytes.size());
     if (!sample) {
-        keep_mikmod_error();
+        file_failed(mikmod_error(), fileName);
         return 0;
     }
     if (loopSample) {
@@ -357,7 +475,7 @@ MIDASmodulePlayHandle MIDASplayModule(MIDASmodule module, int loopSong)
     std::lock_guard<std::mutex> guard(SoundLock);
     MODULE *mod = static_cast<MODULE *>(module);
     if (!SoundInitialised || !LoadedModules.count(mod)) {
-        LastError = SoundInitialised ? errBadHandle : errNotInitialised;
+        set_error(SoundInitialised ? errBadHandle : errNotInitialised);
         return 0;
     }
     mod->wrap = loopSong ? 1 : 0;
@@ -380,16 +498,16 @@ MIDASsamplePlayHandle MIDASplaySample(MIDASsample sample, unsigned channel, int 
     std::lock_guard<std::mutex> guard(SoundLock);
     auto found = LoadedSamples.find(sample);
     if (!SoundInitialised || found == LoadedSamples.end() || channel != MIDAS_CHANNEL_AUTO) {
-        LastError = SoundInitialised ? errBadHandle : errNotInitialised;
+        set_error(SoundInitialised ? errBadHandle : errNotInitialised);
         return 0;
     }
     if (EffectChannels == 0) {
-        LastError = errNoEffectChannels;
+        set_error(errNoEffectChannels);
         return 0;
     }
     SBYTE voice = Sample_Play(found->second, 0, 0);
     if (voice < 0) {
-        LastError = errNoVoice;
+        set_error(errNoVoice);
         return 0;
     }
     if (rate != 0) Voice_SetFrequency(voice, rate);
@@ -405,7 +523,7 @@ int MIDASstopModule(MIDASmodulePlayHandle playHandle)
 {
     std::lock_guard<std::mutex> guard(SoundLock);
     if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
-        LastError = SoundInitialised ? errBadHandle : errNotInitialised;
+        set_error(SoundInitialised ? errBadHandle : errNotInitialised);
         return 0;
     }
     Player_Stop();
@@ -422,7 +540,7 @@ int MIDASfreeSample(MIDASsample sample)
     auto found = LoadedSamples.find(sample);
     if (found == LoadedSamples.end()) {
         if (sample != 0 && sample <= LastSampleHandle) return 1;
-        LastError = errBadHandle;
+        set_error(errBadHandle);
         return 0;
     }
     for (auto it = VoicePlays.begin(); it != VoicePlays.end();) {
@@ -444,7 +562,7 @@ int MIDASfreeModule(MIDASmodule module)
     std::lock_guard<std::mutex> guard(SoundLock);
     MODULE *mod = static_cast<MODULE *>(module);
     if (!LoadedModules.count(mod)) {
-        LastError = errBadHandle;
+        set_error(errBadHandle);
         return 0;
     }
     if (PlayingModule == mod) {
@@ -481,8 +599,8 @@ int MIDASgetLastError()
     return LastError;
 }
 
-// Returns the text of an error code, libmikmod's own or the layer's.
-const char *MIDASgetErrorMessage(int errorCode)
+// The text of an error code, libmikmod's own or the layer's.
+static std::string error_text(int errorCode)
 {
     switch (errorCode) {
     case 0: return "No error";
@@ -493,11 +611,23 @@ const char *MIDASgetErrorMessage(int errorCode)
     case errBadTimerRate: return "Invalid timer rate";
     case errTimerThread: return "Could not start the timer thread";
     case errNoVoice: return "No free effect channel";
+    case errBadWave: return "Not a sound the game can play: " + FailedDetail;
+    case errWaveTooLarge: return "The sound file is too large";
     case errUnknown: return "Unknown sound error";
     default: break;
     }
     const char *text = MikMod_strerror(errorCode);
     return text && *text ? text : "Unknown sound error";
+}
+
+// Returns the text of an error code; the last error's names the file whose
+// load failed, if one did.
+const char *MIDASgetErrorMessage(int errorCode)
+{
+    std::lock_guard<std::mutex> guard(SoundLock);
+    ErrorText = error_text(errorCode);
+    if (errorCode == LastError && !FailedFile.empty()) ErrorText = FailedFile + ": " + ErrorText;
+    return ErrorText.c_str();
 }
 
 // Chooses the driver and its parameters for the next MIDASinit; null

@@ -1,6 +1,6 @@
 // Preloaded into the game to make one step of the level save fail.
 //
-// It watches the stream opened on a "*.saving" file and the rename of that
+// It watches the stream opened on a "*.saving.*" file and the rename of that
 // file, and counts every call the save makes on them: fopen, fputc, fputs,
 // fwrite, fseek, fflush, fclose, rename. VK_SAVE_FAIL=n makes the n-th call
 // fail as a full or broken disk would (0: none fails); VK_SAVE_LOG names a
@@ -23,11 +23,12 @@ template <typename Fn> Fn real(const char *name)
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
 
-// 1 when the path names the save's new file.
+// 1 when the path names the save's new file, "<level>.saving.<letters>".
 bool saving_path(const char *path)
 {
-    size_t n = path ? strlen(path) : 0;
-    return n >= 7 && strcmp(path + n - 7, ".saving") == 0;
+    const char *name = path ? strrchr(path, '/') : nullptr;
+    name = name ? name + 1 : path;
+    return name && strstr(name, ".saving.") != nullptr;
 }
 
 // Counts one call of the save, logs it, and says whether it is to fail.

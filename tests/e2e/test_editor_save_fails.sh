@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # A save that cannot be written ends with code 1 and its message, and the
-# level file stays byte for byte as it was. A directory where the new file
-# would be written stands in the way (root ignores file permissions).
+# level file stays byte for byte as it was. The editor runs with a limit on
+# the size of the files it writes (SIGXFSZ ignored), so that the save's
+# writes fail as on a full disk.
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/editor_lib.sh"
 start_xvfb
 game_copy
-$LEV write old.lev 640 200 40 100 b:3:0:180 e:1:200:150:150:0:260:0 i:2:100:150
+blocks=$(for x in $(seq 0 16 1600); do printf 'b:3:%d:180 ' "$x"; done)
+# shellcheck disable=SC2086
+$LEV write old.lev 1640 200 40 100 $blocks e:1:200:150:150:0:260:0 i:2:100:150
 cp old.lev "$WORK/before.lev"
-mkdir old.lev.saving
+[ "$(stat -c %s old.lev)" -gt 1024 ] || fail "the level is too small for the limit"
 
+trap '' XFSZ
+ulimit -S -f 1
 start_editor old.lev
 click_at 60 120
 xdotool key Escape 2>/dev/null
 wait_exit 10
+ulimit -S -f unlimited
+trap - XFSZ
 [ "$RC" = 1 ] || fail "a failed save ended with code $RC"
 grep -q "Error!" "$WORK/out.txt" || fail "no error message: $(cat "$WORK/out.txt")"
-grep -q "Cant save the level" "$WORK/out.txt" || fail "the message does not say the save failed"
+grep -q "Cant save the level: writing the new file failed! The old file is kept." "$WORK/out.txt" ||
+  fail "the message does not say the save failed: $(cat "$WORK/out.txt")"
 cmp old.lev "$WORK/before.lev" || fail "the old level file was changed"
-[ -d old.lev.saving ] || fail "the directory in the way was removed"
+! ls old.lev.saving* >/dev/null 2>&1 || fail "the new file was left behind"
 
 # A file that is not a level is left untouched.
 printf 'NOTALEVEL and some more bytes' >other.lev

@@ -35,7 +35,7 @@ check_failed() {
   grep -q "^  - Cant save the level: .*!" "$WORK/out.txt" || fail "$what: no save message"
   tail -c 20 "$WORK/out.txt" | grep -q "Sorry abaout that...$" || fail "$what: no closing line"
   grep -q "Back to DOS!" "$WORK/out.txt" && fail "$what: the program went on to a normal end"
-  [ ! -e "$1.saving" ] || fail "$what: the temporary file was left behind"
+  ! ls "$1".saving* >/dev/null 2>&1 || fail "$what: the temporary file was left behind"
   return 0
 }
 
@@ -55,6 +55,7 @@ for n in $(seq 1 "$steps"); do
   edit_failing old.lev "$n"
   check_failed old.lev "$n" "$name"
   cmp -s old.lev "$WORK/before.lev" || fail "call $n ($name): the old level file was changed"
+  grep -q "! The old file is kept\.$" "$WORK/out.txt" || fail "call $n ($name): no 'The old file is kept.'"
 done
 
 # A new level whose save fails leaves no file at all: its open, its first
@@ -70,5 +71,7 @@ for n in 1 6 $((new_steps - 3)) $((new_steps - 2)) $((new_steps - 1)) "$new_step
   edit_failing new.lev "$n"
   check_failed new.lev "$n" "$name"
   [ ! -e new.lev ] || fail "new level, call $n ($name): a failed save left a level file"
+  grep -q "! No level file was written\.$" "$WORK/out.txt" ||
+    fail "new level, call $n ($name): no 'No level file was written.'"
 done
 echo "ok: $steps failure points of a save over a level, 6 of a new level's"

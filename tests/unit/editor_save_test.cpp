@@ -3,12 +3,15 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "editor/open.h"
 #include "editor/place.h"
 #include "editor/state.h"
 #include "editor_fixture.h"
 #include "exit_catcher.h"
 #include "level/levelfile.h"
+#include "save_scratch.h"
 
 namespace {
 
@@ -32,8 +35,7 @@ TEST_F(EditorSave, UntouchedNewLevelIsTheFortyOneByteFile)
         'e', 'l', ' ', '6', 0,   0,   0,   0,   0,   0,   0,   0,   172, 1,
         64,  0,   200, 0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
     EXPECT_EQ(file_bytes(path), want);
-    struct stat st;
-    EXPECT_NE(stat((path + ".saving").c_str(), &st), 0) << "no temporary file is left";
+    EXPECT_EQ(files_beside(path), std::vector<std::string>{}) << "no temporary file is left";
 }
 
 TEST_F(EditorSave, PlacedObjectsAreSavedAndReadBack)
@@ -102,11 +104,16 @@ TEST_F(EditorSave, FailedSaveKeepsTheOldFile)
     std::string path = write_level_file(640, 400, 1, 2, {{1, 10, 10, 0, 0, 0, 0}});
     std::vector<unsigned char> before = file_bytes(path);
     new_level();
-    std::string in_the_way = path + ".saving";
-    ASSERT_EQ(mkdir(in_the_way.c_str(), 0755), 0);
+    // 41 + 13 * 100 bytes to write, of which the disk takes 1024.
+    LevelData.BlockPos = (TItemPos *)realloc(LevelData.BlockPos, 110 * sizeof(TItemPos));
+    memset(LevelData.BlockPos, 0, 110 * sizeof(TItemPos));
+    LevelData.BlockCount = 100;
     int code = 0;
-    std::string out = capture_stdout([&] { save_level(path.c_str()); }, &code);
-    rmdir(in_the_way.c_str());
+    std::string out;
+    {
+        FileSizeLimit full_disk(1024);
+        out = capture_stdout([&] { save_level(path.c_str()); }, &code);
+    }
     EXPECT_EQ(code, 1);
     EXPECT_NE(out.find("Error!\n  - Cant save the level"), std::string::npos) << out;
     EXPECT_EQ(file_bytes(path), before);

@@ -1,8 +1,13 @@
-// Every level file of the fuzz corpus (fuzz/corpus: the seeds and the inputs
-// of past findings) through the play reader and the editor's reader, with
-// the game's own images: each one gives a working level or the fatal exit
-// with exit code 1 and the expected message, never anything else.
+// Every file of the fuzz corpora, the seeds and the inputs of past findings:
+// each level (fuzz/corpus) through the play reader and the editor's reader,
+// with the game's own images and a level memory budget of 1 GB; each sound
+// (fuzz/corpus-wav) through the sound layer's loader; each image
+// (fuzz/corpus-pcx) through load_textures in the place of a block image.
+// Each one gives a working level, sound or image, or the fatal exit with
+// exit code 1 and the expected message, never anything else.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -12,14 +17,17 @@
 #include "editor/open.h"
 #include "exit_catcher.h"
 #include "level/globals.h"
+#include "level/levelmemory.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "shell/midas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path CorpusDir = fs::path(__FILE__).parent_path() / "../../fuzz/corpus";
+const fs::path FuzzDir = fs::path(__FILE__).parent_path() / "../../fuzz";
+const fs::path CorpusDir = FuzzDir / "corpus";
 
 // What a reader makes of a file: "" for a level, else the fatal message.
 struct Outcome {
@@ -31,7 +39,12 @@ const std::string Wrong = "Wrong filetype!";
 const std::string WrongE = "Wrong filetype!\n";
 const std::string Counts = "The level file is shorter than its object counts say!";
 const std::string NoSize = "The level has no width or height!";
-const std::string Bitmaps = "Error creating bitmaps!";
+// The memory a level needs, over the budget of 1024 MB.
+std::string too_big(const char *size, int megabytes)
+{
+    return std::string("The level of ") + size + " pixels needs " + std::to_string(megabytes) +
+           " MB of memory, more than the 1024 MB it may use!";
+}
 
 const std::map<std::string, Outcome> Expected = {
     {"counts_all_max.lev", {Counts, Counts}},
@@ -52,7 +65,8 @@ const std::map<std::string, Outcome> Expected = {
     {"size_1x1.lev", {"", ""}},
     {"size_65535_by_1.lev", {"", ""}},
     {"size_65535_high.lev", {"", ""}},
-    {"size_65535_square.lev", {Bitmaps, Bitmaps}},
+    {"size_65535_by_32767.lev", {too_big("65535 x 32767", 6145), too_big("65535 x 32767", 2049)}},
+    {"size_65535_square.lev", {too_big("65535 x 65535", 12289), too_big("65535 x 65535", 4097)}},
     {"size_65535_wide.lev", {"", ""}},
     {"trailing_garbage.lev", {"", ""}},
     {"truncated_before_counts.lev", {Short, Short}},
@@ -92,9 +106,11 @@ protected:
         Design = 1;
         load_textures();
         keep_assets();
+        set_level_memory_budget(1ull << 30);
     }
     static void TearDownTestSuite()
     {
+        set_level_memory_budget(0);
         restore_assets();
         remove_textures();
         unload_datafile(Dat);
@@ -170,6 +186,162 @@ TEST_F(CorpusLevels, EveryFileHasItsExpectedOutcomeInBothReaders)
             << name << " in the editor";
     }
     EXPECT_EQ(files, (int)Expected.size()) << "a listed file is missing from the corpus";
+}
+
+// Every file of a corpus folder with its expected outcome, checked by
+// `check(path, want)`; a file without one, or one listed but missing, fails.
+template <typename Check>
+void each_corpus_file(const fs::path &dir, const std::map<std::string, std::string> &expected,
+                      Check check)
+{
+    int files = 0;
+    for (const auto &entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        auto want = expected.find(name);
+        if (want == expected.end()) {
+            ADD_FAILURE() << name << " is in the corpus but has no expected outcome here";
+            continue;
+        }
+        files++;
+        SCOPED_TRACE(name);
+        check(entry.path(), want->second);
+    }
+    EXPECT_EQ(files, (int)expected.size()) << "a listed file is missing from the corpus";
+}
+
+// What the WAV check says of each sound, "" for one that plays.
+const std::map<std::string, std::string> ExpectedSounds = {
+    {"bits_0.wav", "it is not 16 bits a sample"},
+    {"bits_12.wav", "it is not 16 bits a sample"},
+    {"bits_24.wav", "it is not 16 bits a sample"},
+    {"bits_8.wav", "it is not 16 bits a sample"},
+    {"block_align_0.wav", "its block size does not fit its sample size"},
+    {"channels_0.wav", "it is not mono"},
+    {"channels_2.wav", "it is not mono"},
+    {"channels_65535.wav", "it is not mono"},
+    {"chunk_size_huge.wav", "a chunk runs past the end of the file"},
+    {"data_empty.wav", "it holds no sound"},
+    {"data_missing.wav", "it has no data chunk"},
+    {"data_one_byte.wav", "it holds no sound"},
+    {"data_size_7fffffff.wav", "a chunk runs past the end of the file"},
+    {"data_size_ffffffff.wav", "a chunk runs past the end of the file"},
+    {"empty.wav", "it is not a RIFF WAVE file"},
+    {"fmt_after_data.wav", "its data comes before its format"},
+    {"fmt_missing.wav", "its data comes before its format"},
+    {"fmt_short.wav", "its format chunk is too short"},
+    {"fmt_twice.wav", "it has two format chunks"},
+    {"format_extensible.wav", "it is not plain PCM"},
+    {"format_float.wav", "it is not plain PCM"},
+    {"not_riff.wav", "it is not a RIFF WAVE file"},
+    {"not_wave.wav", "it is not a RIFF WAVE file"},
+    {"odd_chunk_before_data.wav", "a chunk before the data has an odd size"},
+    {"rate_0.wav", "its sample rate is out of range"},
+    {"rate_huge.wav", "its sample rate is out of range"},
+    {"riff_size_too_big.wav", "the file is cut short"},
+    {"riff_size_too_small.wav", "a chunk runs past the end of the file"},
+    {"truncated_header.wav", "it is not a RIFF WAVE file"},
+    {"truncated_in_data.wav", "the file is cut short"},
+    {"truncated_in_fmt.wav", "the file is cut short"},
+    {"valid_fmt_18_bytes.wav", ""},
+    {"valid_list_before_data.wav", ""},
+    {"valid_mono16.wav", ""},
+    {"valid_one_sample.wav", ""},
+    {"valid_trailing_chunk.wav", ""},
+};
+
+TEST(CorpusSounds, EverySoundPlaysOrIsRefusedNamingItsFile)
+{
+    MIDASforceDriver("nosound", "");
+    MIDASstartup();
+    ASSERT_TRUE(MIDASinit());
+    ASSERT_TRUE(MIDASopenChannels(9));
+    ASSERT_TRUE(MIDASallocAutoEffectChannels(4));
+    each_corpus_file(
+        FuzzDir / "corpus-wav", ExpectedSounds, [](const fs::path &file, const std::string &want) {
+            const std::string path = file.string();
+            MIDASsample sample = MIDASloadWaveSample(path.c_str(), 0);
+            if (want.empty()) {
+                ASSERT_NE(sample, 0u) << MIDASgetErrorMessage(MIDASgetLastError());
+                EXPECT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
+                EXPECT_EQ(MIDASfreeSample(sample), 1);
+                return;
+            }
+            EXPECT_EQ(sample, 0u);
+            EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()),
+                      path + ": Not a sound the game can play: " + want);
+        });
+    MIDASclose();
+    MIDASforceDriver(nullptr, nullptr);
+}
+
+// The size each image loads at, or "refused".
+const std::map<std::string, std::string> ExpectedImages = {
+    {"bits_1.pcx", "refused"},
+    {"bits_4.pcx", "refused"},
+    {"coding_0.pcx", "refused"},
+    {"data_too_short.pcx", "refused"},
+    {"empty.pcx", "refused"},
+    {"line_0.pcx", "refused"},
+    {"line_huge.pcx", "refused"},
+    {"line_short.pcx", "refused"},
+    {"maker_0.pcx", "refused"},
+    {"no_palette.pcx", "refused"},
+    {"not_pcx.pcx", "refused"},
+    {"palette_marker_wrong.pcx", "refused"},
+    {"planes_0.pcx", "refused"},
+    {"planes_3.pcx", "refused"},
+    {"planes_4.pcx", "refused"},
+    {"size_4097_wide.pcx", "refused"},
+    {"size_65536_square.pcx", "refused"},
+    {"truncated_header.pcx", "refused"},
+    {"truncated_in_data.pcx", "refused"},
+    {"valid_16x16.pcx", "16 x 16"},
+    {"valid_1x1.pcx", "1 x 1"},
+    {"valid_line_equals_odd_width.pcx", "15 x 9"},
+    {"valid_long_runs.pcx", "300 x 4"},
+    {"valid_odd_width.pcx", "15 x 9"},
+    {"valid_offset_origin.pcx", "8 x 8"},
+    {"xmin_above_xmax.pcx", "refused"},
+    {"ymin_above_ymax.pcx", "refused"},
+};
+
+TEST(CorpusImages, EveryImageLoadsAtItsSizeOrIsRefusedNamingItsFile)
+{
+    // A scratch game folder whose "Block5.pcx" is the corpus file.
+    const fs::path home = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() / ("vk_corpus_pcx_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    for (const auto &f : fs::directory_iterator(home))
+        if (f.path().filename() != "Block5.pcx")
+            fs::create_symlink(f.path(), dir / f.path().filename());
+    fs::current_path(dir);
+    each_corpus_file(FuzzDir / "corpus-pcx", ExpectedImages,
+                     [&](const fs::path &file, const std::string &want) {
+                         fs::remove(dir / "Block5.pcx");
+                         fs::copy_file(file, dir / "Block5.pcx");
+                         reset_globals();
+                         Design = 1;
+                         int code;
+                         std::string out = capture_stdout([] { load_textures(); }, &code);
+                         if (want == "refused") {
+                             EXPECT_EQ(code, 1);
+                             EXPECT_EQ(out, "Error!\n  - Cant load the file Block5.pcx!\n"
+                                            "Sorry abaout that...");
+                             EXPECT_EQ(Texture[4].Bitmap, nullptr);
+                         } else {
+                             EXPECT_EQ(code, -1) << out;
+                             EXPECT_EQ(std::to_string(Texture[4].Width) + " x " +
+                                           std::to_string(Texture[4].Height),
+                                       want);
+                         }
+                         remove_textures();
+                         if (Dat) unload_datafile(Dat);
+                         Dat = nullptr;
+                     });
+    fs::current_path(home);
+    fs::remove_all(dir);
+    reset_globals();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "level/globals.h"
 #include "level/levelfile.h"
 #include "level/loadlevel.h"
+#include "save_scratch.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(SaveTest, NewLevelIsTheFortyOneByteFile)
                   'e', 'l', ' ', '6', 0, 0, 0, 0, 0, 0, 0, 0, 172, 1, 64, 0, 200,
                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(read_file(path), want);
-    EXPECT_FALSE(std::ifstream(path + ".saving").good());
+    EXPECT_EQ(files_beside(path), std::vector<std::string>{}) << "no temporary file is left";
 }
 
 TEST_F(SaveTest, RoundTripKeepsEveryRecordAndWrapsToSixteenBits)
@@ -339,19 +340,27 @@ TEST_F(SaveTest, FailedSaveKeepsTheOldFile)
     Bytes old = level_bytes(320, 200, 1, 2, {{0, 0, 0, 0, 0, 0, 0}});
     std::string path = write_temp(old);
     paths.push_back(path);
-    std::string blocker = path + ".saving";
-    mkdir(blocker.c_str(), 0700);
     LevelData.Length = 320;
     LevelData.Height = 200;
+    // 41 + 13 * 100 bytes to write, of which the disk takes 1024.
+    std::vector<TItemPos> blocks(100);
+    LevelData.BlockCount = blocks.size();
+    LevelData.BlockPos = blocks.data();
     TItemPos none[10] = {};
-    LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = none;
+    LevelData.EnemyPos = LevelData.ItemPos = none;
     int code;
-    std::string out = capture_stdout([&] { save_level(path.c_str()); }, &code);
+    std::string out;
+    {
+        FileSizeLimit full_disk(1024);
+        out = capture_stdout([&] { save_level(path.c_str()); }, &code);
+    }
     LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
-    rmdir(blocker.c_str());
     EXPECT_EQ(code, 1);
-    EXPECT_NE(out.find("Cant save the level"), std::string::npos);
+    EXPECT_NE(out.find("Cant save the level: writing the new file failed! The old file is kept."),
+              std::string::npos)
+        << out;
     EXPECT_EQ(read_file(path), old);
+    EXPECT_EQ(files_beside(path), std::vector<std::string>{}) << "no temporary file is left";
 }
 
 } // namespace

@@ -288,11 +288,18 @@ TEST_F(MidasTest, MissingOrWrongFilesFailWithAMessage)
         SCOPED_TRACE(c.Name);
         EXPECT_FALSE(c.Loaded);
     }
+    // The message names the file whose load failed.
     EXPECT_EQ(MIDASloadModule("no_such_file.mod"), nullptr);
     std::string missing = MIDASgetErrorMessage(MIDASgetLastError());
-    EXPECT_EQ(missing, MikMod_strerror(MMERR_OPENING_FILE));
+    EXPECT_EQ(missing, std::string("no_such_file.mod: ") + MikMod_strerror(MMERR_OPENING_FILE));
     EXPECT_EQ(MIDASloadWaveSample("no_such_file.wav", 0), 0u);
-    EXPECT_STRNE(MIDASgetErrorMessage(MIDASgetLastError()), "");
+    EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()),
+              std::string("no_such_file.wav: ") + MikMod_strerror(MMERR_OPENING_FILE));
+    EXPECT_EQ(MIDASloadWaveSample("testmod.mod", 0), 0u);
+    EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()),
+              std::string("testmod.mod: Not a sound the game can play: it is not a RIFF WAVE file"));
+    EXPECT_EQ(MIDASloadModule("Snd1.wav"), nullptr);
+    EXPECT_EQ(std::string(MIDASgetErrorMessage(MIDASgetLastError())).rfind("Snd1.wav: ", 0), 0u);
     EXPECT_EQ(MIDASplaySample(12345, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
     EXPECT_EQ(MIDASstopModule(12345), 0);
     ASSERT_EQ(MIDASclose(), 1);
@@ -416,7 +423,29 @@ TEST_F(MidasTest, WithoutASoundCardSessionsRunSilentlyOnTheConsole)
     bool allStarted = false;
     std::string printed = console_output_of_sessions(2, &allStarted);
     EXPECT_TRUE(allStarted) << MIDASgetErrorMessage(MIDASgetLastError());
-    EXPECT_EQ(printed, "");
+    // Nothing of the audio stack's probing; a session on the silent device
+    // says so in one line.
+    const std::string silent = "No sound device could be opened: the game runs without sound.\n";
+    EXPECT_TRUE(printed == "" || printed == silent + silent) << printed;
+}
+
+TEST_F(MidasTest, ADeviceWhoseProbingAbortsFallsBackToTheSilentOne)
+{
+    MIDASforceDriver(nullptr, nullptr);
+    const char *old = getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    for (const char *driver : {"pulseaudio", "no_such_driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        bool allStarted = false;
+        std::string printed = console_output_of_sessions(1, &allStarted);
+        EXPECT_TRUE(allStarted) << MIDASgetErrorMessage(MIDASgetLastError());
+        EXPECT_TRUE(printed == "" ||
+                    printed == "No sound device could be opened: the game runs without sound.\n")
+            << printed;
+    }
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -1,0 +1,197 @@
+// The level save's mends: a count the file cannot hold is refused before
+// anything is touched, the new file is made under a fresh name without
+// following links, killed saves' leftovers are removed, a save through a
+// link writes the link's target, and every message says what is on disk.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "exit_catcher.h"
+#include "level/globals.h"
+#include "level/levelfile.h"
+#include "save_scratch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void put_text(const fs::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class LevelSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_globals();
+        dir = fs::temp_directory_path() / ("vk_level_save_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sub");
+        LevelData.Length = 320;
+        LevelData.Height = 200;
+        LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = none;
+    }
+    void TearDown() override
+    {
+        LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
+        fs::remove_all(dir);
+        reset_globals();
+    }
+    // Saves to `path`; returns the output, *code the exit code or -1.
+    std::string save(const fs::path &path, int *code)
+    {
+        return capture_stdout([&] { save_level(path.c_str()); }, code);
+    }
+    // The bytes a save of the current level writes.
+    std::string saved_bytes()
+    {
+        fs::path probe = dir / "probe.lev";
+        int code;
+        save(probe, &code);
+        std::string bytes = file_text(probe);
+        fs::remove(probe);
+        return bytes;
+    }
+
+    fs::path dir;
+    TItemPos none[10] = {};
+};
+
+TEST_F(LevelSave, ACountTheFileCannotHoldIsRefusedBeforeAnythingIsTouched)
+{
+    put_text(dir / "old.lev", "the old level");
+    struct Case {
+        unsigned *count;
+        const char *what;
+    } cases[] = {{&LevelData.BlockCount, "blocks"},
+                 {&LevelData.EnemyCount, "enemies"},
+                 {&LevelData.ItemCount, "items"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The arrays are never read: the refusal comes first.
+        *c.count = 65536;
+        int code;
+        std::string out = save(dir / "old.lev", &code);
+        EXPECT_EQ(code, 1);
+        EXPECT_TRUE(out.ends_with(std::string("Cant save the level: more than 65535 ") + c.what +
+                                  "! The old file is kept.\nSorry abaout that..."))
+            << out;
+        EXPECT_EQ(file_text(dir / "old.lev"), "the old level");
+        out = save(dir / "new.lev", &code);
+        EXPECT_EQ(code, 1);
+        EXPECT_TRUE(out.ends_with("! No level file was written.\nSorry abaout that...")) << out;
+        EXPECT_FALSE(fs::exists(dir / "new.lev"));
+        EXPECT_EQ(files_beside((dir / "old.lev").string()), std::vector<std::string>{});
+        EXPECT_EQ(files_beside((dir / "new.lev").string()), std::vector<std::string>{});
+        *c.count = 0;
+    }
+}
+
+TEST_F(LevelSave, LinksInTheWayOfTheNewFileAreNeverFollowed)
+{
+    const std::string want = saved_bytes();
+    put_text(dir / "victim", "not a level");
+    put_text(dir / "a.lev", "the old level");
+    fs::create_symlink(dir / "victim", dir / "a.lev.saving");
+    fs::create_symlink(dir / "victim", dir / "a.lev.saving.AAAAAAAA");
+    int code;
+    save(dir / "a.lev", &code);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(file_text(dir / "victim"), "not a level");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "a.lev")));
+    EXPECT_EQ(file_text(dir / "a.lev"), want);
+    EXPECT_EQ(files_beside((dir / "a.lev").string()),
+              (std::vector<std::string>{"a.lev.saving", "a.lev.saving.AAAAAAAA"}))
+        << "links are not the save's and stay";
+}
+
+TEST_F(LevelSave, TemporaryFilesOfKilledSavesAreRemovedAtTheNextSave)
+{
+    put_text(dir / "a.lev", "the old level");
+    put_text(dir / "a.lev.saving", "half a level");
+    put_text(dir / "a.lev.saving.x1Y2z3W4", "half a level");
+    put_text(dir / "a.lev.savingsXYZ", "another file");
+    put_text(dir / "b.lev.saving.x1Y2z3W4", "another level's");
+    fs::create_directory(dir / "a.lev.saving.folder");
+    int code;
+    save(dir / "a.lev", &code);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(files_beside((dir / "a.lev").string()),
+              (std::vector<std::string>{"a.lev.saving.folder", "a.lev.savingsXYZ"}));
+    EXPECT_TRUE(fs::exists(dir / "b.lev.saving.x1Y2z3W4"));
+}
+
+TEST_F(LevelSave, ASaveThroughALinkWritesItsTargetAndTheLinkStays)
+{
+    const std::string want = saved_bytes();
+    struct Case {
+        const char *what;
+        fs::path link, target;
+        const char *points_to;
+    } cases[] = {
+        {"relative link", dir / "link.lev", dir / "sub" / "real.lev", "sub/real.lev"},
+        {"absolute link", dir / "abs.lev", dir / "sub" / "real2.lev", nullptr},
+        {"link to a link", dir / "chain.lev", dir / "sub" / "real3.lev", "sub/hop.lev"},
+        {"link to a level not made yet", dir / "new.lev", dir / "sub" / "fresh.lev",
+         "sub/fresh.lev"},
+    };
+    fs::create_symlink("real3.lev", dir / "sub" / "hop.lev");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.target.filename() != "fresh.lev") put_text(c.target, "the old level");
+        if (c.points_to)
+            fs::create_symlink(c.points_to, c.link);
+        else
+            fs::create_symlink(c.target, c.link);
+        EXPECT_EQ(save_target(c.link.c_str()), c.target.string());
+        int code;
+        save(c.link, &code);
+        EXPECT_EQ(code, -1);
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(file_text(c.target), want);
+        EXPECT_EQ(files_beside(c.target.string()), std::vector<std::string>{});
+        EXPECT_EQ(files_beside(c.link.string()), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "sub" / "hop.lev"));
+}
+
+TEST_F(LevelSave, AFailedSaveSaysWhetherTheOldFileIsKept)
+{
+    std::vector<TItemPos> blocks(100);
+    LevelData.BlockCount = blocks.size();
+    LevelData.BlockPos = blocks.data();
+    put_text(dir / "old.lev", "the old level");
+    int code;
+    std::string old_out, new_out;
+    {
+        // 41 + 13 * 100 bytes to write, of which the disk takes 1024.
+        FileSizeLimit full_disk(1024);
+        old_out = save(dir / "old.lev", &code);
+        new_out = save(dir / "new.lev", &code);
+    }
+    EXPECT_TRUE(old_out.ends_with("Cant save the level: writing the new file failed! The old "
+                                  "file is kept.\nSorry abaout that..."))
+        << old_out;
+    EXPECT_TRUE(new_out.ends_with("Cant save the level: writing the new file failed! No level "
+                                  "file was written.\nSorry abaout that..."))
+        << new_out;
+    EXPECT_EQ(file_text(dir / "old.lev"), "the old level");
+    EXPECT_FALSE(fs::exists(dir / "new.lev"));
+    EXPECT_EQ(files_beside((dir / "old.lev").string()), std::vector<std::string>{});
+    EXPECT_EQ(files_beside((dir / "new.lev").string()), std::vector<std::string>{});
+}
+
+} // namespace
