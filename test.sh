@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, the test tools included, builds everything, and
 # runs every test: logic tests and the end-to-end tests that drive the real
-# program under Xvfb; then the logic tests under the sanitizers and the fuzz
-# corpus through both fuzz targets.
+# program under Xvfb; then the logic tests under the sanitizers and every fuzz
+# corpus through its fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh test
@@ -15,5 +15,5 @@ ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L unit -j"$(nproc)" --output-on-failure --no-tests=error
 
-# Every level of the fuzz corpus once through both fuzz targets, under the same sanitizers.
+# Every file of the fuzz corpora once through its fuzz targets, under the same sanitizers.
 fuzz/replay.sh

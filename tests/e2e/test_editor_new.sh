@@ -14,7 +14,7 @@ leave_editor
 
 printf 'VKL100Test Level 6\0\0\0\0\0\0\0\0\254\1\100\0\310\0\0\0\0\0\0\0\0\0\0' >"$WORK/want.lev"
 cmp new.lev "$WORK/want.lev" || fail "the new level's bytes differ: $(od -An -tu1 new.lev)"
-[ ! -e new.lev.saving ] || fail "the temporary file was left behind"
+! ls new.lev.saving* >/dev/null 2>&1 || fail "the temporary file was left behind"
 grep -q "^Skapar ny fil$" "$WORK/out.txt" || fail "no 'Skapar ny fil' line"
 grep -q "^Start\.\.\.$" "$WORK/out.txt" || fail "no 'Start...' line"
 tail -c 13 "$WORK/out.txt" | grep -q "Back to DOS!" || fail "no 'Back to DOS!' at the end"
