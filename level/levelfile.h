@@ -20,13 +20,19 @@ unsigned read_word(FILE *F);
 // Ends the program when the level has no width or height, or when the rest
 // of the file is too short for the records its counts announce.
 void check_level_fits(FILE *F);
+// Reads one record whatever its kind: ident, position and stops into *slot.
+void read_any_record(FILE *F, TItemPos *slot);
 // Reads one record; when its kind is below `kinds`, stores ident, position
 // and stops in *slot and returns 1, otherwise skips the record whole and
 // returns 0, leaving *slot as it was.
 int read_record(FILE *F, int kinds, TItemPos *slot);
 
-// Writes the header and every record of LevelData to F, with the fixed
-// name "Test Level 6" and ident 172; returns 0 when every write succeeded.
+// Bytes of a level name that the name field holds: up to the first zero or
+// line feed, at most 19 (a line feed would end the reader's name early).
+unsigned name_length(const char *name);
+// Writes the header and every record of LevelData to F: the level's name
+// and ident, and each record's kind byte as it is, also one of no known
+// kind; returns 0 when every write succeeded.
 int write_level(FILE *F);
 // Writes the level to `filename` through a new file beside it that then
 // replaces the old one, so a failed save leaves the old file as it was.
