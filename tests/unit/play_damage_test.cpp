@@ -112,7 +112,7 @@ TEST_F(DamageTest, RestartPutsEverythingBack)
     EXPECT_EQ(Player.Blink, 1);
     EXPECT_EQ(Player.BlinkCount, 200);
     EXPECT_EQ(LevelData.xoff, 0u);
-    EXPECT_EQ(LevelData.yoff, 40u) << "the vertical view is kept";
+    EXPECT_EQ(LevelData.yoff, 0u) << "the view is back at the level's start";
     EXPECT_EQ(JumpPathNum, 33);
     EXPECT_EQ(Player.jump, 1);
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
