@@ -10,6 +10,7 @@
 
 #include "editor/state.h"
 #include "editor/toolbar.h"
+#include "editor/undo.h"
 #include "editor/view.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
@@ -56,27 +57,31 @@ static BITMAP *create_level_picture()
     return create_bitmap(LevelData.Length, LevelData.Height);
 }
 
-// Reads the block records and draws each accepted block into the picture.
+// Reads the block records and draws each block of a known kind; a record of
+// no known kind is kept as it is, to be saved back unchanged.
 static void read_blocks(FILE *F)
 {
     printf("Laddar blockdata");
     for (unsigned i = 0; i < LevelData.BlockCount; i++) {
         TItemPos &b = LevelData.BlockPos[i];
-        if (!read_record(F, BlockTextureCount, &b)) continue;
+        read_any_record(F, &b);
         BlockType = b.ident;
+        if (BlockType >= BlockTextureCount) continue;
         const TTexture &t = Texture[BlockType];
         masked_blit(t.Bitmap, LevelData.LevelBitmap, 0, 0, b.x, b.y, t.Width, t.Height);
     }
 }
 
-// Reads the enemy records, draws each accepted enemy and sets its start fields.
+// Reads the enemy records, draws each enemy of a known kind and sets its
+// start fields; a record of no known kind is kept as it is.
 static void read_enemies(FILE *F)
 {
     printf("Laddar fiende");
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
         TItemPos &e = LevelData.EnemyPos[i];
-        if (!read_record(F, EnemyTextureCount, &e)) continue;
+        read_any_record(F, &e);
         BlockType = e.ident;
+        if (BlockType >= EnemyTextureCount) continue;
         BITMAP *bmp = Enemy[BlockType].Bitmap1;
         masked_blit(bmp, LevelData.LevelBitmap, 0, 0, e.x, e.y, bmp->w, bmp->h);
         e.StartX = e.x;
@@ -86,14 +91,16 @@ static void read_enemies(FILE *F)
     }
 }
 
-// Reads the item records and draws each accepted item.
+// Reads the item records and draws each item of a known kind; a record of
+// no known kind is kept as it is.
 static void read_items(FILE *F)
 {
     printf("Laddar sakdata");
     for (unsigned i = 0; i < LevelData.ItemCount; i++) {
         TItemPos &it = LevelData.ItemPos[i];
-        if (!read_record(F, ItemTextureCount, &it)) continue;
+        read_any_record(F, &it);
         BlockType = it.ident;
+        if (BlockType >= ItemTextureCount) continue;
         BITMAP *bmp = Item[BlockType].Bitmap1;
         masked_blit(bmp, LevelData.LevelBitmap, 0, 0, it.x, it.y, bmp->w, bmp->h);
         it.Visible = 1;
@@ -120,11 +127,15 @@ void open_level(const char *filename)
     read_items(F);
     textout_ex(LevelData.LevelBitmap, font, "PS", Player.x, Player.y, 125, 0);
     fclose(F);
+    reset_undo();
 }
 
 void create_level()
 {
     printf("Skapar ny fil\n");
+    memset(LevelData.Name, 0, sizeof LevelData.Name);
+    strcpy(LevelData.Name, "Test Level 6");
+    LevelData.ident = 172;
     LevelData.Length = 320;
     LevelData.Height = 200;
     LevelData.BlockCount = LevelData.EnemyCount = LevelData.ItemCount = 0;
@@ -135,6 +146,7 @@ void create_level()
     LevelData.LevelBitmap = create_level_picture();
     if (!LevelData.LevelBitmap) equit("Error creating bitmaps!");
     clear_to_color(LevelData.LevelBitmap, 0);
+    reset_undo();
 }
 
 // Creates a w x 8 bitmap holding `text` in colour 125 on colour 0.

@@ -9,9 +9,10 @@
 #include <stdexcept>
 
 #include "editor/open.h"
+#include "editor/picture.h"
 #include "editor/state.h"
-#include "shell/present.h"
 #include "exit_catcher.h"
+#include "shell/present.h"
 
 static std::deque<MouseState> Script;
 
@@ -71,8 +72,8 @@ void EditorWorld::TearDown()
         destroy_bitmap(Item[k].Bitmap1);
         destroy_bitmap(Item[k].Bitmap2);
     }
-    for (BITMAP **b : {&LevelData.LevelBitmap, &PlayerStartBitmap, &EnemyStop1Bitmap,
-                       &EnemyStop2Bitmap, &Canvas})
+    release_picture();
+    for (BITMAP **b : {&PlayerStartBitmap, &EnemyStop1Bitmap, &EnemyStop2Bitmap, &Canvas})
         if (*b) {
             destroy_bitmap(*b);
             *b = nullptr;
