@@ -1,9 +1,11 @@
 // Scrolling the editor view, growing the level with Ctrl, and its limits.
 #include <gtest/gtest.h>
 
+#include "editor/picture.h"
 #include "editor/state.h"
 #include "editor/view.h"
 #include "editor_fixture.h"
+#include "level/levelfile.h"
 
 namespace {
 
@@ -155,6 +157,66 @@ TEST_F(EditorScroll, PointerSpriteChangesOnlyWhenCrossingRowTen)
         pointer_sprite();
         EXPECT_EQ(draw, s.want) << s.y;
     }
+}
+
+// The bytes a save would write now.
+std::vector<unsigned char> save_bytes()
+{
+    std::vector<unsigned char> b;
+    FILE *f = tmpfile();
+    write_level(f);
+    rewind(f);
+    for (int c; (c = fgetc(f)) != EOF;) b.push_back(c);
+    fclose(f);
+    return b;
+}
+
+TEST_F(EditorScroll, GrowthIntoRoomGivesWhatOnePixelGrowthGave)
+{
+    new_level();
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) putpixel(LevelData.LevelBitmap, x, y, 1 + (x * 7 + y * 3) % 200);
+    BITMAP *start = create_bitmap(320, 200);
+    blit(LevelData.LevelBitmap, start, 0, 0, 0, 0, 320, 200);
+    // Held Ctrl+Right for 700 passes and Ctrl+Down for 450: several new rooms.
+    LevelData.xinc = 1;
+    key_shifts = KB_CTRL_FLAG;
+    for (int i = 0; i < 700; i++) scroll_view();
+    LevelData.xinc = 0;
+    LevelData.yinc = 1;
+    for (int i = 0; i < 450; i++) scroll_view();
+    LevelData.yinc = 0;
+    key_shifts = 0;
+    ASSERT_EQ(LevelData.Length, 1020u);
+    ASSERT_EQ(LevelData.Height, 650u);
+    BITMAP *pic = LevelData.LevelBitmap;
+    EXPECT_EQ(pic->w, 1020);
+    EXPECT_EQ(pic->h, 650);
+    EXPECT_EQ(pic->cl, 0);
+    EXPECT_EQ(pic->ct, 0);
+    EXPECT_EQ(pic->cr, 1020);
+    EXPECT_EQ(pic->cb, 650);
+    int differ = 0;
+    for (int y = 0; y < 650; y++)
+        for (int x = 0; x < 1020; x++)
+            differ += getpixel(pic, x, y) != (x < 320 && y < 200 ? getpixel(start, x, y) : 0);
+    EXPECT_EQ(differ, 0) << "the old picture in the top left, colour 0 elsewhere";
+    destroy_bitmap(start);
+    // Drawing at the edge stays within Length x Height.
+    ASSERT_NE(PictureStore, nullptr);
+    ASSERT_GT(PictureStore->w, 1020);
+    ASSERT_GT(PictureStore->h, 650);
+    masked_blit(Texture[0].Bitmap, pic, 0, 0, 1015, 645, BlockW, BlockH);
+    EXPECT_EQ(count_colour(PictureStore, 1020, 645, 1, 5, 20), 0);
+    EXPECT_EQ(count_colour(PictureStore, 1015, 650, 5, 1, 20), 0);
+    // The file is the one that one-pixel growth wrote: only the size differs
+    // from the level as it was.
+    std::vector<unsigned char> grown = save_bytes();
+    LevelData.Length = 320;
+    LevelData.Height = 200;
+    std::vector<unsigned char> want = save_bytes();
+    want[27] = 1020 >> 8, want[28] = 1020 & 0xFF, want[29] = 650 >> 8, want[30] = 650 & 0xFF;
+    EXPECT_EQ(grown, want);
 }
 
 } // namespace
