@@ -115,9 +115,9 @@ static void undo_or_redo(int redo) {
 }
 
 void command_key() {
-    int scan = gKey >> 8;
-    if ((key_shifts & KB_CTRL_FLAG) && (scan == 0x2C || scan == 0x15)) {
-        undo_or_redo(scan == 0x15 || (key_shifts & KB_SHIFT_FLAG));
+    int scan = gKey >> 8, shifts = key_shifts | pressed_shifts(gKey);
+    if ((shifts & KB_CTRL_FLAG) && (scan == 0x2C || scan == 0x15)) {
+        undo_or_redo(scan == 0x15 || (shifts & KB_SHIFT_FLAG));
         return;
     }
     switch (gKey) {
@@ -137,7 +137,7 @@ void command_key() {
         position_pointer(pointer_x() + tool_width(), pointer_y());
         break;
     case 0x3F00:
-        test_play(key_shifts & KB_SHIFT_FLAG ? 1 : 0);
+        test_play(shifts & KB_SHIFT_FLAG ? 1 : 0);
         break;
     case 0x2267:
         Grid = !Grid;

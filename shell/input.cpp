@@ -94,10 +94,30 @@ void KeyRelease(int Key)
     else key_press(Key);
 }
 
+// Shift and Ctrl as the callback saw them go down and up (1 left Shift,
+// 2 right Shift, 4 left Ctrl, 8 right Ctrl), and the Shift and Ctrl flags
+// held at the last press of each key, by PC scan code: a key read from the
+// buffer a little later keeps the modifiers it was pressed with.
+static std::atomic<int> HeldModifiers{0};
+static std::atomic<int> PressShifts[128];
+
+// Keeps track of Shift and Ctrl, and of the modifiers of each press.
+static void note_modifiers(int key, int released, int pc)
+{
+    int bit = key == KEY_LSHIFT ? 1 : key == KEY_RSHIFT ? 2 : key == KEY_LCONTROL ? 4
+              : key == KEY_RCONTROL ? 8 : 0;
+    if (released) HeldModifiers &= ~bit;
+    else HeldModifiers |= bit;
+    int held = HeldModifiers;
+    if (!released)
+        PressShifts[pc] = (held & 3 ? KB_SHIFT_FLAG : 0) | (held & 12 ? KB_CTRL_FLAG : 0);
+}
+
 // The library's callback: its key number with bit 7 for a release.
 static void library_key_callback(int scancode)
 {
     int pc = pc_scancode(scancode & 0x7F);
+    note_modifiers(scancode & 0x7F, scancode & 0x80, pc);
     if (pc) KeyRelease(pc | (scancode & 0x80));
 }
 
@@ -126,4 +146,9 @@ int get_input()
 int close_requested()
 {
     return CloseRequested.load();
+}
+
+int pressed_shifts(int code)
+{
+    return PressShifts[(code >> 8) & 0x7F];
 }

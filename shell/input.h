@@ -20,3 +20,6 @@ void install_key_callback();
 int get_input();
 // 1 while a press of the window's close button waits to be read; leaves it there.
 int close_requested();
+// The Shift and Ctrl flags (as key_shifts has them) held when the key of a
+// gKey code was last pressed.
+int pressed_shifts(int code);
