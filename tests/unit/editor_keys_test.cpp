@@ -206,4 +206,26 @@ TEST_F(EditorKeys, ReadoutShowsToolKindPositionSizeAndGrid) {
     }
 }
 
+TEST_F(EditorKeys, PatrolStopsAreMarkedOnTheViewOnly) {
+    ItemType = 1;
+    mouse(100, 100, 1);
+    script({{100, 100, 0}, {60, 120, 1}, {60, 120, 0}, {200, 120, 1}, {200, 120, 0}});
+    edit_level();
+    ASSERT_EQ(LevelData.EnemyCount, 1u);
+    // Stops at level (59, 109) and (199, 109): a pin of colour 125 from there down.
+    for (int x : {59, 199}) {
+        EXPECT_EQ(count_colour(Canvas, x, 119, 1, 8, 125), 8) << x;
+        EXPECT_EQ(count_colour(Canvas, x + 1, 119, 3, 3, 125), 9) << x;
+    }
+    EXPECT_EQ(count_colour(LevelData.LevelBitmap, 0, 0, 320, 200, 125), 0)
+        << "nothing of the markers in the level picture";
+    // Scrolled so that the enemy is out of view: its stops are not marked.
+    LevelData.xoff = 400;
+    view_copy();
+    EXPECT_EQ(count_colour(Canvas, 0, 10, 320, 190, 125), 0);
+    LevelData.xoff = 0;
+    view_copy();
+    EXPECT_EQ(count_colour(Canvas, 59, 119, 1, 8, 125), 8);
+}
+
 } // namespace
