@@ -3,11 +3,11 @@
 
 #include <allegro.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/picture.h"
 #include "editor/state.h"
 #include "editor/toolbar.h"
 #include "editor/undo.h"
@@ -50,11 +50,10 @@ static void clear_arrays()
     memset(LevelData.ItemPos, 0, (LevelData.ItemCount + 10) * sizeof(TItemPos));
 }
 
-// Creates the Length x Height level picture; Allegro sizes a bitmap in an int.
+// Creates the Length x Height level picture, with room to grow.
 static BITMAP *create_level_picture()
 {
-    if ((unsigned long long)LevelData.Length * LevelData.Height > INT_MAX) return nullptr;
-    return create_bitmap(LevelData.Length, LevelData.Height);
+    return new_picture(LevelData.Length, LevelData.Height);
 }
 
 // Reads the block records and draws each block of a known kind; a record of

@@ -19,18 +19,33 @@ static unsigned more_room(unsigned room, unsigned need, unsigned step) {
     return std::min(MaxSide, std::max({need, room + room / 2, room + step}));
 }
 
-// A new room of about w x h for a picture of at least need_w x need_h,
-// with the old picture copied into its top left; null when none can be had.
-static BITMAP *new_room(unsigned w, unsigned h, unsigned need_w, unsigned need_h) {
-    if ((unsigned long long)w * h > INT_MAX) h = std::max(need_h, (unsigned)(INT_MAX / w));
-    if ((unsigned long long)w * h > INT_MAX) w = std::max(need_w, (unsigned)(INT_MAX / h));
-    BITMAP *room = nullptr;
-    if ((unsigned long long)w * h <= INT_MAX) room = create_bitmap(w, h);
+// A room of about w x h for a picture of at least need_w x need_h, within
+// the library's int-sized bitmaps (the other direction's spare room goes
+// first when `keep_h`, else the height's), or of the need alone when the
+// larger one cannot be had; null when neither can.
+static BITMAP *make_room(unsigned w, unsigned h, unsigned need_w, unsigned need_h, int keep_h) {
+    auto too_large = [&] { return (unsigned long long)w * h > INT_MAX; };
+    if (keep_h && too_large()) w = std::max(need_w, (unsigned)(INT_MAX / h));
+    if (keep_h && too_large()) h = INT_MAX / w;
+    if (!keep_h && too_large()) h = std::max(need_h, (unsigned)(INT_MAX / w));
+    if (!keep_h && too_large()) w = INT_MAX / h;
+    BITMAP *room = create_bitmap(w, h);
     if (!room) room = create_bitmap(need_w, need_h);
-    if (!room) return nullptr;
-    BITMAP *old = LevelData.LevelBitmap;
-    blit(old, room, 0, 0, 0, 0, old->w, old->h);
     return room;
+}
+
+BITMAP *new_picture(unsigned length, unsigned height) {
+    if (length == 0 || height == 0 || (unsigned long long)length * height > INT_MAX) return nullptr;
+    BITMAP *room = make_room(more_room(length, length + 1, 320), more_room(height, height + 1, 200),
+                             length, height, height > length);
+    if (!room) return nullptr;
+    BITMAP *pic = create_sub_bitmap(room, 0, 0, length, height);
+    if (!pic) {
+        destroy_bitmap(room);
+        return nullptr;
+    }
+    PictureStore = room;
+    return pic;
 }
 
 int resize_picture(unsigned length, unsigned height) {
@@ -39,8 +54,9 @@ int resize_picture(unsigned length, unsigned height) {
     BITMAP *room = PictureStore ? PictureStore : old;
     unsigned w = more_room(room->w, length, 320), h = more_room(room->h, height, 200);
     if (w != (unsigned)room->w || h != (unsigned)room->h) {
-        TempBitmap = new_room(w, h, length, height);
+        TempBitmap = make_room(w, h, length, height, h != (unsigned)room->h);
         if (!TempBitmap) return 0;
+        blit(old, TempBitmap, 0, 0, 0, 0, old->w, old->h);
     }
     BITMAP *target = TempBitmap ? TempBitmap : room;
     BITMAP *pic = create_sub_bitmap(target, 0, 0, length, height);

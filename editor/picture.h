@@ -9,6 +9,11 @@
 // while the picture is a bitmap of its own (as opened or created).
 extern BITMAP *PictureStore;
 
+// A level picture of length x height in a room half as large again (a
+// screen at least) each way, so that the first growth steps need no new
+// room; its pixels are not cleared. Null when no bitmap of the size can be
+// had.
+BITMAP *new_picture(unsigned length, unsigned height);
 // Makes the level picture length x height: the pixels it shares with the
 // old one stay, the new ones are colour 0, and Length and Height take the
 // new size. A larger room is made, through TempBitmap, when the new size

@@ -95,7 +95,7 @@ void EditorWorld::new_level(unsigned length, unsigned height)
         prepare_screen();
     });
     if (length != 320 || height != 200) {
-        destroy_bitmap(LevelData.LevelBitmap);
+        release_picture();
         LevelData.Length = length;
         LevelData.Height = height;
         LevelData.LevelBitmap = create_bitmap(length, height);

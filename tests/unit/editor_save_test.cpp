@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "editor/open.h"
+#include "editor/picture.h"
 #include "editor/place.h"
 #include "editor/state.h"
 #include "editor_fixture.h"
@@ -71,7 +72,7 @@ TEST_F(EditorSave, PlacedObjectsAreSavedAndReadBack)
         1,  0, 49, 0, 49, 0, 0,  0, 0,  0, 0,   0, 0}; // item
     EXPECT_EQ(std::vector<unsigned char>(b.begin() + 41, b.end()), records);
 
-    destroy_bitmap(LevelData.LevelBitmap);
+    release_picture();
     free(LevelData.BlockPos);
     free(LevelData.EnemyPos);
     free(LevelData.ItemPos);

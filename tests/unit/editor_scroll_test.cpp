@@ -1,6 +1,8 @@
 // Scrolling the editor view, growing the level with Ctrl, and its limits.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "editor/picture.h"
 #include "editor/state.h"
 #include "editor/view.h"
@@ -217,6 +219,28 @@ TEST_F(EditorScroll, GrowthIntoRoomGivesWhatOnePixelGrowthGave)
     std::vector<unsigned char> want = save_bytes();
     want[27] = 1020 >> 8, want[28] = 1020 & 0xFF, want[29] = 650 >> 8, want[30] = 650 & 0xFF;
     EXPECT_EQ(grown, want);
+}
+
+TEST_F(EditorScroll, RoomAtTheLargestAreasKeepsSpaceInTheGrowingDirection)
+{
+    new_level();
+    struct Case {
+        unsigned w, h, grown_w, grown_h;
+    };
+    // 2 GB pictures, just within the library's int-sized bitmaps.
+    for (Case c : {Case{32767, 64000, 32767, 64001}, Case{64000, 32767, 64001, 32767}}) {
+        release_picture();
+        LevelData.LevelBitmap = new_picture(c.w, c.h);
+        ASSERT_NE(LevelData.LevelBitmap, nullptr);
+        LevelData.Length = c.w;
+        LevelData.Height = c.h;
+        BITMAP *room = PictureStore;
+        EXPECT_LE((long long)room->w * room->h, INT_MAX);
+        ASSERT_EQ(resize_picture(c.grown_w, c.grown_h), 1);
+        EXPECT_EQ(PictureStore, room) << c.w << " x " << c.h << ": grown within its room";
+        for (int i = 0; i < 100; i++) resize_picture(c.w + (c.grown_w - c.w) * (2 + i), c.h + (c.grown_h - c.h) * (2 + i));
+        EXPECT_EQ(PictureStore, room) << "and further on";
+    }
 }
 
 } // namespace
