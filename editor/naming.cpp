@@ -15,8 +15,7 @@ int Naming = 0;
 // The name typed so far, zero-terminated.
 static char Typed[20];
 
-// Shows the entry with a cursor after it.
-static void show_entry() {
+void show_entry() {
     rectfill(Canvas, 0, 0, 319, 7, 0);
     textprintf_ex(Canvas, font, 0, 0, 240, 0, "Name: %s_", Typed);
 }

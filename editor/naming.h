@@ -12,3 +12,5 @@ void start_naming();
 void name_key();
 // Stops typing and keeps the old name.
 void cancel_naming();
+// Shows the name typed so far in the tool bar row, with a cursor after it.
+void show_entry();

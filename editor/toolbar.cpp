@@ -129,7 +129,12 @@ void show_notice(const char *text) {
 }
 
 void notice_pass() {
-    if (NoticePasses > 0 && --NoticePasses == 0) restore_tool_bar();
+    if (NoticePasses > 0 && --NoticePasses == 0) {
+        if (Naming)
+            show_entry();
+        else
+            restore_tool_bar();
+    }
 }
 
 // A label is hit right of its first column up to its last one.
