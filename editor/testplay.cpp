@@ -52,31 +52,34 @@ static int load_effects() {
     return 1;
 }
 
-static void keep_editor() {
-    Kept.LevelBitmap = LevelData.LevelBitmap;
-    Kept.EnemyPos = LevelData.EnemyPos;
-    Kept.ItemPos = LevelData.ItemPos;
-    Kept.xoff = LevelData.xoff;
-    Kept.yoff = LevelData.yoff;
-    Kept.Scroll = LevelData.Scroll;
-    Kept.JumpPathNum = JumpPathNum;
-    Kept.FotChange = FotChange;
-    memcpy(Kept.Player, static_cast<const void *>(&Player), sizeof Player);
+// Copies the editor's side of what play changes into Kept (keep 1), or
+// back from Kept (keep 0).
+static void trade_editor_side(int keep) {
+    auto trade = [keep](auto &global, auto &kept) {
+        if (keep)
+            kept = global;
+        else
+            global = kept;
+    };
+    trade(LevelData.LevelBitmap, Kept.LevelBitmap);
+    trade(LevelData.EnemyPos, Kept.EnemyPos);
+    trade(LevelData.ItemPos, Kept.ItemPos);
+    trade(LevelData.xoff, Kept.xoff);
+    trade(LevelData.yoff, Kept.yoff);
+    trade(LevelData.Scroll, Kept.Scroll);
+    trade(JumpPathNum, Kept.JumpPathNum);
+    trade(FotChange, Kept.FotChange);
+    if (keep)
+        memcpy(Kept.Player, static_cast<const void *>(&Player), sizeof Player);
+    else
+        memcpy(static_cast<void *>(&Player), Kept.Player, sizeof Player);
 }
 
 // Puts the editor's side back; the scroll requests start cleared, as the
 // keys held before play may have been let go during it.
 static void restore_editor() {
-    LevelData.LevelBitmap = Kept.LevelBitmap;
-    LevelData.EnemyPos = Kept.EnemyPos;
-    LevelData.ItemPos = Kept.ItemPos;
-    LevelData.xoff = Kept.xoff;
-    LevelData.yoff = Kept.yoff;
-    LevelData.Scroll = Kept.Scroll;
+    trade_editor_side(0);
     LevelData.xinc = LevelData.xdec = LevelData.yinc = LevelData.ydec = 0;
-    JumpPathNum = Kept.JumpPathNum;
-    FotChange = Kept.FotChange;
-    memcpy(static_cast<void *>(&Player), Kept.Player, sizeof Player);
     RestartXoff = RestartYoff = 0;
 }
 
@@ -182,7 +185,7 @@ void test_play(int from_pointer) {
     }
     clear_to_color(NoPointer, 0);
     long px = place_x(), py = place_y();
-    keep_editor();
+    trade_editor_side(1);
     if (!build_play_level()) {
         take_down_play_level();
         show_notice(TooLittleMemory);

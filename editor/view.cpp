@@ -23,47 +23,30 @@
 static const unsigned MaxStepX = 65214;
 static const unsigned MaxStepY = 65334;
 
-void set_tool_sprite() {
+// The sprite of the current tool's object; its size is the object's size.
+static BITMAP *tool_sprite() {
     switch (ItemType) {
     case 0:
-        set_pointer_sprite(Texture[ActiveTexture].Bitmap);
-        break;
+        return Texture[ActiveTexture].Bitmap;
     case 1:
-        set_pointer_sprite(Enemy[ActiveEnemy].Bitmap1);
-        break;
+        return Enemy[ActiveEnemy].Bitmap1;
     case 2:
-        set_pointer_sprite(Item[ActiveItem].Bitmap1);
-        break;
+        return Item[ActiveItem].Bitmap1;
     default:
-        set_pointer_sprite(PlayerStartBitmap);
-        break;
+        return PlayerStartBitmap;
     }
+}
+
+void set_tool_sprite() {
+    set_pointer_sprite(tool_sprite());
 }
 
 int tool_width() {
-    switch (ItemType) {
-    case 0:
-        return Texture[ActiveTexture].Width;
-    case 1:
-        return Enemy[ActiveEnemy].Bitmap1->w;
-    case 2:
-        return Item[ActiveItem].Bitmap1->w;
-    default:
-        return 16;
-    }
+    return tool_sprite()->w;
 }
 
 int tool_height() {
-    switch (ItemType) {
-    case 0:
-        return Texture[ActiveTexture].Height;
-    case 1:
-        return Enemy[ActiveEnemy].Bitmap1->h;
-    case 2:
-        return Item[ActiveItem].Bitmap1->h;
-    default:
-        return 8;
-    }
+    return tool_sprite()->h;
 }
 
 void draw_stop_marker(long x, long y) {

@@ -75,10 +75,7 @@ TEST_F(EditorKeys, GridSnapsPAndTheStopsToMultiplesOf16) {
         EXPECT_EQ(place_x(), c.x) << c.mx;
         EXPECT_EQ(place_y(), c.y) << c.my;
     }
-    ItemType = 1;
-    mouse(60, 60, 1);
-    script({{60, 60, 0}, {75, 60, 1}, {75, 60, 0}, {200, 99, 1}, {200, 99, 0}});
-    edit_level();
+    place_enemy(60, 60, 75, 60, 200, 99);
     ASSERT_EQ(LevelData.EnemyCount, 1u);
     const TItemPos &e = LevelData.EnemyPos[0];
     EXPECT_EQ(e.x, 144);
@@ -161,11 +158,8 @@ TEST_F(EditorKeys, PagesMoveTheViewWithinTheLevel) {
 }
 
 TEST_F(EditorKeys, CtrlZUndoesCtrlYAndCtrlShiftZRedo) {
-    for (int x : {100, 150}) {
-        mouse(x, 100, 1);
-        script({{x, 100, 0}});
-        edit_level();
-    }
+    click(100, 100);
+    click(150, 100);
     key(0x2C1A, KB_CTRL_FLAG);
     EXPECT_EQ(LevelData.BlockCount, 1u);
     key(0x2C1A, KB_CTRL_FLAG);
@@ -207,10 +201,7 @@ TEST_F(EditorKeys, ReadoutShowsToolKindPositionSizeAndGrid) {
 }
 
 TEST_F(EditorKeys, PatrolStopsAreMarkedOnTheViewOnly) {
-    ItemType = 1;
-    mouse(100, 100, 1);
-    script({{100, 100, 0}, {60, 120, 1}, {60, 120, 0}, {200, 120, 1}, {200, 120, 0}});
-    edit_level();
+    place_enemy(100, 100, 60, 120, 200, 120);
     ASSERT_EQ(LevelData.EnemyCount, 1u);
     // Stops at level (59, 109) and (199, 109): a pin of colour 125 from there down.
     for (int x : {59, 199}) {

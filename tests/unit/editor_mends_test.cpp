@@ -15,18 +15,6 @@ namespace {
 
 class EditorMends : public EditorWorld {
   protected:
-    // A left click in the view at picture pixel (x, y), released on the first wait.
-    void click(int x, int y) {
-        mouse(x, y, 1);
-        script({{x, y, 0}});
-        edit_level();
-    }
-    // Delete mode with the pointer at picture pixel (x, y), no button.
-    void hover(int x, int y) {
-        Delete = 1;
-        mouse(x, y, 0);
-        edit_level();
-    }
     void open(const std::string &path) {
         capture_stdout([&] { open_level(path.c_str()); });
     }
@@ -50,10 +38,7 @@ TEST_F(EditorMends, PlacingAtTheLeftAndTopEdgesClampsToZero) {
     EXPECT_EQ(DeleteType, 2);
     Delete = 0;
     // An enemy's stops, clicked on the left column and on the tool bar rows.
-    ItemType = 1;
-    mouse(100, 100, 1);
-    script({{100, 100, 0}, {0, 100, 1}, {0, 100, 0}, {40, 3, 1}, {40, 3, 0}});
-    edit_level();
+    place_enemy(100, 100, 0, 100, 40, 3);
     ASSERT_EQ(LevelData.EnemyCount, 1u);
     const TItemPos &e = LevelData.EnemyPos[0];
     EXPECT_EQ(e.Stop1x, 0);
@@ -75,11 +60,8 @@ TEST_F(EditorMends, OpenedLevelKeepsItsNameAndIdent) {
 
 TEST_F(EditorMends, DeletionForgetsTheLastIndex) {
     new_level(1000, 600);
-    for (int x : {100, 100}) {
-        mouse(x + 1, 111, 1);
-        script({{x + 1, 111, 0}});
-        edit_level();
-    }
+    click(101, 111);
+    click(101, 111);
     ASSERT_EQ(LevelData.BlockCount, 2u);
     hover(105, 115);
     ASSERT_EQ(LastIdent, 0);

@@ -15,13 +15,6 @@ protected:
         EditorWorld::SetUp();
         new_level(1000, 600);
     }
-    // A left click in the view at picture pixel (x, y), released on the first wait.
-    void click(int x, int y)
-    {
-        mouse(x, y, 1);
-        script({{x, y, 0}});
-        edit_level();
-    }
     // Appends a record of kind k at level (x, y) to an array, as if placed.
     static TItemPos &add(TItemPos *&pos, unsigned &count, int k, int x, int y)
     {
@@ -46,13 +39,6 @@ protected:
     static void add_item(int k, int x, int y)
     {
         add(LevelData.ItemPos, LevelData.ItemCount, k, x, y);
-    }
-    // Delete mode with the pointer at picture pixel (x, y), no button.
-    void hover(int x, int y)
-    {
-        Delete = 1;
-        mouse(x, y, 0);
-        edit_level();
     }
 };
 

@@ -161,18 +161,6 @@ TEST_F(EditorScroll, PointerSpriteChangesOnlyWhenCrossingRowTen)
     }
 }
 
-// The bytes a save would write now.
-std::vector<unsigned char> save_bytes()
-{
-    std::vector<unsigned char> b;
-    FILE *f = tmpfile();
-    write_level(f);
-    rewind(f);
-    for (int c; (c = fgetc(f)) != EOF;) b.push_back(c);
-    fclose(f);
-    return b;
-}
-
 TEST_F(EditorScroll, GrowthIntoRoomGivesWhatOnePixelGrowthGave)
 {
     new_level();

@@ -96,20 +96,13 @@ class EditorTestPlay : public EditorWorld {
     };
     static Kept keep() {
         Kept k;
-        FILE *f = tmpfile();
-        write_level(f);
-        rewind(f);
-        for (int c; (c = fgetc(f)) != EOF;)
-            k.bytes.push_back(c);
-        fclose(f);
-        BITMAP *pic = LevelData.LevelBitmap;
-        for (int y = 0; y < pic->h; y++)
-            k.pixels.insert(k.pixels.end(), pic->line[y], pic->line[y] + pic->w);
+        k.bytes = save_bytes();
+        k.pixels = picture_pixels();
         k.xoff = LevelData.xoff;
         k.yoff = LevelData.yoff;
         k.px = Player.x;
         k.py = Player.y;
-        k.picture = pic;
+        k.picture = LevelData.LevelBitmap;
         k.enemies = LevelData.EnemyPos;
         return k;
     }

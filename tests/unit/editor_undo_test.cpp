@@ -24,24 +24,11 @@ struct State {
     int w = 0, h = 0;
 };
 
-State capture() {
-    State s;
-    FILE *f = tmpfile();
-    write_level(f);
-    rewind(f);
-    for (int c; (c = fgetc(f)) != EOF;)
-        s.bytes.push_back(c);
-    fclose(f);
-    BITMAP *pic = LevelData.LevelBitmap;
-    s.w = pic->w;
-    s.h = pic->h;
-    for (int y = 0; y < pic->h; y++)
-        s.pixels.insert(s.pixels.end(), pic->line[y], pic->line[y] + pic->w);
-    return s;
-}
-
 class EditorUndo : public EditorWorld {
   protected:
+    static State capture() {
+        return {save_bytes(), picture_pixels(), LevelData.LevelBitmap->w, LevelData.LevelBitmap->h};
+    }
     struct Action {
         const char *what;
         std::function<void()> run;
@@ -50,20 +37,6 @@ class EditorUndo : public EditorWorld {
     static void view(unsigned xoff, unsigned yoff) {
         LevelData.xoff = xoff;
         LevelData.yoff = yoff;
-    }
-    // A left click in the view at picture pixel (x, y), released on the first wait.
-    static void click(int x, int y) {
-        mouse(x, y, 1);
-        script({{x, y, 0}});
-        edit_level();
-    }
-    // An enemy at picture pixel (x, y) with its stops clicked at sx1 and sx2.
-    static void place_enemy(int x, int y, int sx1, int sx2) {
-        ItemType = 1;
-        mouse(x, y, 1);
-        script({{x, y, 0}, {sx1, y, 1}, {sx1, y, 0}, {sx2, y, 1}, {sx2, y, 0}});
-        edit_level();
-        ItemType = 0;
     }
     // Ctrl with Right and/or Down held for `passes` passes of the scroll rules.
     static void hold_growth(int right, int down, int passes) {
@@ -144,7 +117,11 @@ TEST_F(EditorUndo, OpenedLevelThroughPlacingDeletingStartAndGrowth) {
              ItemType = 0;
          }},
         {"block over the item", [] { click(57, 67); }},
-        {"enemy with stops", [] { place_enemy(121, 91, 101, 181); }},
+        {"enemy with stops",
+         [] {
+             place_enemy(121, 91, 101, 91, 181, 91);
+             ItemType = 0;
+         }},
         {"player start",
          [] {
              ItemType = 3;
