@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editor/open.h"
+#include "editor/picture.h"
 #include "exit_catcher.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
@@ -102,6 +103,7 @@ protected:
     }
     void TearDown() override
     {
+        release_picture();
         unload_level();
         restore_assets();
     }
@@ -109,6 +111,7 @@ protected:
     // Runs one reader on a file from fresh globals; returns its outcome.
     template <typename Reader> std::string outcome(const fs::path &file, int design, Reader read)
     {
+        release_picture();
         unload_level();
         restore_assets();
         Design = design;
