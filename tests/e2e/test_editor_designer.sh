@@ -76,12 +76,15 @@ for redo in no yes; do
 done
 
 # g, then clicks: P = (99, 89) rounded down to (96, 80), and an enemy's
-# place and stops likewise; the stops are marked in the view.
+# place and stops likewise; the title's readout shows it; the stops are
+# marked in the view.
 rm -f grid.lev
 start_editor grid.lev
 point 100 100
 xdotool key g
 sleep 0.3
+title=$(xdotool getwindowname "$WIN")
+[ "$title" = "Vorkan Game 1 - block 0 - at 96,80 - 320 x 200 - grid" ] || fail "the title reads: $title"
 click_at 100 100
 click_at 60 4                          # "E": an enemy with its stops, on the grid too
 click_at 200 150
