@@ -28,6 +28,7 @@ struct TRecordChange {
     TItemPos record;
 };
 
+// One step: what one action, or one drag or held key of them, changed.
 struct TUndoStep {
     UndoAction action;
     std::vector<TRecordChange> records; // Placed: the one added; Deleted: those removed, in order
