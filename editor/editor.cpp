@@ -5,6 +5,8 @@
 
 #include "editor/open.h"
 #include "editor/state.h"
+#include "editor/testplay.h"
+#include "editor/undo.h"
 #include "editor/view.h"
 #include "level/levelfile.h"
 #include "level/levellock.h"
@@ -13,11 +15,14 @@ int design_new_level(char *filename)
 {
     reset_editor_state();
     lock_level(filename);
-    if (exists(filename)) open_level(filename);
+    int opened = exists(filename);
+    if (opened) open_level(filename);
     else create_level();
     prepare_screen();
     while (!done) editor_pass();
-    save_level(filename);
+    // An opened level left without an edit keeps its file byte for byte.
+    if (!opened || level_edited()) save_level(filename);
+    release_test_play();
     unlock_level();
     return 0;
 }

@@ -3,13 +3,14 @@
 
 #include <allegro.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/picture.h"
 #include "editor/state.h"
 #include "editor/toolbar.h"
+#include "editor/undo.h"
 #include "editor/view.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
@@ -51,34 +52,37 @@ static void clear_arrays()
     memset(LevelData.ItemPos, 0, (LevelData.ItemCount + 10) * sizeof(TItemPos));
 }
 
-// Creates the Length x Height level picture; Allegro sizes a bitmap in an int.
+// Creates the Length x Height level picture, with room to grow.
 static BITMAP *create_level_picture()
 {
-    if ((unsigned long long)LevelData.Length * LevelData.Height > INT_MAX) return nullptr;
-    return create_bitmap(LevelData.Length, LevelData.Height);
+    return new_picture(LevelData.Length, LevelData.Height);
 }
 
-// Reads the block records and draws each accepted block into the picture.
+// Reads the block records and draws each block of a known kind; a record of
+// no known kind is kept as it is, to be saved back unchanged.
 static void read_blocks(FILE *F)
 {
     printf("Laddar blockdata");
     for (unsigned i = 0; i < LevelData.BlockCount; i++) {
         TItemPos &b = LevelData.BlockPos[i];
-        if (!read_record(F, BlockTextureCount, &b)) continue;
+        read_any_record(F, &b);
         BlockType = b.ident;
+        if (BlockType >= BlockTextureCount) continue;
         const TTexture &t = Texture[BlockType];
         masked_blit(t.Bitmap, LevelData.LevelBitmap, 0, 0, b.x, b.y, t.Width, t.Height);
     }
 }
 
-// Reads the enemy records, draws each accepted enemy and sets its start fields.
+// Reads the enemy records, draws each enemy of a known kind and sets its
+// start fields; a record of no known kind is kept as it is.
 static void read_enemies(FILE *F)
 {
     printf("Laddar fiende");
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
         TItemPos &e = LevelData.EnemyPos[i];
-        if (!read_record(F, EnemyTextureCount, &e)) continue;
+        read_any_record(F, &e);
         BlockType = e.ident;
+        if (BlockType >= EnemyTextureCount) continue;
         BITMAP *bmp = Enemy[BlockType].Bitmap1;
         masked_blit(bmp, LevelData.LevelBitmap, 0, 0, e.x, e.y, bmp->w, bmp->h);
         e.StartX = e.x;
@@ -88,14 +92,16 @@ static void read_enemies(FILE *F)
     }
 }
 
-// Reads the item records and draws each accepted item.
+// Reads the item records and draws each item of a known kind; a record of
+// no known kind is kept as it is.
 static void read_items(FILE *F)
 {
     printf("Laddar sakdata");
     for (unsigned i = 0; i < LevelData.ItemCount; i++) {
         TItemPos &it = LevelData.ItemPos[i];
-        if (!read_record(F, ItemTextureCount, &it)) continue;
+        read_any_record(F, &it);
         BlockType = it.ident;
+        if (BlockType >= ItemTextureCount) continue;
         BITMAP *bmp = Item[BlockType].Bitmap1;
         masked_blit(bmp, LevelData.LevelBitmap, 0, 0, it.x, it.y, bmp->w, bmp->h);
         it.Visible = 1;
@@ -123,11 +129,15 @@ void open_level(const char *filename)
     read_items(F);
     textout_ex(LevelData.LevelBitmap, font, "PS", Player.x, Player.y, 125, 0);
     fclose(F);
+    reset_undo();
 }
 
 void create_level()
 {
     printf("Skapar ny fil\n");
+    memset(LevelData.Name, 0, sizeof LevelData.Name);
+    strcpy(LevelData.Name, "Test Level 6");
+    LevelData.ident = 172;
     LevelData.Length = 320;
     LevelData.Height = 200;
     LevelData.BlockCount = LevelData.EnemyCount = LevelData.ItemCount = 0;
@@ -138,6 +148,7 @@ void create_level()
     LevelData.LevelBitmap = create_level_picture();
     if (!LevelData.LevelBitmap) equit("Error creating bitmaps!");
     clear_to_color(LevelData.LevelBitmap, 0);
+    reset_undo();
 }
 
 // Creates a w x 8 bitmap holding `text` in colour 125 on colour 0.

@@ -7,134 +7,180 @@
 #include <cstring>
 
 #include "editor/state.h"
+#include "editor/toolbar.h"
+#include "editor/undo.h"
 #include "editor/view.h"
 #include "level/globals.h"
-#include "shell/present.h"
 #include "shell/exits.h"
+#include "shell/input.h"
+#include "shell/present.h"
 
-long place_x()
-{
-    return (int32_t)(LevelData.xoff - 1 + pointer_x());
+// The most records of one kind: the file holds each count in 16 bits.
+static const unsigned MaxObjects = 65535;
+
+// A level coordinate of P: 0 at least, and on the grid while it is on.
+static long snap(long v) {
+    if (v < 0) v = 0;
+    return Grid ? v - v % 16 : v;
 }
 
-long place_y()
-{
-    return (int32_t)(LevelData.yoff - 11 + pointer_y());
+long place_x() {
+    return snap((long)LevelData.xoff - 1 + pointer_x());
 }
 
-void resize_array(TItemPos *&pos, unsigned count)
-{
-    TempPos = (TItemPos *)malloc(count * sizeof(TItemPos) + 1);
-    if (!TempPos) equit("Not enough memory...");
-    memcpy(TempPos, pos, count * sizeof(TItemPos));
-    free(pos);
-    pos = (TItemPos *)calloc(count + 10, sizeof(TItemPos));
-    if (!pos) equit("Not enough memory...");
-    memcpy(pos, TempPos, count * sizeof(TItemPos));
-    free(TempPos);
-    TempPos = nullptr;
+long place_y() {
+    return snap((long)LevelData.yoff - 11 + pointer_y());
 }
 
-// Writes a new block or item into the free record at index count, with no stops.
-static void fill_record(TItemPos &r, int kind)
-{
-    r.x = place_x();
-    r.y = place_y();
-    r.ident = kind;
-    r.Stop1x = r.Stop1y = r.Stop2x = r.Stop2y = 0;
+void resize_array(TItemPos *&pos, unsigned count) {
+    TItemPos *room = (TItemPos *)realloc(pos, (count + 10) * sizeof(TItemPos));
+    if (!room) equit("Not enough memory...");
+    pos = room;
+    memset(&pos[count], 0, 10 * sizeof(TItemPos));
+}
+
+TItemPos *&object_array(int kind) {
+    return kind == 0 ? LevelData.BlockPos : kind == 1 ? LevelData.EnemyPos : LevelData.ItemPos;
+}
+
+unsigned &object_count(int kind) {
+    return kind == 0   ? LevelData.BlockCount
+           : kind == 1 ? LevelData.EnemyCount
+                       : LevelData.ItemCount;
+}
+
+BITMAP *object_image(int kind, const TItemPos &o) {
+    if (kind == 0) return o.ident < BlockTextureCount ? Texture[o.ident].Bitmap : nullptr;
+    if (kind == 1) return o.ident < EnemyTextureCount ? Enemy[o.ident].Bitmap1 : nullptr;
+    return o.ident < ItemTextureCount ? Item[o.ident].Bitmap1 : nullptr;
+}
+
+// 1 when array `kind` has room for one more object; otherwise the tool bar
+// row says why, and the placing click waits for its release.
+static int room_for(int kind) {
+    static const char *const Full[3] = {"At most 65535 blocks!", "At most 65535 enemies!",
+                                        "At most 65535 items!"};
+    if (object_count(kind) < MaxObjects) return 1;
+    show_notice(Full[kind]);
+    wait_release(1);
+    return 0;
 }
 
 // Shows the changed picture after a placement: the separator line and the view.
-static void show_placed()
-{
+static void show_placed() {
     hline(Canvas, 0, 9, 320, 100);
     view_copy();
 }
 
-// Places a block or an item of kind `kind` at P: the free record of the
-// array, the count, the array's room, and the image drawn into the picture.
-static void place_object(TItemPos *&pos, unsigned &count, int kind, BITMAP *image, int w, int h)
-{
+// Places a block (kind 0) or an item (kind 2) of kind `ident` at P: the free
+// record of the array, the count, the array's room, and the image drawn.
+static void place_plain(int kind, int ident, BITMAP *image, int w, int h) {
+    if (!room_for(kind)) return;
+    TItemPos *&pos = object_array(kind);
+    unsigned &count = object_count(kind);
+    long x = place_x(), y = place_y();
+    place_begin(x, y, w, h);
     TItemPos &r = pos[count];
-    fill_record(r, kind);
-    long x = r.x, y = r.y;
+    r.x = x;
+    r.y = y;
+    r.ident = ident;
+    r.Stop1x = r.Stop1y = r.Stop2x = r.Stop2y = 0;
     count++;
     resize_array(pos, count);
     masked_blit(image, LevelData.LevelBitmap, 0, 0, x, y, w, h);
+    place_done(kind);
     wait_refresh();
     show_placed();
     wait_release(1);
 }
 
 // Places a block of the active kind at P.
-static void place_block()
-{
+static void place_block() {
     const TTexture &t = Texture[ActiveTexture];
-    place_object(LevelData.BlockPos, LevelData.BlockCount, ActiveTexture, t.Bitmap, t.Width,
-                 t.Height);
+    place_plain(0, ActiveTexture, t.Bitmap, t.Width, t.Height);
 }
 
 // Places an item of the active kind at P.
-static void place_item()
-{
+static void place_item() {
     BITMAP *bmp = Item[ActiveItem].Bitmap1;
-    place_object(LevelData.ItemPos, LevelData.ItemCount, ActiveItem, bmp, bmp->w, bmp->h);
+    place_plain(2, ActiveItem, bmp, bmp->w, bmp->h);
 }
 
-// Waits for the next click with `marker` as the pointer; returns P then.
-static void take_stop(BITMAP *marker, int32_t &sx, int32_t &sy)
-{
+// Waits for the next click with `marker` as the pointer and takes P then;
+// returns 0 when the window's close button came first.
+static int take_stop(BITMAP *marker, int32_t &sx, int32_t &sy) {
     set_pointer_sprite(marker);
     wait_press();
+    if (close_requested()) return 0;
     sx = place_x();
     sy = place_y();
+    draw_stop_marker(sx, sy);
     wait_release(1);
+    return 1;
 }
 
-// Places an enemy of the active kind at P, then takes its two patrol stops.
-static void place_enemy()
-{
+// Places an enemy of the active kind at P, then takes its two patrol stops;
+// the close button while it waits for them drops the enemy.
+static void place_enemy() {
+    if (!room_for(1)) return;
     TItemPos &e = LevelData.EnemyPos[LevelData.EnemyCount];
     e.x = place_x();
     e.y = place_y();
     e.ident = ActiveEnemy;
     BITMAP *bmp = Enemy[ActiveEnemy].Bitmap1;
+    place_begin(e.x, e.y, bmp->w, bmp->h);
     masked_blit(bmp, LevelData.LevelBitmap, 0, 0, e.x, e.y, bmp->w, bmp->h);
     wait_refresh();
     show_placed();
     wait_release(1);
-    take_stop(EnemyStop1Bitmap, e.Stop1x, e.Stop1y);
-    take_stop(EnemyStop2Bitmap, e.Stop2x, e.Stop2y);
+    int taken = take_stop(EnemyStop1Bitmap, e.Stop1x, e.Stop1y) &&
+                take_stop(EnemyStop2Bitmap, e.Stop2x, e.Stop2y);
     set_pointer_sprite(bmp);
+    if (!taken) {
+        place_dropped();
+        e = TItemPos{};
+        show_placed();
+        return;
+    }
     LevelData.EnemyCount++;
     resize_array(LevelData.EnemyPos, LevelData.EnemyCount);
+    place_done(1);
+    show_placed();
 }
 
 // Moves the player start to P and rebuilds the picture to show it there.
-static void place_player_start()
-{
-    Player.x = (unsigned)place_x();
-    Player.y = (unsigned)place_y();
+static void place_player_start() {
+    unsigned x = place_x(), y = place_y();
+    start_begin(x, y);
+    Player.x = x;
+    Player.y = y;
     Player.StartX = Player.x;
     Player.StartY = Player.y;
     rebuild_picture();
+    rebuild_done();
     show_placed();
     wait_release(1);
 }
 
-void place_object()
-{
+void place_object() {
     switch (ItemType) {
-    case 0: place_block(); break;
-    case 1: place_enemy(); break;
-    case 2: place_item(); break;
-    case 3: place_player_start(); break;
+    case 0:
+        place_block();
+        break;
+    case 1:
+        place_enemy();
+        break;
+    case 2:
+        place_item();
+        break;
+    case 3:
+        place_player_start();
+        break;
     }
 }
 
 // Draws colour-125 dots every second pixel over an object's box, on Canvas only.
-static void draw_dots(const TItemPos &o, unsigned w, unsigned h)
-{
+static void draw_dots(const TItemPos &o, unsigned w, unsigned h) {
     for (unsigned X = o.x; X < (unsigned)o.x + w; X += 2)
         for (unsigned Y = o.y; Y < (unsigned)o.y + h; Y += 2) {
             long sx = (long)X - LevelData.xoff;
@@ -144,23 +190,16 @@ static void draw_dots(const TItemPos &o, unsigned w, unsigned h)
         }
 }
 
-// The image of an object: kind 0 blocks, 1 enemies, 2 items.
-static BITMAP *object_image(int kind, const TItemPos &o)
-{
-    if (kind == 0) return Texture[o.ident].Bitmap;
-    if (kind == 1) return Enemy[o.ident].Bitmap1;
-    return Item[o.ident].Bitmap1;
-}
-
 // Highlights the first object of one array under the pointer position Q
 // whose index is not LastIdent.
-static void scan_array(const TItemPos *pos, unsigned count, int kind)
-{
+static void scan_array(int kind) {
+    const TItemPos *pos = object_array(kind);
     unsigned qx = pointer_x() + LevelData.xoff;
     unsigned qy = pointer_y() - 10 + LevelData.yoff;
-    for (unsigned a = 0; a < count; a++) {
+    for (unsigned a = 0; a < object_count(kind); a++) {
         const TItemPos &o = pos[a];
         BITMAP *bmp = object_image(kind, o);
+        if (!bmp) continue;
         unsigned x = o.x, y = o.y, w = bmp->w, h = bmp->h;
         if (!(x < qx && qx < x + w && y < qy && qy < y + h) || (int)a == LastIdent) continue;
         LastIdent = a;
@@ -171,56 +210,54 @@ static void scan_array(const TItemPos *pos, unsigned count, int kind)
     }
 }
 
-void highlight_object()
-{
-    scan_array(LevelData.BlockPos, LevelData.BlockCount, 0);
-    scan_array(LevelData.EnemyPos, LevelData.EnemyCount, 1);
-    scan_array(LevelData.ItemPos, LevelData.ItemCount, 2);
+void highlight_object() {
+    for (int kind = 0; kind < 3; kind++)
+        scan_array(kind);
 }
 
 // Removes record `index` of an array, moving the later ones down.
-static void remove_record(TItemPos *&pos, unsigned &count, unsigned index)
-{
-    if (index >= count) return;
+static void remove_record(TItemPos *&pos, unsigned &count, unsigned index) {
     memmove(&pos[index], &pos[index + 1], (count - index - 1) * sizeof(TItemPos));
     count--;
     resize_array(pos, count);
 }
 
-void delete_object()
-{
-    if (DeleteType == 0) remove_record(LevelData.BlockPos, LevelData.BlockCount, LastIdent);
-    else if (DeleteType == 1) remove_record(LevelData.EnemyPos, LevelData.EnemyCount, LastIdent);
-    else if (DeleteType == 2) remove_record(LevelData.ItemPos, LevelData.ItemCount, LastIdent);
-    else return;
+void delete_object() {
+    if (DeleteType < 0 || DeleteType > 2) return;
+    unsigned index = LastIdent;
+    if (index >= object_count(DeleteType)) return;
+    delete_begin(DeleteType, index);
+    remove_record(object_array(DeleteType), object_count(DeleteType), index);
     rebuild_picture();
+    rebuild_done();
     hline(Canvas, 0, 9, 320, 100);
     view_copy();
     DeleteType = 1000;
+    LastIdent = 1000;
 }
 
 // Draws every record of one array masked into the level picture.
-static void draw_array(const TItemPos *pos, unsigned count, int kind)
-{
-    for (unsigned i = 0; i < count; i++) {
+static void draw_array(int kind) {
+    const TItemPos *pos = object_array(kind);
+    for (unsigned i = 0; i < object_count(kind); i++) {
         BITMAP *bmp = object_image(kind, pos[i]);
-        masked_blit(bmp, LevelData.LevelBitmap, 0, 0, pos[i].x, pos[i].y, bmp->w, bmp->h);
+        if (bmp) masked_blit(bmp, LevelData.LevelBitmap, 0, 0, pos[i].x, pos[i].y, bmp->w, bmp->h);
     }
 }
 
-void rebuild_picture()
-{
+void rebuild_picture() {
     clear_to_color(LevelData.LevelBitmap, 0);
-    draw_array(LevelData.BlockPos, LevelData.BlockCount, 0);
-    draw_array(LevelData.EnemyPos, LevelData.EnemyCount, 1);
-    draw_array(LevelData.ItemPos, LevelData.ItemCount, 2);
+    for (int kind = 0; kind < 3; kind++)
+        draw_array(kind);
     masked_blit(PlayerStartBitmap, LevelData.LevelBitmap, 0, 0, Player.StartX, Player.StartY, 16,
                 8);
 }
 
-void edit_level()
-{
+void edit_level() {
     if (pointer_y() > 10 && Delete) highlight_object();
-    if (Delete && pointer_b() == 1) delete_object();
+    if (Delete && pointer_b() == 1)
+        delete_object();
+    else
+        end_gesture(Deleted);
     if (pointer_b() == 1 && draw == 1 && !Delete) place_object();
 }

@@ -1,6 +1,7 @@
 // The editor's state and the waits on the mouse buttons.
 #include "editor/state.h"
 
+#include "shell/input.h"
 #include "shell/present.h"
 
 int ItemType = 0;
@@ -11,6 +12,7 @@ int Delete = 0;
 int DeleteType = 1000;
 int draw = 1;
 int done = 0;
+int Grid = 0;
 BITMAP *PlayerStartBitmap = nullptr;
 BITMAP *EnemyStop1Bitmap = nullptr;
 BITMAP *EnemyStop2Bitmap = nullptr;
@@ -19,16 +21,14 @@ unsigned char BlockType = 0;
 
 // Gives the processor away for a millisecond, while the mouse driver runs,
 // and keeps the shown picture and its pointer up to date.
-static void rest_a_moment()
-{
+static void rest_a_moment() {
     rest(1);
     present_idle(Canvas);
 }
 
 void (*MouseWait)() = rest_a_moment;
 
-void reset_editor_state()
-{
+void reset_editor_state() {
     ItemType = 0;
     ActiveTexture = 0;
     ActiveEnemy = 0;
@@ -37,14 +37,15 @@ void reset_editor_state()
     DeleteType = 1000;
     draw = 1;
     done = 0;
+    Grid = 0;
 }
 
-void wait_release(int buttons)
-{
-    while (mouse_b & buttons) MouseWait();
+void wait_release(int buttons) {
+    while (mouse_b & buttons)
+        MouseWait();
 }
 
-void wait_press()
-{
-    while (pointer_b() == 0) MouseWait();
+void wait_press() {
+    while (pointer_b() == 0 && !close_requested())
+        MouseWait();
 }

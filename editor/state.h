@@ -12,6 +12,7 @@ extern int Delete;                // delete mode is on
 extern int DeleteType;            // array of the last highlight: 0, 1, 2, 1000 none
 extern int draw;                  // pointer counts as over the level view
 extern int done;                  // leave the editor loop after this pass
+extern int Grid;                  // P snaps to multiples of 16
 extern BITMAP *PlayerStartBitmap; // "PS", 16 x 8
 extern BITMAP *EnemyStop1Bitmap;  // "Stop1", 40 x 8
 extern BITMAP *EnemyStop2Bitmap;  // "Stop2", 40 x 8
@@ -26,5 +27,5 @@ extern void (*MouseWait)();
 void reset_editor_state();
 // Waits while any of the given mouse buttons is down.
 void wait_release(int buttons);
-// Waits until any mouse button is down.
+// Waits until any mouse button is down, or the window's close button was pressed.
 void wait_press();

@@ -4,6 +4,14 @@
 
 // The tool bar text in colour 250 at (0, 0) of Canvas.
 void draw_tool_bar();
+// Clears the tool bar row and writes the tool bar text in it again.
+void restore_tool_bar();
+// Writes a short message in the tool bar row in colour 240; the tool bar
+// comes back after about three seconds of passes.
+void show_notice(const char *text);
+// Counts one pass of a message's time; brings the tool bar (or the name
+// being typed) back at its end.
+void notice_pass();
 // Runs the action of the label under a left click while the pointer is on
 // the tool bar, with the label highlighted until the button is released.
 void tool_bar();

@@ -1,14 +1,15 @@
 // Fuzz target: a level file's bytes through the editor's reader, then the
 // editor's save and a second read of the saved file. Whatever the first
-// read accepted must come back unchanged: size, counts, player start and
-// every record's kind, position and stops; the name and ident come back as
-// the fixed "Test Level 6" and 172.
+// read accepted must come back unchanged: size, counts, player start, the
+// ident, every record's kind (also one of no known kind), position and
+// stops, and the name up to its first zero or line feed.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "editor/open.h"
+#include "editor/picture.h"
 #include "fuzz/fuzz_world.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
@@ -27,7 +28,8 @@ struct SavedRecord {
 
 // Everything of a level that the save writes.
 struct SavedLevel {
-    unsigned Length, Height, px, py;
+    std::string name;
+    unsigned ident, Length, Height, px, py;
     std::vector<SavedRecord> blocks, enemies, items;
     bool operator==(const SavedLevel &) const = default;
 };
@@ -46,7 +48,9 @@ static std::vector<SavedRecord> records(const TItemPos *pos, unsigned count)
 // What the editor holds now, as the save will write it.
 static SavedLevel saved_level()
 {
-    return {LevelData.Length,
+    return {std::string(LevelData.Name, name_length(LevelData.Name)),
+            LevelData.ident,
+            LevelData.Length,
             LevelData.Height,
             Player.x,
             Player.y,
@@ -65,6 +69,7 @@ static int editor_open(const char *path)
     } catch (const ExitCalled &e) {
         if (e.code != 1) fuzz_fail("a bad level ended the editor with a code other than 1");
         close_left_streams();
+        release_picture();
         release_level();
         return 0;
     }
@@ -90,6 +95,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const ExitCalled &) {
         fuzz_fail("saving an opened level failed");
     }
+    release_picture();
     release_level();
     size_t saved_size;
     read_level_file(saved, &saved_size);
@@ -97,8 +103,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (saved_size != 41 + 13 * records_saved) fuzz_fail("the saved file has the wrong size");
     if (!editor_open(saved)) fuzz_fail("the editor rejects the file it saved");
     if (!(saved_level() == first)) fuzz_fail("the saved level reads back different");
-    if (strcmp(LevelData.Name, "Test Level 6") != 0 || LevelData.ident != 172)
-        fuzz_fail("the saved level's name or ident is not the fixed one");
+    release_picture();
     release_level();
     return 0;
 }

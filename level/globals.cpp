@@ -17,6 +17,8 @@ std::atomic<int> Refr{0};
 int Design = 0;
 std::atomic<int> JumpPathNum{0};
 int LastIdent = 1000;
+unsigned RestartXoff = 0;
+unsigned RestartYoff = 0;
 
 const int JumpPath[60] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1,
                           1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 1, 1,
@@ -55,6 +57,8 @@ void reset_globals()
     Design = 0;
     JumpPathNum = 0;
     LastIdent = 1000;
+    RestartXoff = 0;
+    RestartYoff = 0;
     for (auto &s : SndSample) zero_record(s);
     zero_record(LevelData);
     zero_record(Player);

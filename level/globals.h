@@ -152,6 +152,8 @@ extern std::atomic<int> Refr;     // set by WaitRefr, cleared after each frame
 extern int Design;                // 1 in editor mode
 extern std::atomic<int> JumpPathNum; // next JumpPath step, 0..60
 extern int LastIdent;             // editor: index last highlighted for deleting
+extern unsigned RestartXoff;      // view a restart after a death returns to: 0, 0,
+extern unsigned RestartYoff;      // but the editor's view in a test-play from the pointer
 extern const int JumpPath[60];    // vertical steps of a jump, one a frame
 
 extern TSndSample SndSample[4];

@@ -69,21 +69,37 @@ void check_level_fits(FILE *F)
         equit("The level file is shorter than its object counts say!");
 }
 
-int read_record(FILE *F, int kinds, TItemPos *slot)
+void read_any_record(FILE *F, TItemPos *slot)
 {
-    int kind = read_byte(F);
-    if (kind >= kinds) {
-        for (int i = 0; i < 12; i++) read_byte(F);
-        return 0;
-    }
+    slot->ident = read_byte(F);
     slot->x = read_word(F);
     slot->y = read_word(F);
-    slot->ident = kind;
     slot->Stop1x = read_word(F);
     slot->Stop1y = read_word(F);
     slot->Stop2x = read_word(F);
     slot->Stop2y = read_word(F);
+}
+
+int read_record(FILE *F, int kinds, TItemPos *slot)
+{
+    TItemPos r{};
+    read_any_record(F, &r);
+    if (r.ident >= kinds) return 0;
+    slot->ident = r.ident;
+    slot->x = r.x;
+    slot->y = r.y;
+    slot->Stop1x = r.Stop1x;
+    slot->Stop1y = r.Stop1y;
+    slot->Stop2x = r.Stop2x;
+    slot->Stop2y = r.Stop2y;
     return 1;
+}
+
+unsigned name_length(const char *name)
+{
+    unsigned n = 0;
+    while (n < 19 && name[n] != 0 && name[n] != '\n') n++;
+    return n;
 }
 
 // Writes a 16-bit value high byte first; returns 0 on success.
@@ -112,9 +128,10 @@ int write_level(FILE *F)
 {
     int bad = fseek(F, 0, SEEK_SET) != 0;
     bad |= fputs("VKL100", F) == EOF;
-    bad |= fputs("Test Level 6", F) == EOF;
+    unsigned n = name_length(LevelData.Name);
+    bad |= fwrite(LevelData.Name, 1, n, F) != n;
     bad |= fseek(F, 26, SEEK_SET) != 0;
-    bad |= fputc(0xAC, F) == EOF;
+    bad |= fputc(LevelData.ident, F) == EOF;
     bad |= write_word(F, LevelData.Length) | write_word(F, LevelData.Height);
     bad |= write_word(F, LevelData.BlockCount) | write_word(F, LevelData.EnemyCount);
     bad |= write_word(F, LevelData.ItemCount);

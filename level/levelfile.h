@@ -23,13 +23,19 @@ unsigned read_word(FILE *F);
 void check_level_fits(FILE *F);
 // The number of object records of LevelData, all three sections.
 unsigned long level_records();
+// Reads one record whatever its kind: ident, position and stops into *slot.
+void read_any_record(FILE *F, TItemPos *slot);
 // Reads one record; when its kind is below `kinds`, stores ident, position
 // and stops in *slot and returns 1, otherwise skips the record whole and
 // returns 0, leaving *slot as it was.
 int read_record(FILE *F, int kinds, TItemPos *slot);
 
-// Writes the header and every record of LevelData to F, with the fixed
-// name "Test Level 6" and ident 172; returns 0 when every write succeeded.
+// Bytes of a level name that the name field holds: up to the first zero or
+// line feed, at most 19 (a line feed would end the reader's name early).
+unsigned name_length(const char *name);
+// Writes the header and every record of LevelData to F: the level's name
+// and ident, and each record's kind byte as it is, also one of no known
+// kind; returns 0 when every write succeeded.
 int write_level(FILE *F);
 // The file that saving to `filename` writes: the name with the links of its
 // last part followed, so that a link to a level stays a link.

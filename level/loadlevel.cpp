@@ -59,8 +59,7 @@ static void allocate_level_memory()
         equit("Not enough memory...");
 }
 
-// Lays rows 10-199 of the backdrop image across LevelBackgr, 320 columns a tile.
-static void tile_backdrop()
+void tile_backdrop()
 {
     unsigned n = LevelData.Length / 320;
     for (unsigned i = 0; i < n; i++)
@@ -112,10 +111,8 @@ static void load_items(FILE *F)
     }
 }
 
-// Marks every cell solid whose LevelBitmap pixel is not colour 0.
-static void build_mask()
+void build_mask()
 {
-    printf("\nSkapar LevelMask...\n");
     BITMAP *bmp = LevelData.LevelBitmap;
     TLevelMask *cell = LevelData.LevelMask;
     for (unsigned y = 0; y < LevelData.Height; y++) {
@@ -141,6 +138,7 @@ int load_level(const char *filename)
     load_blocks(F);
     load_enemies(F);
     load_items(F);
+    printf("\nSkapar LevelMask...\n");
     build_mask();
     printf("Klart!\n");
     fclose(F);

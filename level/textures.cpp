@@ -135,14 +135,18 @@ static void load_items()
 }
 
 // Loads "Snd1.wav" to "Snd4.wav"; the first failure ends through MIDASerror.
+int load_effect(int k)
+{
+    char name[24];
+    snprintf(name, sizeof name, "Snd%d.wav", k + 1);
+    SndSample[k].Sample = MIDASloadWaveSample(find_data_file(name).c_str(), 0);
+    return SndSample[k].Sample != 0;
+}
+
 static void load_sounds()
 {
-    char name[16];
-    for (int k = 0; k < 4; k++) {
-        snprintf(name, sizeof name, "Snd%d.wav", k + 1);
-        SndSample[k].Sample = MIDASloadWaveSample(find_data_file(name).c_str(), 0);
-        if (SndSample[k].Sample == 0) MIDASerror();
-    }
+    for (int k = 0; k < 4; k++)
+        if (!load_effect(k)) MIDASerror();
 }
 
 int load_textures()

@@ -7,6 +7,9 @@
 int load_textures();
 // Releases the images and, in play mode, the effects. The font stays.
 int remove_textures();
+// Loads effect k ("Snd1.wav" for 0 ... "Snd4.wav" for 3), found by its
+// name, into SndSample[k]; returns 0 when it does not load.
+int load_effect(int k);
 
 // 1 when `file` is a regular file that holds a 256-colour PCX image the
 // game takes: manufacturer 10, run-length coded, one plane of 8 bits, at

@@ -26,7 +26,7 @@ static void show_death_frame()
 }
 
 // Puts the player, enemies, items, score, health and view back to the
-// level's start and clears the picture.
+// level's start (the view to RestartXoff, RestartYoff) and clears the picture.
 static void restart_level()
 {
     Player.x = Player.StartX;
@@ -39,8 +39,8 @@ static void restart_level()
     }
     for (unsigned i = 0; i < LevelData.ItemCount; i++) LevelData.ItemPos[i].Visible = 1;
     Player.Score = 0;
-    LevelData.xoff = 0;
-    LevelData.yoff = 0;
+    LevelData.xoff = RestartXoff;
+    LevelData.yoff = RestartYoff;
     Player.Health = 3;
     Player.Blink = 0;
     Player.BlinkCount = 0;

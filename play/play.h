@@ -22,6 +22,9 @@ void player_die();
 // Runs play frames until Escape: one key a frame (b moves the view down),
 // the four updates, the frame shown on the refresh.
 void play_loop();
-// Play set-up before the frame loop: Vir1, the player's and enemies' start
-// state and the view at the level's left end.
+// Play set-up before the frame loop: Vir1 created and cleared, then the
+// start state.
 void play_setup();
+// The start state of play: the player's flags, score, health and blinking
+// reset, every enemy walking left, the view at the level's left end.
+void start_play_state();

@@ -3,13 +3,16 @@
 #include "play/play.h"
 #include "shell/exits.h"
 
-// Creates and clears Vir1, resets the player's flags, score, health and
-// blinking, starts every enemy walking left and puts the view at the left end.
 void play_setup()
 {
     Vir1 = create_bitmap(320, 200);
     if (!Vir1) equit("Error creating bitmaps!");
     clear(Vir1);
+    start_play_state();
+}
+
+void start_play_state()
+{
     Player.xinc = 0;
     Player.xdec = 0;
     Player.fall = 0;

@@ -1,6 +1,12 @@
 // Keyboard and joystick input.
 #pragma once
 
+#include <atomic>
+
+// 1 while the editor plays the level it edits: the callback then acts as in
+// play mode, and a close request stays for the editor to see afterwards.
+extern std::atomic<int> TestPlay;
+
 // Keyboard callback: Key is a PC scan code, bit 7 set for a release. Turns
 // the movement and jump keys into the player's control fields (play) and the
 // arrow keys into the view's scroll requests (editor).
@@ -8,6 +14,12 @@ void KeyRelease(int Key);
 // Installs KeyRelease behind the library's low-level keyboard callback,
 // translating its key numbers, and the window's close button as Escape.
 void install_key_callback();
-// Reads at most one buffered key into gKey and polls the joystick. A jump
-// sound that failed inside the callback ends the program here. Returns 0.
+// Reads at most one buffered key into gKey (Escape for a press of the
+// window's close button) and polls the joystick. A jump sound that failed
+// inside the callback ends the program here. Returns 0.
 int get_input();
+// 1 while a press of the window's close button waits to be read; leaves it there.
+int close_requested();
+// The Shift and Ctrl flags (as key_shifts has them) held when the key of a
+// gKey code was last pressed.
+int pressed_shifts(int code);

@@ -11,19 +11,20 @@ c++ -std=c++20 -shared -fPIC -O1 -o "$WORK/save_fault_shim.so" "$E2E_DIR/save_fa
 start_xvfb
 game_copy
 $LEV write old.lev 640 200 40 100 b:3:0:180 b:12:16:180 e:1:200:150:150:0:260:0 i:2:100:150
-# A name and ident the save never writes, so an overwrite cannot go unseen.
+# A name the save then no longer writes, so an overwrite cannot go unseen.
 printf 'Old Level\0\0\0\0\0\0\0\0\0\0\0\1' | dd of=old.lev bs=1 seek=6 conv=notrunc status=none
 cp old.lev "$WORK/before.lev"
 
 # Runs the editor on $1 with the n-th save call failing ($2; 0: none),
-# logging the save's calls to $WORK/calls.txt, and leaves it with Escape
+# logging the save's calls to $WORK/calls.txt, renames the level "x" (an
+# opened level left without an edit is not saved) and leaves it with Escape
 # (keys go to the window under the pointer).
 edit_failing() {
   rm -f "$WORK/calls.txt"
   VK_SAVE_FAIL=$2 VK_SAVE_LOG="$WORK/calls.txt" LD_PRELOAD="$WORK/save_fault_shim.so" \
     start_editor "$1"
   point 100 100
-  xdotool key Escape 2>/dev/null
+  xdotool key n x Return Escape 2>/dev/null
   wait_exit 10
 }
 
@@ -44,8 +45,8 @@ edit_failing old.lev 0
 [ "$RC" = 0 ] || fail "the save without failures ended with code $RC"
 cmp -s old.lev "$WORK/before.lev" && fail "the save without failures did not write the level"
 steps=$(wc -l <"$WORK/calls.txt")
-# 41 header bytes and 4 records: open, 2 seeks, 2 texts, 15 + 52 bytes,
-# flush, close, rename.
+# 41 header bytes and 4 records: open, 2 seeks, the magic and the name,
+# 15 + 52 bytes, flush, close, rename.
 [ "$steps" = 75 ] || fail "the save made $steps calls: $(cut -d' ' -f2 "$WORK/calls.txt" | uniq -c | tr '\n' ' ')"
 cp "$WORK/calls.txt" "$WORK/steps.txt"
 

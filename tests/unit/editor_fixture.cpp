@@ -9,9 +9,12 @@
 #include <stdexcept>
 
 #include "editor/open.h"
+#include "editor/place.h"
+#include "editor/picture.h"
 #include "editor/state.h"
-#include "shell/present.h"
 #include "exit_catcher.h"
+#include "level/levelfile.h"
+#include "shell/present.h"
 
 static std::deque<MouseState> Script;
 
@@ -71,8 +74,8 @@ void EditorWorld::TearDown()
         destroy_bitmap(Item[k].Bitmap1);
         destroy_bitmap(Item[k].Bitmap2);
     }
-    for (BITMAP **b : {&LevelData.LevelBitmap, &PlayerStartBitmap, &EnemyStop1Bitmap,
-                       &EnemyStop2Bitmap, &Canvas})
+    release_picture();
+    for (BITMAP **b : {&PlayerStartBitmap, &EnemyStop1Bitmap, &EnemyStop2Bitmap, &Canvas})
         if (*b) {
             destroy_bitmap(*b);
             *b = nullptr;
@@ -94,7 +97,7 @@ void EditorWorld::new_level(unsigned length, unsigned height)
         prepare_screen();
     });
     if (length != 320 || height != 200) {
-        destroy_bitmap(LevelData.LevelBitmap);
+        release_picture();
         LevelData.Length = length;
         LevelData.Height = height;
         LevelData.LevelBitmap = create_bitmap(length, height);
@@ -112,6 +115,28 @@ void EditorWorld::mouse(int x, int y, int b)
 void EditorWorld::script(std::vector<MouseState> states)
 {
     Script.assign(states.begin(), states.end());
+}
+
+void EditorWorld::click(int x, int y)
+{
+    mouse(x, y, 1);
+    script({{x, y, 0}});
+    edit_level();
+}
+
+void EditorWorld::hover(int x, int y)
+{
+    Delete = 1;
+    mouse(x, y, 0);
+    edit_level();
+}
+
+void EditorWorld::place_enemy(int x, int y, int s1x, int s1y, int s2x, int s2y)
+{
+    ItemType = 1;
+    mouse(x, y, 1);
+    script({{x, y, 0}, {s1x, s1y, 1}, {s1x, s1y, 0}, {s2x, s2y, 1}, {s2x, s2y, 0}});
+    edit_level();
 }
 
 static void put_word(std::vector<unsigned char> &b, unsigned v)
@@ -148,6 +173,25 @@ std::vector<unsigned char> EditorWorld::file_bytes(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<unsigned char> EditorWorld::save_bytes()
+{
+    std::vector<unsigned char> b;
+    FILE *f = tmpfile();
+    write_level(f);
+    rewind(f);
+    for (int c; (c = fgetc(f)) != EOF;) b.push_back(c);
+    fclose(f);
+    return b;
+}
+
+std::vector<unsigned char> EditorWorld::picture_pixels()
+{
+    std::vector<unsigned char> px;
+    BITMAP *pic = LevelData.LevelBitmap;
+    for (int y = 0; y < pic->h; y++) px.insert(px.end(), pic->line[y], pic->line[y] + pic->w);
+    return px;
 }
 
 int EditorWorld::count_colour(BITMAP *bmp, int x, int y, int w, int h, int colour)

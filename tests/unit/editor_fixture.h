@@ -36,6 +36,13 @@ protected:
     static void mouse(int x, int y, int b = 0);
     // States the mouse takes, one per wait step, once the editor waits.
     static void script(std::vector<MouseState> states);
+    // A left click in the view at picture pixel (x, y), released on the first wait.
+    static void click(int x, int y);
+    // Delete mode with the pointer at picture pixel (x, y), no button.
+    static void hover(int x, int y);
+    // An enemy placed with a left click at (x, y), its stops taken by left
+    // clicks at (s1x, s1y) and (s2x, s2y).
+    static void place_enemy(int x, int y, int s1x, int s1y, int s2x, int s2y);
     // Writes a level file to a scratch path and returns the path.
     std::string write_level_file(unsigned w, unsigned h, unsigned px, unsigned py,
                                  const std::vector<FileRec> &blocks,
@@ -43,6 +50,10 @@ protected:
                                  const std::vector<FileRec> &items = {});
     // The bytes of a file.
     static std::vector<unsigned char> file_bytes(const std::string &path);
+    // The bytes a save would write now.
+    static std::vector<unsigned char> save_bytes();
+    // The level picture's pixels, row after row.
+    static std::vector<unsigned char> picture_pixels();
     // Number of pixels of `colour` in a rectangle of a bitmap.
     static int count_colour(BITMAP *bmp, int x, int y, int w, int h, int colour);
 

@@ -61,7 +61,7 @@ TEST_F(EditorOpen, ScreenShowsToolBarLineAndTopLeftOfTheLevel)
 
 TEST_F(EditorOpen, ExistingLevelIsReadDrawnAndMarked)
 {
-    // Kind 13, 7 and 3 records are out of range: skipped whole, slot left zero.
+    // Kind 13, 7 and 3 records are out of range: kept as read, not drawn.
     std::string path = write_level_file(
         400, 250, 40, 30, {{2, 10, 20, 1, 2, 3, 4}, {13, 5, 5, 5, 5, 5, 5}, {12, 36, 28, 0, 0, 0, 0}},
         {{7, 1, 1, 1, 1, 1, 1}, {4, 100, 120, 80, 0, 160, 0}}, {{3, 9, 9, 9, 9, 9, 9}, {1, 200, 50, 0, 0, 0, 0}});
@@ -83,10 +83,12 @@ TEST_F(EditorOpen, ExistingLevelIsReadDrawnAndMarked)
     EXPECT_EQ(b0.x, 10);
     EXPECT_EQ(b0.Stop1x + b0.Stop1y + b0.Stop2x + b0.Stop2y, 10);
     const TItemPos &b1 = LevelData.BlockPos[1];
-    EXPECT_EQ(b1.ident + b1.x + b1.y + b1.Stop1x + b1.Stop2y, 0);
+    EXPECT_EQ(b1.ident, 13);
+    EXPECT_EQ(b1.x + b1.y + b1.Stop1x + b1.Stop2y, 20);
     EXPECT_EQ(LevelData.BlockPos[2].ident, 12);
     EXPECT_EQ(LevelData.BlockPos[2].y, 28);
-    EXPECT_EQ(LevelData.EnemyPos[0].x + LevelData.EnemyPos[0].Visible, 0);
+    EXPECT_EQ(LevelData.EnemyPos[0].ident, 7);
+    EXPECT_EQ(LevelData.EnemyPos[0].Visible, 0);
     const TItemPos &e = LevelData.EnemyPos[1];
     EXPECT_EQ(e.ident, 4);
     EXPECT_EQ(e.StartX, 100);
@@ -94,7 +96,8 @@ TEST_F(EditorOpen, ExistingLevelIsReadDrawnAndMarked)
     EXPECT_EQ(e.Stop2x, 160);
     EXPECT_EQ(e.WalkDelay, 3);
     EXPECT_EQ(e.Visible, 1);
-    EXPECT_EQ(LevelData.ItemPos[0].x + LevelData.ItemPos[0].Visible, 0);
+    EXPECT_EQ(LevelData.ItemPos[0].ident, 3);
+    EXPECT_EQ(LevelData.ItemPos[0].Visible, 0);
     EXPECT_EQ(LevelData.ItemPos[1].Visible, 1);
 
     BITMAP *pic = LevelData.LevelBitmap;

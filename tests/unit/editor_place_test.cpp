@@ -15,13 +15,6 @@ protected:
         EditorWorld::SetUp();
         new_level(1000, 600);
     }
-    // A left click in the view at picture pixel (x, y), released on the first wait.
-    void click(int x, int y)
-    {
-        mouse(x, y, 1);
-        script({{x, y, 0}});
-        edit_level();
-    }
     // Appends a record of kind k at level (x, y) to an array, as if placed.
     static TItemPos &add(TItemPos *&pos, unsigned &count, int k, int x, int y)
     {
@@ -47,13 +40,6 @@ protected:
     {
         add(LevelData.ItemPos, LevelData.ItemCount, k, x, y);
     }
-    // Delete mode with the pointer at picture pixel (x, y), no button.
-    void hover(int x, int y)
-    {
-        Delete = 1;
-        mouse(x, y, 0);
-        edit_level();
-    }
 };
 
 TEST_F(EditorPlace, BlockGoesUnderTheSpritesTopLeftPixel)
@@ -75,21 +61,6 @@ TEST_F(EditorPlace, BlockGoesUnderTheSpritesTopLeftPixel)
     EXPECT_EQ(mouse_b, 0) << "placing waits for the release";
     const TItemPos &free_slot = LevelData.BlockPos[1];
     EXPECT_EQ(free_slot.ident + free_slot.x + free_slot.y, 0);
-}
-
-TEST_F(EditorPlace, ColumnZeroAtTheLeftEdgePlacesAtMinusOne)
-{
-    ItemType = 2;
-    ActiveItem = 2;
-    click(0, 11);
-    ASSERT_EQ(LevelData.ItemCount, 1u);
-    EXPECT_EQ(LevelData.ItemPos[0].x, -1);
-    EXPECT_EQ(LevelData.ItemPos[0].y, 0);
-    EXPECT_EQ(LevelData.ItemPos[0].ident, 2);
-    EXPECT_EQ(count_colour(LevelData.LevelBitmap, 0, 0, ItemW - 1, ItemH, 72), (ItemW - 1) * ItemH);
-    // Never highlighted: its x compares as a very large unsigned number.
-    hover(2, 13);
-    EXPECT_EQ(DeleteType, 1000);
 }
 
 TEST_F(EditorPlace, NoPlacingOverTheToolBarInDeleteModeOrWithOtherButtons)
@@ -122,7 +93,7 @@ TEST_F(EditorPlace, EnemyTakesItsTwoStopsFromTheNextClicks)
     EXPECT_EQ(e.x, 109);
     EXPECT_EQ(e.y, 89);
     EXPECT_EQ(e.Stop1x, 69);
-    EXPECT_EQ(e.Stop1y, -6);
+    EXPECT_EQ(e.Stop1y, 0) << "clamped at the level's top";
     EXPECT_EQ(e.Stop2x, 209);
     EXPECT_EQ(e.Stop2y, 69);
     EXPECT_EQ(count_colour(LevelData.LevelBitmap, 109, 89, EnemyW, EnemyH, 53), EnemyW * EnemyH);
@@ -242,19 +213,16 @@ TEST_F(EditorPlace, DeleteRemovesTheHighlightedRecordKeepingTheOthers)
     EXPECT_EQ(LevelData.EnemyPos[1].Stop1x, 290);
     EXPECT_EQ(LevelData.EnemyPos[1].Stop2x, 350);
     EXPECT_EQ(DeleteType, 1000);
-    EXPECT_EQ(LastIdent, 1);
+    EXPECT_EQ(LastIdent, 1000);
     EXPECT_EQ(count_colour(LevelData.LevelBitmap, 200, 100, EnemyW, EnemyH, 51), 0);
     EXPECT_EQ(count_colour(LevelData.LevelBitmap, 300, 100, EnemyW, EnemyH, 52), EnemyW * EnemyH);
     // No wait for the release, and a further click deletes nothing.
     EXPECT_EQ(mouse_b, 1);
     edit_level();
     EXPECT_EQ(LevelData.EnemyCount, 2u);
-    // The enemy now at index 1 is not highlighted until another index is.
+    // The enemy now at index 1 is highlighted at once.
     hover(305, 115);
-    EXPECT_EQ(DeleteType, 1000);
-    hover(105, 115);
     EXPECT_EQ(DeleteType, 1);
-    hover(305, 115);
     EXPECT_EQ(LastIdent, 1);
 }
 
@@ -262,15 +230,17 @@ TEST_F(EditorPlace, DraggingDeletesOneObjectAPass)
 {
     add_block(3, 100, 100);
     add_block(4, 200, 100);
+    add_block(5, 300, 100);
     Delete = 1;
     mouse(105, 115, 1);
     edit_level();
-    EXPECT_EQ(LevelData.BlockCount, 1u);
+    EXPECT_EQ(LevelData.BlockCount, 2u);
     EXPECT_EQ(LevelData.BlockPos[0].ident, 4);
-    // Index 0 was LastIdent: the block that moved into it is not found yet.
+    // The block that moved into index 0 is found at once.
     mouse(205, 115, 1);
     edit_level();
     EXPECT_EQ(LevelData.BlockCount, 1u);
+    EXPECT_EQ(LevelData.BlockPos[0].ident, 5);
 }
 
 TEST_F(EditorPlace, RebuildDrawsBlocksThenEnemiesThenItemsThenTheMarker)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/open.h"
+#include "editor/picture.h"
 #include "editor/place.h"
 #include "editor/state.h"
 #include "editor_fixture.h"
@@ -68,18 +69,18 @@ TEST_F(EditorSave, PlacedObjectsAreSavedAndReadBack)
     const std::vector<unsigned char> header = {255, 255, 0, 200, 0, 1, 0, 1, 0, 1, 0, 29, 0, 9};
     EXPECT_EQ(std::vector<unsigned char>(b.begin() + 27, b.begin() + 41), header);
     const std::vector<unsigned char> records = {
-        12, 255, 255, 0, 29, 0, 0,  0, 0, 0, 0,  0, 0,   // block at x -1
-        6,  0,   99,  0, 89, 0, 79, 0, 89, 0, 179, 0, 89, // enemy with its stops
-        1,  0,   49,  0, 49, 0, 0,  0, 0, 0, 0,  0, 0};   // item
+        12, 0, 0,  0, 29, 0, 0,  0, 0,  0, 0,   0, 0,  // block at the left edge
+        6,  0, 99, 0, 89, 0, 79, 0, 89, 0, 179, 0, 89, // enemy with its stops
+        1,  0, 49, 0, 49, 0, 0,  0, 0,  0, 0,   0, 0}; // item
     EXPECT_EQ(std::vector<unsigned char>(b.begin() + 41, b.end()), records);
 
-    destroy_bitmap(LevelData.LevelBitmap);
+    release_picture();
     free(LevelData.BlockPos);
     free(LevelData.EnemyPos);
     free(LevelData.ItemPos);
     capture_stdout([&] { open_level(path.c_str()); });
     EXPECT_EQ(LevelData.Length, 65535u);
-    EXPECT_EQ(LevelData.BlockPos[0].x, 65535);
+    EXPECT_EQ(LevelData.BlockPos[0].x, 0);
     EXPECT_EQ(LevelData.EnemyPos[0].Stop2x, 179);
     EXPECT_EQ(LevelData.ItemPos[0].ident, 1);
     EXPECT_EQ(Player.StartX, 29u);
@@ -87,15 +88,14 @@ TEST_F(EditorSave, PlacedObjectsAreSavedAndReadBack)
     EXPECT_EQ(LevelData.ident, 172);
 }
 
-TEST_F(EditorSave, OpenedStopsAndZeroedRecordsAreSavedBack)
+TEST_F(EditorSave, OpenedStopsAndUnknownRecordsAreSavedBack)
 {
     std::string path = write_level_file(320, 200, 5, 6, {{20, 1, 2, 3, 4, 5, 6}, {3, 7, 8, 9, 10, 11, 12}});
     capture_stdout([&] { open_level(path.c_str()); });
     save_level(path.c_str());
     std::vector<unsigned char> b = file_bytes(path);
-    const std::vector<unsigned char> records = {
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0,
-        3, 0, 7, 0, 8, 0, 9, 0, 10, 0, 11, 0, 12};
+    const std::vector<unsigned char> records = {20, 0, 1, 0, 2, 0, 3, 0, 4,  0, 5,  0, 6,
+                                                3,  0, 7, 0, 8, 0, 9, 0, 10, 0, 11, 0, 12};
     EXPECT_EQ(std::vector<unsigned char>(b.begin() + 41, b.end()), records);
 }
 

@@ -1,9 +1,14 @@
 // Scrolling the editor view, growing the level with Ctrl, and its limits.
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "editor/picture.h"
 #include "editor/state.h"
 #include "editor/view.h"
 #include "editor_fixture.h"
+#include "level/levelmemory.h"
+#include "level/levelfile.h"
 
 namespace {
 
@@ -90,6 +95,21 @@ TEST_F(EditorScroll, CtrlGrowsTheLevelAtItsEnd)
     EXPECT_EQ(LevelData.xoff, 1u);
 }
 
+TEST_F(EditorScroll, GrowthKeepsWithinTheLevelMemoryBudget)
+{
+    // Room for two more columns, not for the spare room a picture usually has.
+    set_level_memory_budget(bitmap_bytes(322, 200));
+    new_level();
+    scroll(0, 0, 0, 1, 0, 0, KB_CTRL_FLAG);
+    EXPECT_EQ(LevelData.Length, 321u) << "growth takes only what it needs";
+    scroll(1, 0, 0, 1, 0, 0, KB_CTRL_FLAG);
+    EXPECT_EQ(LevelData.Length, 322u);
+    scroll(2, 0, 0, 1, 0, 0, KB_CTRL_FLAG);
+    set_level_memory_budget(0);
+    EXPECT_EQ(LevelData.Length, 322u) << "a step beyond the budget is refused";
+    EXPECT_EQ(LevelData.xoff, 2u);
+}
+
 TEST_F(EditorScroll, GrowthStopsAt65535Wide)
 {
     new_level(65534, 200);
@@ -154,6 +174,76 @@ TEST_F(EditorScroll, PointerSpriteChangesOnlyWhenCrossingRowTen)
         mouse(50, s.y);
         pointer_sprite();
         EXPECT_EQ(draw, s.want) << s.y;
+    }
+}
+
+TEST_F(EditorScroll, GrowthIntoRoomGivesWhatOnePixelGrowthGave)
+{
+    new_level();
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) putpixel(LevelData.LevelBitmap, x, y, 1 + (x * 7 + y * 3) % 200);
+    BITMAP *start = create_bitmap(320, 200);
+    blit(LevelData.LevelBitmap, start, 0, 0, 0, 0, 320, 200);
+    // Held Ctrl+Right for 700 passes and Ctrl+Down for 450: several new rooms.
+    LevelData.xinc = 1;
+    key_shifts = KB_CTRL_FLAG;
+    for (int i = 0; i < 700; i++) scroll_view();
+    LevelData.xinc = 0;
+    LevelData.yinc = 1;
+    for (int i = 0; i < 450; i++) scroll_view();
+    LevelData.yinc = 0;
+    key_shifts = 0;
+    ASSERT_EQ(LevelData.Length, 1020u);
+    ASSERT_EQ(LevelData.Height, 650u);
+    BITMAP *pic = LevelData.LevelBitmap;
+    EXPECT_EQ(pic->w, 1020);
+    EXPECT_EQ(pic->h, 650);
+    EXPECT_EQ(pic->cl, 0);
+    EXPECT_EQ(pic->ct, 0);
+    EXPECT_EQ(pic->cr, 1020);
+    EXPECT_EQ(pic->cb, 650);
+    int differ = 0;
+    for (int y = 0; y < 650; y++)
+        for (int x = 0; x < 1020; x++)
+            differ += getpixel(pic, x, y) != (x < 320 && y < 200 ? getpixel(start, x, y) : 0);
+    EXPECT_EQ(differ, 0) << "the old picture in the top left, colour 0 elsewhere";
+    destroy_bitmap(start);
+    // Drawing at the edge stays within Length x Height.
+    ASSERT_NE(PictureStore, nullptr);
+    ASSERT_GT(PictureStore->w, 1020);
+    ASSERT_GT(PictureStore->h, 650);
+    masked_blit(Texture[0].Bitmap, pic, 0, 0, 1015, 645, BlockW, BlockH);
+    EXPECT_EQ(count_colour(PictureStore, 1020, 645, 1, 5, 20), 0);
+    EXPECT_EQ(count_colour(PictureStore, 1015, 650, 5, 1, 20), 0);
+    // The file is the one that one-pixel growth wrote: only the size differs
+    // from the level as it was.
+    std::vector<unsigned char> grown = save_bytes();
+    LevelData.Length = 320;
+    LevelData.Height = 200;
+    std::vector<unsigned char> want = save_bytes();
+    want[27] = 1020 >> 8, want[28] = 1020 & 0xFF, want[29] = 650 >> 8, want[30] = 650 & 0xFF;
+    EXPECT_EQ(grown, want);
+}
+
+TEST_F(EditorScroll, RoomAtTheLargestAreasKeepsSpaceInTheGrowingDirection)
+{
+    new_level();
+    struct Case {
+        unsigned w, h, grown_w, grown_h;
+    };
+    // 2 GB pictures, just within the library's int-sized bitmaps.
+    for (Case c : {Case{32767, 64000, 32767, 64001}, Case{64000, 32767, 64001, 32767}}) {
+        release_picture();
+        LevelData.LevelBitmap = new_picture(c.w, c.h);
+        ASSERT_NE(LevelData.LevelBitmap, nullptr);
+        LevelData.Length = c.w;
+        LevelData.Height = c.h;
+        BITMAP *room = PictureStore;
+        EXPECT_LE((long long)room->w * room->h, INT_MAX);
+        ASSERT_EQ(resize_picture(c.grown_w, c.grown_h), 1);
+        EXPECT_EQ(PictureStore, room) << c.w << " x " << c.h << ": grown within its room";
+        for (int i = 0; i < 100; i++) resize_picture(c.w + (c.grown_w - c.w) * (2 + i), c.h + (c.grown_h - c.h) * (2 + i));
+        EXPECT_EQ(PictureStore, room) << "and further on";
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editor/open.h"
+#include "editor/picture.h"
 #include "exit_catcher.h"
 #include "level/globals.h"
 #include "level/levelmemory.h"
@@ -118,6 +119,7 @@ protected:
     }
     void TearDown() override
     {
+        release_picture();
         unload_level();
         restore_assets();
     }
@@ -125,6 +127,7 @@ protected:
     // Runs one reader on a file from fresh globals; returns its outcome.
     template <typename Reader> std::string outcome(const fs::path &file, int design, Reader read)
     {
+        release_picture();
         unload_level();
         restore_assets();
         Design = design;

@@ -256,6 +256,8 @@ TEST_F(SaveTest, NewLevelIsTheFortyOneByteFile)
 {
     LevelData.Length = 320;
     LevelData.Height = 200;
+    strcpy(LevelData.Name, "Test Level 6");
+    LevelData.ident = 172;
     TItemPos none[10] = {};
     LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = none;
     std::string path = write_temp({});
@@ -283,6 +285,7 @@ TEST_F(SaveTest, RoundTripKeepsEveryRecordAndWrapsToSixteenBits)
     LevelData.Length = 65535;
     LevelData.Height = 300;
     strcpy(LevelData.Name, "Other Name");
+    LevelData.ident = 99;
     LevelData.BlockCount = 2;
     LevelData.EnemyCount = LevelData.ItemCount = 1;
     LevelData.BlockPos = blocks;
@@ -299,8 +302,8 @@ TEST_F(SaveTest, RoundTripKeepsEveryRecordAndWrapsToSixteenBits)
     FILE *F = fopen(path.c_str(), "rb");
     ASSERT_TRUE(read_magic(F));
     read_name_ident(F);
-    EXPECT_STREQ(LevelData.Name, "Test Level 6");
-    EXPECT_EQ(LevelData.ident, 172);
+    EXPECT_STREQ(LevelData.Name, "Other Name");
+    EXPECT_EQ(LevelData.ident, 99);
     std::vector<unsigned> header;
     for (int i = 0; i < 7; i++) header.push_back(read_word(F));
     EXPECT_EQ(header, (std::vector<unsigned>{65535, 300, 2, 1, 1, 17, 19}));

@@ -3,9 +3,10 @@
 // in the level (the best match of the level's backdrop and blocks), and the
 // player's screen position (an exact match of one of its four frames).
 //
-// Usage, from the game folder: shotinfo LEVEL SHOT.ppm
+// Usage, from the game folder: shotinfo LEVEL SHOT.ppm [COLOUR]
 // Prints "status <text>", "view <xoff> <yoff>" and "player <x> <y>" or
-// "player none".
+// "player none". The status line is read in COLOUR (default 100, play's;
+// the editor's tool bar is 250).
 #include <allegro.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,8 +50,8 @@ static bool shows(const Shot &s, int x, int y, int c)
     return true;
 }
 
-// Reads the status line: each 8 x 8 cell matched against the font's glyphs.
-static std::string read_status(const Shot &s)
+// Reads the status line in `colour`: each 8 x 8 cell matched against the font's glyphs.
+static std::string read_status(const Shot &s, int colour)
 {
     BITMAP *glyph = create_bitmap(8, 8);
     std::string text;
@@ -59,11 +60,11 @@ static std::string read_status(const Shot &s)
         for (int ch = 32; ch < 127 && found == '?'; ch++) {
             clear_to_color(glyph, 0);
             char str[2] = {(char)ch, 0};
-            textout_ex(glyph, font, str, 0, 0, 100, 0);
+            textout_ex(glyph, font, str, 0, 0, colour, 0);
             bool same = true;
             for (int y = 0; y < 8 && same; y++)
                 for (int x = 0; x < 8 && same; x++)
-                    same = shows(s, cell * 8 + x, y, 100) == (getpixel(glyph, x, y) == 100);
+                    same = shows(s, cell * 8 + x, y, colour) == (getpixel(glyph, x, y) == colour);
             if (same) found = (char)ch;
         }
         text += found;
@@ -120,7 +121,7 @@ static bool sprite_at(const Shot &s, BITMAP *b, int x, int y)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 4) return 2;
     install_allegro(SYSTEM_NONE, &errno, atexit);
     set_color_depth(8);
     set_color_conversion(COLORCONV_NONE);
@@ -140,7 +141,7 @@ int main(int argc, char **argv)
     blit(LevelData.LevelBackgr, level, 0, 0, 0, 0, level->w, level->h);
     masked_blit(LevelData.LevelBitmap, level, 0, 0, 0, 0, level->w, level->h);
     Shot s = read_ppm(argv[2]);
-    printf("status %s\n", read_status(s).c_str());
+    printf("status %s\n", read_status(s, argc == 4 ? atoi(argv[3]) : 100).c_str());
     int xo = 0, yo = 0;
     find_view(s, level, &xo, &yo);
     printf("view %d %d\n", xo, yo);

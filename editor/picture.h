@@ -1,0 +1,25 @@
+// The editor's level picture and the room it grows into: LevelBitmap is the
+// top-left Length x Height of a larger bitmap, so that growing the level
+// by a column or a row costs only the new pixels.
+#pragma once
+
+#include <allegro.h>
+
+// The bitmap whose top left the level picture is, with room to grow; null
+// while the picture is a bitmap of its own (as opened or created).
+extern BITMAP *PictureStore;
+
+// A level picture of length x height in a room half as large again (a
+// screen at least) each way, so that the first growth steps need no new
+// room; its pixels are not cleared. Null when no bitmap of the size can be
+// had.
+BITMAP *new_picture(unsigned length, unsigned height);
+// Makes the level picture length x height: the pixels it shares with the
+// old one stay, the new ones are colour 0, and Length and Height take the
+// new size. A larger room is made, through TempBitmap, when the new size
+// does not fit; it grows by half at least (a screen at least), within
+// 65535 each way and the library's int-sized bitmaps. Returns 0, changing
+// nothing, when no bitmap of the size can be had.
+int resize_picture(unsigned length, unsigned height);
+// Destroys the level picture and its room.
+void release_picture();

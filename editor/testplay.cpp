@@ -1,0 +1,225 @@
+// Test-play: play's level built beside the editor's, a run of the play loop,
+// and everything play changed put back.
+#include "editor/testplay.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/picture.h"
+#include "editor/place.h"
+#include "editor/readout.h"
+#include "editor/state.h"
+#include "editor/toolbar.h"
+#include "editor/view.h"
+#include "level/globals.h"
+#include "level/levelfile.h"
+#include "level/levelmemory.h"
+#include "level/loadlevel.h"
+#include "level/textures.h"
+#include "play/play.h"
+#include "shell/input.h"
+#include "shell/midas.h"
+#include "shell/present.h"
+
+static const char TooLittleMemory[] = "Too little memory to test-play!";
+
+// The editor's side of what play reads and changes, kept while play runs.
+struct TKeptEditor {
+    BITMAP *LevelBitmap;
+    TItemPos *EnemyPos, *ItemPos;
+    unsigned xoff, yoff;
+    int Scroll, JumpPathNum, FotChange;
+    alignas(TPlayerInfo) unsigned char Player[sizeof(TPlayerInfo)];
+};
+static TKeptEditor Kept;
+
+// A pointer sprite that shows nothing, while play runs.
+static BITMAP *NoPointer = nullptr;
+
+// Loads the effects not loaded yet; returns 0, with a message, at the
+// first that does not load.
+static int load_effects() {
+    char message[40];
+    for (int k = 0; k < 4; k++) {
+        if (SndSample[k].Sample || load_effect(k)) continue;
+        snprintf(message, sizeof message, "Cant load the file Snd%d.wav!", k + 1);
+        show_notice(message);
+        return 0;
+    }
+    return 1;
+}
+
+// Copies the editor's side of what play changes into Kept (keep 1), or
+// back from Kept (keep 0).
+static void trade_editor_side(int keep) {
+    auto trade = [keep](auto &global, auto &kept) {
+        if (keep)
+            kept = global;
+        else
+            global = kept;
+    };
+    trade(LevelData.LevelBitmap, Kept.LevelBitmap);
+    trade(LevelData.EnemyPos, Kept.EnemyPos);
+    trade(LevelData.ItemPos, Kept.ItemPos);
+    trade(LevelData.xoff, Kept.xoff);
+    trade(LevelData.yoff, Kept.yoff);
+    trade(LevelData.Scroll, Kept.Scroll);
+    trade(JumpPathNum, Kept.JumpPathNum);
+    trade(FotChange, Kept.FotChange);
+    if (keep)
+        memcpy(Kept.Player, static_cast<const void *>(&Player), sizeof Player);
+    else
+        memcpy(static_cast<void *>(&Player), Kept.Player, sizeof Player);
+}
+
+// Puts the editor's side back; the scroll requests start cleared, as the
+// keys held before play may have been let go during it.
+static void restore_editor() {
+    trade_editor_side(0);
+    LevelData.xinc = LevelData.xdec = LevelData.yinc = LevelData.ydec = 0;
+    RestartXoff = RestartYoff = 0;
+}
+
+// Play's copy of one of the editor's arrays, as play's loader makes it: a
+// record of a known kind with its play fields, any other a zero slot.
+static TItemPos *play_records(int kind, int kinds) {
+    const TItemPos *in = object_array(kind);
+    unsigned n = object_count(kind);
+    TItemPos *out = (TItemPos *)calloc(n + 1, sizeof(TItemPos));
+    if (!out) return nullptr;
+    for (unsigned i = 0; i < n; i++) {
+        if (in[i].ident >= kinds) continue;
+        TItemPos &r = out[i];
+        r.ident = in[i].ident;
+        r.x = in[i].x;
+        r.y = in[i].y;
+        r.Stop1x = in[i].Stop1x;
+        r.Stop1y = in[i].Stop1y;
+        r.Stop2x = in[i].Stop2x;
+        r.Stop2y = in[i].Stop2y;
+        r.Visible = 1;
+        if (kind != 1) continue;
+        r.StartX = r.x;
+        r.StartY = r.y;
+        r.xdec = 1;
+        r.WalkDelay = 3;
+    }
+    return out;
+}
+
+// Releases play's level and puts the editor's side back.
+static void take_down_play_level() {
+    if (LevelData.LevelBitmap != Kept.LevelBitmap && LevelData.LevelBitmap)
+        destroy_bitmap(LevelData.LevelBitmap);
+    if (LevelData.LevelBackgr) destroy_bitmap(LevelData.LevelBackgr);
+    free(LevelData.LevelMask);
+    if (LevelData.EnemyPos != Kept.EnemyPos) free(LevelData.EnemyPos);
+    if (LevelData.ItemPos != Kept.ItemPos) free(LevelData.ItemPos);
+    LevelData.LevelBackgr = nullptr;
+    LevelData.LevelMask = nullptr;
+    restore_editor();
+}
+
+// Builds play's level in place of the editor's: the blocks alone in a
+// picture of the level's size, the tiled backdrop, the collision mask, and
+// play's copies of the enemies and items. Returns 0 when memory is short.
+static int build_play_level() {
+    unsigned length = LevelData.Length, height = LevelData.Height;
+    // Play's level comes on top of the editor's picture, which stays.
+    const BITMAP *room = PictureStore ? PictureStore : LevelData.LevelBitmap;
+    const unsigned long long editor = bitmap_bytes(room->w, room->h);
+    if (!level_fits_memory(editor + play_level_bytes(length, height, level_records()))) return 0;
+    LevelData.LevelBitmap = create_bitmap(length, height);
+    LevelData.LevelBackgr = create_bitmap(length, height);
+    LevelData.LevelMask = (TLevelMask *)calloc((size_t)length * height + 10, sizeof(TLevelMask));
+    LevelData.EnemyPos = play_records(1, EnemyTextureCount);
+    LevelData.ItemPos = play_records(2, ItemTextureCount);
+    if (!LevelData.LevelBitmap || !LevelData.LevelBackgr || !LevelData.LevelMask ||
+        !LevelData.EnemyPos || !LevelData.ItemPos)
+        return 0;
+    clear_to_color(LevelData.LevelBitmap, 0);
+    for (unsigned i = 0; i < LevelData.BlockCount; i++) {
+        const TItemPos &b = LevelData.BlockPos[i];
+        BITMAP *bmp = object_image(0, b);
+        if (bmp) masked_blit(bmp, LevelData.LevelBitmap, 0, 0, b.x, b.y, bmp->w, bmp->h);
+    }
+    clear_to_color(LevelData.LevelBackgr, 0);
+    tile_backdrop();
+    build_mask();
+    return 1;
+}
+
+// The player at (px, py) of the level with the view as the editor has it,
+// as if the player start were placed there; a death restarts it there.
+static void start_at(long px, long py) {
+    long w = Player.Bitmap1->w, h = Player.Bitmap1->h;
+    LevelData.xoff = Kept.xoff;
+    LevelData.yoff = Kept.yoff;
+    Player.x = Player.StartX = std::clamp(px - (long)LevelData.xoff, 0L, std::max(320 - w, 0L));
+    Player.y = Player.StartY = std::clamp(py - (long)LevelData.yoff, 0L, std::max(200 - h, 0L));
+    RestartXoff = LevelData.xoff;
+    RestartYoff = LevelData.yoff;
+}
+
+// Play's start state, with the jump that the editor's E and Up keys may
+// have started cleared.
+static void start_state(int from_pointer, long px, long py) {
+    clear(Vir1);
+    start_play_state();
+    LevelData.yoff = 0;
+    Player.x = Player.StartX;
+    Player.y = Player.StartY;
+    Player.jump = 0;
+    Player.fot = 0;
+    JumpPathNum = 0;
+    FotChange = 0;
+    if (from_pointer) start_at(px, py);
+}
+
+void test_play(int from_pointer) {
+    if (!load_effects()) return;
+    if (!Vir1) Vir1 = create_bitmap(320, 200);
+    if (!NoPointer) NoPointer = create_bitmap(1, 1);
+    if (!Vir1 || !NoPointer) {
+        show_notice(TooLittleMemory);
+        return;
+    }
+    clear_to_color(NoPointer, 0);
+    long px = place_x(), py = place_y();
+    trade_editor_side(1);
+    if (!build_play_level()) {
+        take_down_play_level();
+        show_notice(TooLittleMemory);
+        return;
+    }
+    start_state(from_pointer, px, py);
+    playHandle = MIDASplayModule(testmod, 1);
+    if (!playHandle) {
+        take_down_play_level();
+        show_notice("The music does not start!");
+        return;
+    }
+    TestPlay = 1;
+    set_pointer_sprite(NoPointer);
+    set_title("Vorkan Game 1 - test-play");
+    play_loop();
+    MIDASstopModule(playHandle);
+    playHandle = 0;
+    TestPlay = 0;
+    take_down_play_level();
+    restore_pointer_sprite();
+}
+
+void release_test_play() {
+    for (TSndSample &s : SndSample) {
+        if (s.Sample) MIDASfreeSample(s.Sample);
+        s.Sample = 0;
+    }
+    if (Vir1) destroy_bitmap(Vir1);
+    if (NoPointer) destroy_bitmap(NoPointer);
+    Vir1 = NoPointer = nullptr;
+}

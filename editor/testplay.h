@@ -1,0 +1,13 @@
+// Test-play: the level being edited, played as it stands in the same
+// window by the real play code, with its sounds and music.
+#pragma once
+
+// Plays the level until Escape (or the window's close button, which the
+// editor then sees too): from the level's player start, or with
+// `from_pointer` from P with the view as it is, where a death then
+// restarts it. The effects are loaded the first time. Changes nothing of
+// the level and saves nothing; an effect that does not load or too little
+// memory refuses it with a message in the tool bar row.
+void test_play(int from_pointer);
+// Frees the effects that test-play loaded and the play frame.
+void release_test_play();

@@ -1,0 +1,231 @@
+// Test-play from the editor: the real play loop on the level as it stands,
+// from its start or from the pointer, with the sound layer on its silent
+// device; afterwards the level, the picture and the view are as they were.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+#include "editor/open.h"
+#include "editor/place.h"
+#include "editor/state.h"
+#include "editor/testplay.h"
+#include "editor/view.h"
+#include "editor_fixture.h"
+#include "exit_catcher.h"
+#include "level/levelfile.h"
+#include "level/levelmemory.h"
+#include "play/play.h"
+#include "shell/input.h"
+#include "shell/midas.h"
+
+namespace {
+
+// Called by the play loop's key poll once a frame, with the frame's number;
+// returns 1 to end play with Escape.
+std::function<int(int)> OnFrame;
+int Frame = 0;
+int EscapeSent = 0;
+
+int frame_keypressed() {
+    if (EscapeSent) return 0;
+    if (OnFrame(Frame++)) EscapeSent = 1;
+    return EscapeSent;
+}
+
+int frame_readkey() {
+    return KEY_ESC << 8 | 27;
+}
+
+class EditorTestPlay : public EditorWorld {
+  protected:
+    void SetUp() override {
+        EditorWorld::SetUp();
+        BITMAP **frames[6] = {&Player.Bitmap1, &Player.Bitmap2, &Player.Bitmap3,
+                              &Player.Bitmap4, &Player.Bitmap5, &Player.Bitmap6};
+        for (int k = 0; k < 6; k++) {
+            *frames[k] = create_bitmap(16, 24);
+            clear_to_color(*frames[k], 90 + k);
+        }
+        LevelData.Background = create_bitmap(320, 200);
+        clear_to_color(LevelData.Background, 3);
+        Pfont = font;
+        MIDASstartup();
+        MIDASforceDriver("nosound", "");
+        ASSERT_EQ(MIDASinit(), 1);
+        ASSERT_EQ(MIDASopenChannels(9), 1);
+        testmod = MIDASloadModule("testmod.mod");
+        ASSERT_NE(testmod, nullptr);
+        MIDASsetTimerCallbacks(120000, 1, WaitRefr, nullptr, nullptr);
+        ASSERT_EQ(MIDASallocAutoEffectChannels(4), 1);
+        Frame = EscapeSent = 0;
+        install_keyboard_hooks(frame_keypressed, frame_readkey);
+    }
+    void TearDown() override {
+        install_keyboard_hooks(nullptr, nullptr);
+        release_test_play();
+        MIDASfreeModule(testmod);
+        MIDASclose();
+        MIDASforceDriver(nullptr, nullptr);
+        for (BITMAP *b : {Player.Bitmap1, Player.Bitmap2, Player.Bitmap3, Player.Bitmap4,
+                          Player.Bitmap5, Player.Bitmap6, LevelData.Background})
+            destroy_bitmap(b);
+        EditorWorld::TearDown();
+    }
+    // An opened level 700 x 400: a floor, an enemy on it, an item, and an
+    // enemy of no known kind.
+    void open_test_level() {
+        std::vector<FileRec> floor;
+        for (int x = 0; x < 700; x += BlockW)
+            floor.push_back({0, x, 300, 0, 0, 0, 0});
+        std::string path = write_level_file(700, 400, 40, 250, floor,
+                                            {{2, 300, 276, 250, 0, 400, 0}, {9, 1, 2, 3, 4, 5, 6}},
+                                            {{1, 120, 280, 0, 0, 0, 0}});
+        capture_stdout([&] {
+            open_level(path.c_str());
+            prepare_screen();
+        });
+    }
+    // Everything of the editor's level that test-play must leave as it was.
+    struct Kept {
+        std::vector<unsigned char> bytes, pixels;
+        unsigned xoff, yoff, px, py;
+        BITMAP *picture;
+        TItemPos *enemies;
+    };
+    static Kept keep() {
+        Kept k;
+        k.bytes = save_bytes();
+        k.pixels = picture_pixels();
+        k.xoff = LevelData.xoff;
+        k.yoff = LevelData.yoff;
+        k.px = Player.x;
+        k.py = Player.y;
+        k.picture = LevelData.LevelBitmap;
+        k.enemies = LevelData.EnemyPos;
+        return k;
+    }
+    static void expect_kept(const Kept &k) {
+        Kept now = keep();
+        EXPECT_EQ(now.bytes, k.bytes);
+        EXPECT_TRUE(now.pixels == k.pixels) << "the level picture changed";
+        EXPECT_EQ(now.xoff, k.xoff);
+        EXPECT_EQ(now.yoff, k.yoff);
+        EXPECT_EQ(now.px, k.px);
+        EXPECT_EQ(now.py, k.py);
+        EXPECT_EQ(now.picture, k.picture);
+        EXPECT_EQ(now.enemies, k.enemies);
+        EXPECT_EQ(LevelData.LevelBackgr, nullptr);
+        EXPECT_EQ(LevelData.LevelMask, nullptr);
+        EXPECT_EQ(TestPlay, 0);
+        EXPECT_EQ(LevelData.xinc + LevelData.xdec + LevelData.yinc + LevelData.ydec, 0);
+    }
+};
+
+TEST_F(EditorTestPlay, F5PlaysTheLevelFromItsStartAndChangesNothing) {
+    open_test_level();
+    LevelData.xoff = 200;
+    LevelData.yoff = 100;
+    Kept before = keep();
+    int walked = 0;
+    OnFrame = [&](int frame) {
+        if (frame == 0) {
+            EXPECT_EQ(TestPlay, 1);
+            EXPECT_EQ(LevelData.xoff, 0u);
+            EXPECT_EQ(LevelData.yoff, 0u);
+            EXPECT_EQ(Player.x, 40u);
+            EXPECT_EQ(Player.y, 250u);
+            EXPECT_EQ(Player.Health, 3);
+            EXPECT_NE(LevelData.LevelBitmap, before.picture) << "play has a picture of its own";
+            EXPECT_EQ(LevelData.EnemyCount, 2u);
+            EXPECT_EQ(LevelData.EnemyPos[0].Visible, 1);
+            EXPECT_EQ(LevelData.EnemyPos[0].WalkDelay, 3);
+            EXPECT_EQ(LevelData.EnemyPos[1].Visible + LevelData.EnemyPos[1].ident, 0)
+                << "a record of no known kind is an empty slot, as in play";
+            EXPECT_EQ(LevelData.LevelMask[305 * 700 + 10].mask, 1) << "the floor is solid";
+            EXPECT_EQ(LevelData.LevelMask[250 * 700 + 10].mask, 0);
+            KeyRelease(0x4D);
+            EXPECT_EQ(Player.xinc, 1) << "Right walks, as in play";
+            EXPECT_EQ(LevelData.xinc, 0);
+        }
+        if (frame == 60) {
+            walked = Player.x - 40;
+            KeyRelease(0x4D | 0x80);
+        }
+        return frame == 80;
+    };
+    capture_stdout([] { test_play(0); });
+    EXPECT_GT(walked, 40) << "the player walked right in the play frames";
+    EXPECT_GT(Frame, 80);
+    for (const TSndSample &s : SndSample)
+        EXPECT_NE(s.Sample, 0u) << "the effects are loaded";
+    // The last play frame: the status line with the level's name over the view.
+    EXPECT_GT(count_colour(Vir1, 0, 0, 8 * 8, 8, 100), 40);
+    EXPECT_GT(count_colour(Vir1, 0, 10, 320, 190, 3), 1000) << "the backdrop is tiled";
+    expect_kept(before);
+}
+
+TEST_F(EditorTestPlay, ShiftF5StartsAtThePointerAndADeathRestartsThere) {
+    open_test_level();
+    LevelData.xoff = 300;
+    LevelData.yoff = 90;
+    mouse(101, 151);
+    Kept before = keep();
+    // P = (300 - 1 + 101, 90 - 11 + 151) = (400, 230).
+    OnFrame = [&](int frame) {
+        if (frame == 0) {
+            EXPECT_EQ(LevelData.xoff, 300u);
+            EXPECT_EQ(LevelData.yoff, 90u);
+            EXPECT_EQ(Player.x, 100u);
+            EXPECT_EQ(Player.y, 140u);
+        }
+        if (frame == 5) {
+            LevelData.xoff = 0;
+            LevelData.yoff = 0;
+            player_die();
+            EXPECT_EQ(LevelData.xoff, 300u);
+            EXPECT_EQ(LevelData.yoff, 90u);
+            EXPECT_EQ(Player.x, 100u);
+            EXPECT_EQ(Player.y, 140u);
+        }
+        return frame == 6;
+    };
+    capture_stdout([] { test_play(1); });
+    EXPECT_EQ(Frame, 7);
+    EXPECT_EQ(RestartXoff + RestartYoff, 0u);
+    expect_kept(before);
+}
+
+TEST_F(EditorTestPlay, EffectThatDoesNotLoadRefusesWithAMessage) {
+    open_test_level();
+    Kept before = keep();
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir("/tmp"), 0);
+    OnFrame = [](int) { return 1; };
+    test_play(0);
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_EQ(Frame, 0) << "play never ran";
+    EXPECT_GT(count_colour(Canvas, 0, 0, 320, 8, 240), 50) << "the tool bar row says why";
+    expect_kept(before);
+    // Once the effects load, test-play runs.
+    test_play(0);
+    EXPECT_EQ(Frame, 1);
+}
+
+TEST_F(EditorTestPlay, TooLittleMemoryRefusesWithAMessage) {
+    open_test_level();
+    Kept before = keep();
+    // Room for the editor's picture, not for play's three level-sized buffers beside it.
+    set_level_memory_budget(bitmap_bytes(1100, 600) + bitmap_bytes(700, 400));
+    OnFrame = [](int) { return 1; };
+    test_play(0);
+    set_level_memory_budget(0);
+    EXPECT_EQ(Frame, 0) << "play never ran";
+    EXPECT_GT(count_colour(Canvas, 0, 0, 320, 8, 240), 50) << "the tool bar row says why";
+    expect_kept(before);
+}
+
+} // namespace
