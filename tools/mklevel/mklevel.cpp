@@ -111,6 +111,9 @@ void collect_records(Level &lv)
                 if (!solid(lv, col, row + 1)) fail(std::string("enemy ") + c + " has no ground below it");
                 long first, last;
                 patrol(lv, col, row, first, last);
+                // With both stops at its own edges an enemy turns both ways
+                // at once, steps left past its stop and walks away.
+                if (first == last) fail(std::string("enemy ") + c + " has only one cell to patrol");
                 // Stored as play reads it: the box's top row plus 10, so the
                 // enemy stands on its ground from the first frame.
                 const long ey = floor - Cell + 10;
