@@ -229,9 +229,9 @@ int head_room() {
 
 // Distances through free space from every 16 x 16 cell of the level to the
 // cell holding level pixel (x, y), found by a breadth-first walk from cell
-// to side-by-side cell over the cells without a solid pixel. The player flies
-// nowhere, so a way there is never shorter: the search heads for a goal by
-// it, round walls and down shafts.
+// to side-by-side cell over the cells without a solid pixel. No way that
+// the player can take is shorter, so the searches head for their goals by
+// these distances, round walls and down shafts.
 class FlightMap {
   public:
     FlightMap(long x, long y)
