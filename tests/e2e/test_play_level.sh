@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the shipped level in the real window: held keys move the player both
-# ways and scroll the view right and down, and the status line reads name,
-# score and health (a score pop-up may cover the first letter).
+# ways and scroll the view right and, down the slope into the tunnel under
+# the big hill, down; the status line reads name, score and health (a score
+# pop-up may cover the first letter).
 . "$(dirname "$0")/lib.sh" "$1"
 SHOTINFO="$GAME_DIR/../tests/shotinfo"
 start_xvfb
@@ -30,8 +31,13 @@ grep -qx "status Vorkan Hills  Score: 0  Health: 3" "$WORK/start.txt" || fail "s
 [ "$(field start view 2)" = 0 ] || fail "start: the view is not at the level's left end"
 [ "$(field start player 2)" != none ] || fail "start: no player on the screen"
 
+# Right held, the jump key tapped now and then to get over the steps and
+# the pipe on the way.
 xdotool keydown --window "$win" Right
-sleep 4
+for _ in $(seq 20); do
+  xdotool key --window "$win" e
+  sleep 0.5
+done
 look right
 xdotool keyup --window "$win" Right
 [ "$(field right view 2)" -gt 0 ] || fail "right: the view did not scroll right ($(cat "$WORK/right.txt"))"

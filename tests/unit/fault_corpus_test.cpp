@@ -78,6 +78,8 @@ const std::map<std::string, Outcome> Expected = {
     {"truncated_record.lev", {Counts, Counts}},
     {"valid_crowded.lev", {"", ""}},
     {"valid_shipped.lev", {"", ""}},
+    {"valid_shipped2.lev", {"", ""}},
+    {"valid_shipped3.lev", {"", ""}},
     {"valid_small.lev", {"", ""}},
     {"valid_small_keys.lev", {"", ""}},
     {"valid_tall.lev", {"", ""}},

@@ -1,47 +1,122 @@
-// The shipped level is playable: scripted input, found by a small search
-// over the real update functions, crosses it to its right end and collects
-// every item, without a single hit; each script is then replayed from a
-// fresh load and must give the same result.
+// The shipped levels are playable and fair. A small search over the real
+// update functions finds inputs that cross each level to its right end and
+// inputs that collect every item, without a single hit; each script is then
+// turned into key presses and releases and played again from a fresh load
+// through the keyboard callback. Played many more times with every press and
+// release moved by a few frames, the crossing shows how forgiving a level is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
+#include <ostream>
 #include <queue>
-#include <unordered_set>
+#include <random>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/play.h"
+#include "play/probe.h"
+#include "shell/input.h"
 
 namespace {
 
-struct Input {
-    int dir;   // -1 left, 0 none, 1 right
-    int jump;  // press the jump key before the first frame
+// How a level's way through uses the vertical scrolling.
+enum class Depth {
+    Dip,     // goes down below the first screen and on
+    Climb,   // goes down and climbs back up more than a screen
+    Descent, // ends at the level's bottom, more than a screen down
 };
 
-const int Hold = 8; // frames each input is held
+// A shipped level, the share of jittered crossings it must keep, whether
+// its crossing goes right all the way, and how it goes down and up.
+struct ShippedLevel {
+    const char *file;
+    double fair;
+    bool forward;
+    Depth depth;
+};
+
+void PrintTo(const ShippedLevel &level, std::ostream *os) {
+    *os << level.file;
+}
+
+const ShippedLevel Levels[] = {
+    {"level1.lev", 0.60, true, Depth::Dip},
+    {"level2.lev", 0.35, false, Depth::Climb},
+    {"level3.lev", 0.15, false, Depth::Descent},
+};
+
+const int Hold = 8;          // frames each input of a script is held
+const int Replays = 500;     // jittered replays of each crossing
+const int Jitter = 3;        // a key event moves by -Jitter .. +Jitter frames
+const unsigned Seed = 20240; // of the jitter, so that the figures never change
+const long EnemyMargin = 48; // no enemy patrols this near a landing of the first level
+
+// The careful search that finds the crossing plays as a person who knows
+// the level but whose hands are a few frames off: it keeps more than Jitter
+// pixels from every enemy, and it only jumps where it has stood for a while
+// and could slip Slip pixels either way (a press, its release and the
+// press before, each Jitter frames off). It pays RiskCost, in the currency
+// in which every input costs 2, for each unit of risk it takes on.
+const int Slip = 3 * Jitter; // pixels of slack for a jump, a landing, a ceiling
+const double RiskCost = 5;
+const int ChangeRisk = 1;  // a direction key pressed or released
+const int LedgeRisk = 4;   // a landing or a key change that Slip pixels either way would spoil
+const int CeilingRisk = 1; // a frame rising with a ceiling within Slip rows
+
+// PC scan codes of the keys the scripts use; bit 7 marks a release.
+const int KeyJump = 0x12, KeyLeft = 0x4B, KeyRight = 0x4D, Release = 0x80;
+
+struct Input {
+    int dir;  // -1 left, 0 none, 1 right
+    int jump; // press the jump key before the first frame
+};
+
+struct KeyEvent {
+    int frame; // delivered before this frame's updates
+    int code;
+};
+
+// Frames the player has stood on ground without rising, up to now.
+int Stood = 0;
 
 // The play state that changes from frame to frame.
 struct Snapshot {
     unsigned x, y;
-    int jump, fall, Dir, Blink, BlinkCount, Health, fot;
+    int xinc, xdec, jump, fall, Dir, Blink, BlinkCount, Health, fot;
     unsigned long Score;
-    int FotChange, JumpPathNum;
+    int FotChange, JumpPathNum, Stood;
     unsigned xoff, yoff;
     std::vector<TItemPos> enemies;
     std::vector<std::array<int, 3>> items;
 };
 
-Snapshot save()
-{
-    Snapshot s{Player.x, Player.y, Player.jump, Player.fall, Player.Dir, Player.Blink,
-               Player.BlinkCount, Player.Health, Player.fot, Player.Score, FotChange,
-               JumpPathNum, LevelData.xoff, LevelData.yoff, {}, {}};
+Snapshot save() {
+    Snapshot s{Player.x,
+               Player.y,
+               Player.xinc,
+               Player.xdec,
+               Player.jump,
+               Player.fall,
+               Player.Dir,
+               Player.Blink,
+               Player.BlinkCount,
+               Player.Health,
+               Player.fot,
+               Player.Score,
+               FotChange,
+               JumpPathNum,
+               Stood,
+               LevelData.xoff,
+               LevelData.yoff,
+               {},
+               {}};
     s.enemies.assign(LevelData.EnemyPos, LevelData.EnemyPos + LevelData.EnemyCount);
     for (unsigned i = 0; i < LevelData.ItemCount; i++) {
         const TItemPos &t = LevelData.ItemPos[i];
@@ -50,10 +125,11 @@ Snapshot save()
     return s;
 }
 
-void restore(const Snapshot &s)
-{
+void restore(const Snapshot &s) {
     Player.x = s.x;
     Player.y = s.y;
+    Player.xinc = s.xinc;
+    Player.xdec = s.xdec;
     Player.jump = s.jump;
     Player.fall = s.fall;
     Player.Dir = s.Dir;
@@ -64,6 +140,7 @@ void restore(const Snapshot &s)
     Player.Score = s.Score;
     FotChange = s.FotChange;
     JumpPathNum = s.JumpPathNum;
+    Stood = s.Stood;
     LevelData.xoff = s.xoff;
     LevelData.yoff = s.yoff;
     std::copy(s.enemies.begin(), s.enemies.end(), LevelData.EnemyPos);
@@ -74,44 +151,285 @@ void restore(const Snapshot &s)
     }
 }
 
-long player_lx() { return static_cast<long>(Player.x) + LevelData.xoff; }
-long player_ly() { return static_cast<long>(Player.y) + LevelData.yoff - 10; }
+long player_lx() {
+    return static_cast<long>(Player.x) + LevelData.xoff;
+}
+long player_ly() {
+    return static_cast<long>(Player.y) + LevelData.yoff - 10;
+}
+long player_w() {
+    return Player.Bitmap1->w;
+}
+long player_h() {
+    return Player.Bitmap1->h;
+}
+long right_end() {
+    return LevelData.Length - player_w();
+}
+int standing() {
+    return Player.fall == 0 && Player.jump == 0;
+}
+
+// One play frame; with draw 0 the level view (pure drawing) is skipped.
+void frame(int draw) {
+    if (draw) update_level();
+    update_items();
+    update_enemies();
+    update_player();
+    Stood = standing() ? Stood + 1 : 0;
+}
+
+// The gap in pixels between two boxes, the larger of the gaps along the two
+// axes; 0 where they touch or overlap.
+long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long bh) {
+    const long dx = std::max({0L, bx - (ax + aw), ax - (bx + bw)});
+    const long dy = std::max({0L, by - (ay + ah), ay - (by + bh)});
+    return std::max(dx, dy);
+}
+
+// The gap between the player's box at (x, y) and an enemy's patrol: the
+// enemy's box swept from one stop to the other.
+long patrol_gap(long x, long y, const TItemPos &e) {
+    const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
+    return box_gap(x, y, player_w(), player_h(), left, e.StartY - 10, right - left,
+                   Enemy[e.ident].Bitmap1->h);
+}
+
+// The smallest gap between the player's box and a living enemy's box.
+long enemy_gap() {
+    long best = 1L << 30;
+    for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+        const TItemPos &e = LevelData.EnemyPos[i];
+        if (e.Visible != 1) continue;
+        const BITMAP *b = Enemy[e.ident].Bitmap1;
+        best = std::min(best, box_gap(player_lx(), player_ly(), player_w(), player_h(), e.x,
+                                      e.y - 10, b->w, b->h));
+    }
+    return best;
+}
+
+// 1 if no cell of the player's box, placed at (x, y), is solid.
+int free_at(long x, long y) {
+    for (long r = 0; r < player_h(); r++)
+        if (probe_row(x, y + r, player_w())) return 0;
+    return 1;
+}
+
+int box_free() {
+    return free_at(player_lx(), player_ly());
+}
+
+// Free rows above the player's head, counted up to Slip.
+int head_room() {
+    int d = 0;
+    while (d < Slip && !probe_row(player_lx(), player_ly() - 1 - d, player_w()))
+        d++;
+    return d;
+}
+
+// Distances through free space from every 16 x 16 cell of the level to the
+// cell holding level pixel (x, y), found by a breadth-first walk from cell
+// to side-by-side cell over the cells without a solid pixel. No way that
+// the player can take is shorter, so the searches head for their goals by
+// these distances, round walls and down shafts.
+class FlightMap {
+  public:
+    FlightMap(long x, long y)
+        : cols((LevelData.Length + 15) / 16), rows((LevelData.Height + 15) / 16),
+          dist(cols * rows, Far) {
+        std::vector<char> open(cols * rows);
+        for (long c = 0; c < cols; c++)
+            for (long r = 0; r < rows; r++) {
+                int solid = 0;
+                for (long k = 0; k < 16 && !solid; k++)
+                    solid = probe_row(c * 16, r * 16 + k, 16);
+                open[r * cols + c] = !solid;
+            }
+        std::queue<long> next;
+        const long goal = cell(x, y);
+        dist[goal] = 0;
+        next.push(goal);
+        while (!next.empty()) {
+            const long at = next.front();
+            next.pop();
+            for (const auto &[dc, dr] : {std::pair{-1L, 0L}, {1L, 0L}, {0L, -1L}, {0L, 1L}}) {
+                const long c = at % cols + dc, r = at / cols + dr;
+                if (c < 0 || r < 0 || c >= cols || r >= rows) continue;
+                if (!open[r * cols + c] || dist[r * cols + c] != Far) continue;
+                dist[r * cols + c] = dist[at] + 16;
+                next.push(r * cols + c);
+            }
+        }
+    }
+
+    // From the player's box: its middle, or its top or bottom where the
+    // middle is in a solid cell.
+    double from_player() const {
+        const long x = player_lx() + player_w() / 2;
+        return std::min({dist[cell(x, player_ly() + player_h() / 2)], dist[cell(x, player_ly())],
+                         dist[cell(x, player_ly() + player_h() - 1)]});
+    }
+
+  private:
+    static constexpr long Far = 1L << 20;
+    long cell(long x, long y) const {
+        return std::clamp(y / 16, 0L, rows - 1) * cols + std::clamp(x / 16, 0L, cols - 1);
+    }
+    long cols, rows;
+    std::vector<long> dist;
+};
+
+// 1 if the player would land in the same way with its box Slip pixels to
+// either side: on ground, and not against or on something else.
+int lands_shifted() {
+    const long row = player_ly() + player_h();
+    for (long x : {player_lx() - Slip, player_lx() + Slip})
+        if (!free_at(x, player_ly()) || !probe_row(x, row, player_w())) return 0;
+    return 1;
+}
+
+// 1 if the player, holding the direction dir (-1, 0, 1), still stands in
+// each of the next frames; the state is left as it was.
+int stands_on(int dir, int frames) {
+    const Snapshot s = save();
+    Player.xdec = dir < 0;
+    Player.xinc = dir > 0;
+    int still = 1;
+    for (int f = 0; f < frames && still; f++) {
+        frame(0);
+        still = standing();
+    }
+    restore(s);
+    return still;
+}
+
+// 1 if a jump key pressed now would start a jump even if it came, or the
+// player got there, a few frames earlier or later: the player has stood for
+// twice Jitter frames, and slipping Slip pixels either way would leave it
+// standing.
+int steady_jump() {
+    return standing() && Stood > 2 * Jitter && stands_on(-1, Slip) && stands_on(1, Slip);
+}
+
+// The risk of changing the direction key from one input to the next: a key
+// pressed or released, and more where holding the old direction Slip frames
+// longer would have walked the player off its ledge.
+int change_risk(int from, int to) {
+    if (from == to) return 0;
+    return ChangeRisk + (standing() && !stands_on(from, Slip) ? LedgeRisk : 0);
+}
 
 // Holds an input for Hold frames as the keyboard callback would set it.
-// With draw 0 the level view (pure drawing) is skipped to search faster.
-void play_input(Input in, int draw)
-{
+// Returns the risk that hands a few frames off could spoil it: a landing
+// near the end of a ledge, rising close under a ceiling. Sets near when the
+// player came within Jitter pixels of an enemy.
+int play_input(Input in, int &near) {
+    int risk = 0;
     Player.xdec = in.dir < 0;
     Player.xinc = in.dir > 0;
     if (in.dir) Player.Dir = in.dir < 0;
-    if (in.jump && Player.fall == 0 && Player.jump == 0) {
+    if (in.jump && standing()) {
         Player.jump = 1;
         JumpPathNum = 0;
     }
     for (int f = 0; f < Hold; f++) {
-        if (draw) update_level();
-        update_items();
-        update_enemies();
-        update_player();
+        const int airborne = !standing();
+        frame(0);
+        if (airborne && standing() && !lands_shifted()) risk += LedgeRisk;
+        if (Player.jump && head_room() < Slip) risk += CeilingRisk;
+        if (enemy_gap() <= Jitter) near = 1;
     }
+    return risk;
 }
 
-class ShippedLevel : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+// The key presses and releases that play a script: a direction key is
+// pressed when its input begins and released when another input begins; the
+// last one stays held. The jump key is tapped at the start of each input
+// that jumps.
+std::vector<KeyEvent> key_events(const std::vector<Input> &script) {
+    std::vector<KeyEvent> events;
+    int held = 0;
+    for (size_t i = 0; i < script.size(); i++) {
+        const int t = static_cast<int>(i) * Hold;
+        const int dir = script[i].dir;
+        if (dir != held) {
+            if (held) events.push_back({t, (held < 0 ? KeyLeft : KeyRight) | Release});
+            if (dir) events.push_back({t, dir < 0 ? KeyLeft : KeyRight});
+            held = dir;
+        }
+        if (script[i].jump) {
+            events.push_back({t, KeyJump});
+            events.push_back({t + Hold / 2, KeyJump | Release});
+        }
+    }
+    return events;
+}
+
+// Moves every event by a random whole number of frames in -Jitter .. +Jitter.
+std::vector<KeyEvent> jittered(std::vector<KeyEvent> events, std::mt19937 &rng) {
+    for (KeyEvent &e : events)
+        e.frame = std::max(0, e.frame + static_cast<int>(rng() % (2 * Jitter + 1)) - Jitter);
+    std::stable_sort(events.begin(), events.end(),
+                     [](const KeyEvent &a, const KeyEvent &b) { return a.frame < b.frame; });
+    return events;
+}
+
+// A place of the player's box in the level.
+struct Spot {
+    long x, y;
+};
+
+// What a played sequence of key events came to.
+struct Outcome {
+    bool crossed;               // reached the right end before a third hit
+    int hits;                   // hits taken on the way
+    std::vector<Spot> landings; // where it came to stand after a jump or a fall
+    std::vector<Spot> path;     // where it was after every Hold frames
+    unsigned deepest;           // the view's largest vertical offset
+};
+
+// Plays key events through the keyboard callback for the given frames. The
+// health is topped up after each hit and the hits are counted instead, so
+// that the third one ends the run where the death sequence would begin.
+Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw) {
+    Outcome out{false, 0, {}, {}, 0};
+    size_t next = 0;
+    for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
+        for (; next < events.size() && events[next].frame <= f; next++)
+            KeyRelease(events[next].code);
+        const int airborne = !standing();
+        frame(draw);
+        if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
+        if (f % Hold == Hold - 1) out.path.push_back({player_lx(), player_ly()});
+        out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
+        if (Player.Health < 3) {
+            out.hits += 3 - Player.Health;
+            Player.Health = 3;
+        }
+        if (out.hits < 3 && player_lx() >= right_end()) out.crossed = true;
+    }
+    return out;
+}
+
+// A shipped level loaded for play, with the search and the replays.
+class LevelWorld : public ::testing::Test {
+  protected:
+    virtual const char *file() const = 0;
+
+    void SetUp() override {
         reset_globals();
         // Editor mode loads every image and the font but no sound effect;
         // the effects then fail quietly with handle 0.
         Design = 1;
         load_textures();
         Design = 0;
-        load_level("level1.lev");
+        load_level(file());
         play_setup();
         screen = create_bitmap(320, 200);
+        Stood = 0;
+        start = save();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         unload_level();
         remove_textures();
         // The font datafile outlives the textures in the game; not here.
@@ -124,38 +442,48 @@ protected:
 
     // Best-first search for inputs that reach goal() from the current state
     // without being hurt; leaves the state at the goal and appends the
-    // inputs to script. dist() estimates how far the goal is.
+    // inputs to script. dist() estimates how far the goal is. A careful
+    // search keeps away from enemies, jumps only steadily and pays for risk
+    // (see play_input) and for every change of direction key; with
+    // forward_only it never uses the left key.
     template <typename Goal, typename Dist>
-    bool search(Goal goal, Dist dist, std::vector<Input> &script, size_t budget = 60000)
-    {
+    bool search(Goal goal, Dist dist, std::vector<Input> &script, size_t budget, bool careful,
+                bool forward_only = false) {
         struct Node {
             Snapshot s;
             int parent;
             Input in;
-            int depth;
+            int depth, risk;
         };
         std::vector<Node> nodes;
         using Entry = std::pair<double, int>;
         std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-        std::unordered_set<unsigned long long> seen;
+        std::unordered_map<unsigned long long, double> best; // cheapest way to each state so far
         const int health = Player.Health;
-        nodes.push_back({save(), -1, {0, 0}, 0});
+        nodes.push_back({save(), -1, {0, 0}, 0, 0});
         open.push({dist(), 0});
         while (!open.empty() && nodes.size() < budget) {
             const int at = open.top().second;
             open.pop();
-            for (int dir = -1; dir <= 1; dir++)
+            for (int dir = forward_only ? 0 : -1; dir <= 1; dir++)
                 for (int jump = 0; jump <= 1; jump++) {
                     restore(nodes[at].s);
-                    if (jump && (Player.fall != 0 || Player.jump != 0)) continue;
-                    play_input({dir, jump}, 0);
-                    if (Player.Health != health || Player.Blink) continue;
+                    if (jump && !(careful ? steady_jump() : standing())) continue;
+                    int near = 0;
+                    const int changed = change_risk(nodes[at].in.dir, dir);
+                    const int risk = nodes[at].risk + changed + play_input({dir, jump}, near);
+                    if (Player.Health != health || Player.Blink || (careful && near)) continue;
+                    const double paid =
+                        2.0 * (nodes[at].depth + 1) + (careful ? RiskCost * risk : 0);
                     const unsigned long long key =
-                        (static_cast<unsigned long long>(player_lx()) << 32) ^
-                        (static_cast<unsigned long long>(player_ly()) << 12) ^
-                        (static_cast<unsigned long long>(JumpPathNum) << 2) ^ Player.jump;
-                    if (!seen.insert(key).second) continue;
-                    nodes.push_back({save(), at, {dir, jump}, nodes[at].depth + 1});
+                        (static_cast<unsigned long long>(player_lx() & 0xFFFF) << 48) |
+                        (static_cast<unsigned long long>(player_ly() & 0xFFFF) << 32) |
+                        (static_cast<unsigned long long>(JumpPathNum) << 16) | (Player.jump << 8) |
+                        (std::min(Stood, 2 * Jitter + 1) << 2) | (dir + 1);
+                    const auto known = best.find(key);
+                    if (known != best.end() && known->second <= paid) continue;
+                    best[key] = paid;
+                    nodes.push_back({save(), at, {dir, jump}, nodes[at].depth + 1, risk});
                     if (goal()) {
                         std::vector<Input> path;
                         for (int n = static_cast<int>(nodes.size()) - 1; n > 0; n = nodes[n].parent)
@@ -163,40 +491,66 @@ protected:
                         script.insert(script.end(), path.rbegin(), path.rend());
                         return true;
                     }
-                    open.push({dist() + 2.0 * nodes.back().depth, static_cast<int>(nodes.size()) - 1});
+                    open.push({dist() + paid, static_cast<int>(nodes.size()) - 1});
                 }
         }
         restore(nodes[0].s);
         return false;
     }
 
-    // Replays a script from a fresh start with every drawing step.
-    void replay(const std::vector<Input> &script)
-    {
+    // Careful inputs that cross the level from its start to its right end.
+    // The search heads for the lowest place at the right end where the
+    // player can stand.
+    std::vector<Input> crossing(bool forward_only) {
+        std::vector<Input> script;
+        const long end = right_end();
+        long goal = static_cast<long>(LevelData.Height) - player_h() - 1;
+        while (goal > 0 && (probe_column(end, goal, player_h()) ||
+                            !probe_row(end, goal + player_h(), player_w())))
+            goal--;
+        const FlightMap way(end + player_w() / 2, goal + player_h() / 2);
+        search([&] { return player_lx() >= end; }, [&] { return way.from_player(); }, script,
+               400000, true, forward_only);
+        return script;
+    }
+
+    // Plays a script's key events from a fresh load with every drawing step.
+    Outcome replay(const std::vector<Input> &script) {
         TearDown();
         SetUp();
-        for (const Input &in : script) play_input(in, 1);
+        return play_events(key_events(script), static_cast<int>(script.size()) * Hold + 1, 1);
+    }
+
+    Snapshot start; // the state right after the level was loaded
+};
+
+class LevelPlay : public LevelWorld, public ::testing::WithParamInterface<ShippedLevel> {
+  protected:
+    const char *file() const override {
+        return GetParam().file;
     }
 };
 
-TEST_F(ShippedLevel, IsLargerThanTheViewBothWays)
-{
-    EXPECT_GE(LevelData.Length, 960u);
-    EXPECT_GT(LevelData.Height, 200u);
-    EXPECT_GT(LevelData.ItemCount, 0u);
-    std::array<int, 13> blocks{};
-    std::array<int, 7> enemies{};
-    for (unsigned i = 0; i < LevelData.BlockCount; i++) blocks[LevelData.BlockPos[i].ident]++;
-    for (unsigned i = 0; i < LevelData.EnemyCount; i++) enemies[LevelData.EnemyPos[i].ident]++;
-    for (int k = 0; k < 13; k++) EXPECT_GT(blocks[k], 0) << "block kind " << k;
-    for (int k = 0; k < 7; k++) EXPECT_GT(enemies[k], 0) << "enemy kind " << k;
-}
+class AllLevels : public LevelWorld {
+  protected:
+    const char *file() const override {
+        return Levels[0].file;
+    }
+};
 
-TEST_F(ShippedLevel, EnemiesStayOnTheirPlatforms)
-{
+class FirstLevel : public LevelWorld {
+  protected:
+    const char *file() const override {
+        return "level1.lev";
+    }
+};
+
+TEST_P(LevelPlay, EnemiesStayOnTheirPlatforms) {
     std::vector<long> ys;
-    for (unsigned i = 0; i < LevelData.EnemyCount; i++) ys.push_back(LevelData.EnemyPos[i].y);
-    for (int f = 0; f < 3000; f++) update_enemies();
+    for (unsigned i = 0; i < LevelData.EnemyCount; i++)
+        ys.push_back(LevelData.EnemyPos[i].y);
+    for (int f = 0; f < 3000; f++)
+        update_enemies();
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
         const TItemPos &e = LevelData.EnemyPos[i];
         EXPECT_EQ(e.y, ys[i]) << "enemy " << i << " fell";
@@ -205,55 +559,161 @@ TEST_F(ShippedLevel, EnemiesStayOnTheirPlatforms)
     }
 }
 
-TEST_F(ShippedLevel, CanBeCrossedToItsRightEnd)
-{
-    const long end = LevelData.Length - Player.Bitmap1->w;
-    std::vector<Input> script;
-    ASSERT_TRUE(search([&] { return player_lx() >= end; },
-                       [&] { return static_cast<double>(end - player_lx()); }, script, 200000));
-    replay(script);
-    EXPECT_GE(player_lx(), end);
-    EXPECT_EQ(Player.Health, 3);
-    EXPECT_GT(LevelData.yoff, 0u) << "the view scrolled down on the way";
-    std::printf("crossed in %zu frames\n", script.size() * Hold);
+TEST_P(LevelPlay, CanBeCrossedToItsRightEnd) {
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    const Outcome out = replay(script);
+    EXPECT_TRUE(out.crossed);
+    EXPECT_EQ(out.hits, 0);
+    const unsigned last = LevelData.yoff, bottom = LevelData.Height - 200;
+    EXPECT_GT(out.deepest, 0u) << "the view scrolled down on the way";
+    if (GetParam().depth == Depth::Climb) {
+        EXPECT_GT(out.deepest, last + 190) << "the way climbs a screen and more";
+    }
+    if (GetParam().depth == Depth::Descent) {
+        EXPECT_EQ(last, bottom) << "the way ends at the level's bottom";
+        EXPECT_GT(bottom, 190u);
+    }
+    std::printf("%s: crossed in %zu frames, the view down to %u and back to %u\n", file(),
+                script.size() * Hold, out.deepest, last);
 }
 
-TEST_F(ShippedLevel, EveryItemCanBeCollected)
-{
+TEST_P(LevelPlay, EveryItemCanBeCollected) {
+    // Go for the items in the order in which the crossing passes them.
+    const std::vector<Input> route = crossing(GetParam().forward);
+    ASSERT_FALSE(route.empty()) << "no crossing found";
+    const std::vector<Spot> path = replay(route).path;
+    std::vector<std::pair<size_t, unsigned>> order;
+    for (unsigned i = 0; i < LevelData.ItemCount; i++) {
+        const TItemPos &t = LevelData.ItemPos[i];
+        size_t nearest = 0;
+        for (size_t k = 1; k < path.size(); k++)
+            if (std::labs(path[k].x - t.x) + std::labs(path[k].y - t.y) <
+                std::labs(path[nearest].x - t.x) + std::labs(path[nearest].y - t.y))
+                nearest = k;
+        order.push_back({nearest, i});
+    }
+    std::sort(order.begin(), order.end());
+    restore(start);
     std::vector<Input> script;
     std::vector<unsigned> missed;
-    // Always go for the nearest item still waiting.
-    for (;;) {
-        int next = -1;
-        double best = 0;
-        for (unsigned i = 0; i < LevelData.ItemCount; i++) {
-            const TItemPos &t = LevelData.ItemPos[i];
-            if (t.Visible == 0 || std::find(missed.begin(), missed.end(), i) != missed.end()) continue;
-            const double d = std::fabs(player_lx() - t.x) + std::fabs(player_ly() - t.y);
-            if (next < 0 || d < best) {
-                next = static_cast<int>(i);
-                best = d;
-            }
-        }
-        if (next < 0) break;
-        const TItemPos &t = LevelData.ItemPos[next];
+    for (const auto &[at, i] : order) {
+        const TItemPos &t = LevelData.ItemPos[i];
+        if (t.Visible == 0) continue;
+        const FlightMap way(t.x + 6, t.y + 6);
         const bool found = search([&] { return t.Visible == 0; },
                                   [&] {
-                                      return std::fabs(player_lx() + 8.0 - (t.x + 6)) +
-                                             std::fabs(player_ly() + 12.0 - (t.y + 6));
+                                      return way.from_player() +
+                                             0.25 * (std::fabs(player_lx() + 8.0 - (t.x + 6)) +
+                                                     std::fabs(player_ly() + 12.0 - (t.y + 6)));
                                   },
-                                  script, 150000);
-        if (!found) missed.push_back(next);
+                                  script, 150000, false);
+        if (!found) missed.push_back(i);
     }
     for (unsigned i : missed)
         ADD_FAILURE() << "item " << i << " at (" << LevelData.ItemPos[i].x << ", "
                       << LevelData.ItemPos[i].y << ") not reached";
-    replay(script);
+    const Outcome out = replay(script);
     unsigned left = 0;
-    for (unsigned i = 0; i < LevelData.ItemCount; i++) left += LevelData.ItemPos[i].Visible;
+    for (unsigned i = 0; i < LevelData.ItemCount; i++)
+        left += LevelData.ItemPos[i].Visible;
     EXPECT_EQ(left, missed.size());
-    EXPECT_EQ(Player.Health, 3);
-    std::printf("collected every item in %zu frames, score %lu\n", script.size() * Hold, Player.Score);
+    EXPECT_EQ(out.hits, 0);
+    std::printf("%s: collected every item in %zu frames, score %lu\n", file(), script.size() * Hold,
+                Player.Score);
+}
+
+// A death puts the player back at its start position on the screen but
+// keeps the view's vertical offset, so in a tall level it comes back lower
+// in the level, at the start's column. Wherever that is, it must not be
+// stuck in the rock: holding one direction or the other, and the jump key if
+// need be, brings it to stand on free ground.
+TEST_P(LevelPlay, RestartAfterADeathAtAnyDepthCanGoOn) {
+    for (unsigned yoff = 0; yoff + 200 <= LevelData.Height; yoff++) {
+        bool free = false;
+        for (int way = 0; way < 4 && !free; way++) {
+            const int key = way % 2 ? KeyLeft : KeyRight, jumping = way / 2;
+            restore(start);
+            LevelData.yoff = yoff;
+            KeyRelease(key);
+            for (int f = 0; f < 600 && !free; f++) {
+                if (jumping) KeyRelease(KeyJump);
+                frame(0);
+                free = standing() && box_free();
+            }
+            KeyRelease(key | Release);
+        }
+        EXPECT_TRUE(free) << "stuck at (" << player_lx() << ", " << player_ly()
+                          << ") after a death with the view " << yoff << " rows down";
+    }
+}
+
+// The crossing played again and again with every key press and release
+// moved by up to Jitter frames either way, as a person's hands would move
+// them: the share that still reaches the right end without a death.
+TEST_P(LevelPlay, JitteredCrossingsMostlyGetThrough) {
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    const std::vector<KeyEvent> events = key_events(script);
+    const int frames = static_cast<int>(script.size()) * Hold + 2 * Hold;
+    std::mt19937 rng(Seed);
+    int crossed = 0, unhurt = 0;
+    for (int r = 0; r < Replays; r++) {
+        restore(start);
+        const Outcome out = play_events(jittered(events, rng), frames, 0);
+        crossed += out.crossed;
+        unhurt += out.crossed && out.hits == 0;
+    }
+    const double share = static_cast<double>(crossed) / Replays;
+    std::printf("%s: %.1f %% of %d jittered crossings get through, %.1f %% without a hit\n", file(),
+                100.0 * share, Replays, 100.0 * unhurt / Replays);
+    EXPECT_GE(share, GetParam().fair);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Levels),
+                         [](const ::testing::TestParamInfo<ShippedLevel> &p) {
+                             std::string name = p.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+// Across the shipped levels every block, enemy and item kind is met, and
+// each level is larger than the view both ways.
+TEST_F(AllLevels, UseEveryKindAndAreLargerThanTheView) {
+    std::array<int, 13> blocks{};
+    std::array<int, 7> enemies{};
+    std::array<int, 3> items{};
+    for (const ShippedLevel &level : Levels) {
+        unload_level();
+        load_level(level.file);
+        EXPECT_GT(LevelData.Length, 320u) << level.file;
+        EXPECT_GT(LevelData.Height, 200u) << level.file;
+        for (unsigned i = 0; i < LevelData.BlockCount; i++)
+            blocks[LevelData.BlockPos[i].ident]++;
+        for (unsigned i = 0; i < LevelData.EnemyCount; i++)
+            enemies[LevelData.EnemyPos[i].ident]++;
+        for (unsigned i = 0; i < LevelData.ItemCount; i++)
+            items[LevelData.ItemPos[i].ident]++;
+    }
+    for (int k = 0; k < 13; k++)
+        EXPECT_GT(blocks[k], 0) << "block kind " << k;
+    for (int k = 0; k < 7; k++)
+        EXPECT_GT(enemies[k], 0) << "enemy kind " << k;
+    for (int k = 0; k < 3; k++)
+        EXPECT_GT(items[k], 0) << "item kind " << k;
+}
+
+// The first level's route asks nothing a newcomer cannot see coming: it
+// never goes back to the left, so every climb starts from a place reached on
+// the way, and no enemy patrols near a place where it lands.
+TEST_F(FirstLevel, RouteGoesForwardAndLandsAwayFromEnemies) {
+    const std::vector<Input> script = crossing(true);
+    ASSERT_FALSE(script.empty()) << "no crossing without the left key";
+    const Outcome out = replay(script);
+    EXPECT_TRUE(out.crossed);
+    for (const Spot &l : out.landings)
+        for (unsigned i = 0; i < LevelData.EnemyCount; i++)
+            EXPECT_GE(patrol_gap(l.x, l.y, LevelData.EnemyPos[i]), EnemyMargin)
+                << "landing at (" << l.x << ", " << l.y << ") near enemy " << i;
 }
 
 } // namespace
