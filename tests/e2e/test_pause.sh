@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# p freezes play: with enemies walking in view, two screenshots half a
+# second apart are the same, "Paused" stands in the middle of the view, and
+# p again lets everything move. The Pause key does the same, and Escape
+# still ends a paused game.
+. "$(dirname "$0")/lib.sh" "$1"
+start_xvfb
+game_copy
+write_busy_level busy.lev
+
+# Sets MOVES to the pixels two screenshots half a second apart differ in.
+watch() {
+  screenshot "$1_a"
+  sleep 0.5
+  screenshot "$1_b"
+  MOVES=$(shot_difference "$1_a" "$1_b")
+}
+
+# 1 if a screenshot shows "Paused" in the middle of the view: the text in
+# colour 100 on a black box, as the status line draws it.
+shows_paused() {
+  convert "$SHOTS/$1.png" -crop 56x16+132+97 +repage "$WORK/$1_box.png"
+  [ "$(convert "$WORK/$1_box.png" -format %k info:)" = 2 ]
+}
+
+start_game busy.lev
+win=$(game_window)
+wait_mapped "$win"
+sleep 1
+watch playing
+[ "$MOVES" != 0 ] || fail "the enemies do not move"
+shows_paused playing_b && fail "Paused shows before the pause"
+
+xdotool key --window "$win" p 2>/dev/null
+sleep 0.3
+watch paused
+[ "$MOVES" = 0 ] || fail "the picture moves while paused ($MOVES pixels)"
+shows_paused paused_a || fail "no Paused in the middle of the view"
+xdotool key --window "$win" Up 2>/dev/null
+sleep 0.3
+screenshot paused_jump
+[ "$(shot_difference paused_a paused_jump)" = 0 ] || fail "a jump key moved something while paused"
+
+xdotool key --window "$win" p 2>/dev/null
+sleep 0.3
+watch resumed
+[ "$MOVES" != 0 ] || fail "p again did not let play move"
+shows_paused resumed_b && fail "Paused stays after the pause"
+
+xdotool key --window "$win" Pause 2>/dev/null
+sleep 0.3
+watch pause_key
+[ "$MOVES" = 0 ] || fail "the Pause key does not freeze the picture"
+xdotool key --window "$win" Pause 2>/dev/null
+sleep 0.3
+watch pause_key_again
+[ "$MOVES" != 0 ] || fail "the Pause key again did not let play move"
+
+xdotool key --window "$win" p 2>/dev/null
+sleep 0.3
+xdotool key --window "$win" Escape 2>/dev/null
+wait_exit 10
+[ "$RC" = 0 ] || fail "Escape in a pause: exit code $RC"
+tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS! after a paused game"
+echo "ok"
