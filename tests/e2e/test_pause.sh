@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # p freezes play: with enemies walking in view, two screenshots half a
 # second apart are the same, "Paused" stands in the middle of the view, and
-# p again lets everything move. The Pause key does the same, and Escape
-# still ends a paused game.
+# p again lets everything move. The Pause key does the same; losing the
+# window's focus pauses and getting it back goes on, unless p paused play;
+# Escape still ends a paused game.
 . "$(dirname "$0")/lib.sh" "$1"
 start_xvfb
 game_copy
@@ -56,8 +57,27 @@ sleep 0.3
 watch pause_key_again
 [ "$MOVES" != 0 ] || fail "the Pause key again did not let play move"
 
-xdotool key --window "$win" p 2>/dev/null
+root=$(xwininfo -root | awk '/Window id/ {print $4}')
+xdotool windowfocus "$win"
 sleep 0.3
+xdotool windowfocus "$root"
+sleep 0.3
+watch unfocused
+[ "$MOVES" = 0 ] || fail "play goes on without the focus"
+shows_paused unfocused_a || fail "no Paused without the focus"
+xdotool windowfocus "$win"
+sleep 0.3
+watch focused
+[ "$MOVES" != 0 ] || fail "play did not go on with the focus back"
+
+xdotool key --window "$win" p 2>/dev/null
+xdotool windowfocus "$root"
+sleep 0.3
+xdotool windowfocus "$win"
+sleep 0.3
+watch p_then_focus
+[ "$MOVES" = 0 ] || fail "the focus back ended a pause that p had made"
+
 xdotool key --window "$win" Escape 2>/dev/null
 wait_exit 10
 [ "$RC" = 0 ] || fail "Escape in a pause: exit code $RC"
