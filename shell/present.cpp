@@ -211,7 +211,8 @@ static void update_pixel_table() {
 // Writes one picture row as `zoom` copies of each pixel.
 template <typename Pixel> static void widen_row(const uint8_t *src, Pixel *dst, int zoom) {
     if (zoom == 1) {
-        for (int x = 0; x < 320; x++) dst[x] = (Pixel)PixelOf[src[x]];
+        for (int x = 0; x < 320; x++)
+            dst[x] = (Pixel)PixelOf[src[x]];
         return;
     }
     for (int x = 0; x < 320; x++) {
@@ -478,7 +479,9 @@ static int set_window_mode(int w, int h) {
 // Opens the window, or the display-sized one, and lays the picture out in
 // it; the window shows the last picture again at once.
 static int open_mode(int fullscreen) {
+    XLOCK();
     Server.Ready = 0;
+    XUNLOCK();
     const int w = fullscreen ? DesktopW : 320 * WindowScale;
     const int h = fullscreen ? DesktopH : 200 * WindowScale;
     if (!set_window_mode(w, h)) return 0;
@@ -553,7 +556,8 @@ void present(BITMAP *picture) {
         if (screen) blit(picture, screen, 0, 0, 0, 0, 320, 200);
         return;
     }
-    if (SwitchAsked.exchange(0)) switch_mode();
+    const int window = Showing == ServerScaled || Showing == DriverImage;
+    if (SwitchAsked.exchange(0) && window) switch_mode();
     BITMAP *shown = picture;
     BITMAP *sprite = PointerSprite ? PointerSprite : Arrow;
     if (PointerShown && sprite) {
@@ -572,7 +576,7 @@ void present_idle(BITMAP *picture) {
 }
 
 void toggle_fullscreen() {
-    if (Showing == ServerScaled || Showing == DriverImage) SwitchAsked = 1;
+    SwitchAsked = 1;
 }
 
 int is_fullscreen() {

@@ -33,7 +33,8 @@ void present(BITMAP *picture);
 void present_idle(BITMAP *picture);
 
 // Asks for a switch between the window and fullscreen, made by the next
-// present on the main flow. Safe to call from the keyboard callback.
+// present on the main flow; asked before the window opens, it is dropped.
+// Safe to call from the keyboard callback.
 void toggle_fullscreen();
 // 1 while the picture fills the display.
 int is_fullscreen();

@@ -40,28 +40,30 @@ int joystick_open(const char *path, int flags) {
     return -2;
 }
 
+// The open under a preloaded name: the joystick devices as above, every
+// other path through the real function of that name.
+int open_as(const char *name, const char *path, int flags, int mode) {
+    const int fd = joystick_open(path, flags);
+    if (fd != -2) return fd;
+    return real<int (*)(const char *, int, ...)>(name)(path, flags, mode);
+}
+
 } // namespace
 
 extern "C" int open(const char *path, int flags, ...) {
-    const int fd = joystick_open(path, flags);
-    if (fd != -2) return fd;
     va_list args;
     va_start(args, flags);
     const int mode = va_arg(args, int);
     va_end(args);
-    static auto real_open = real<int (*)(const char *, int, ...)>("open");
-    return real_open(path, flags, mode);
+    return open_as("open", path, flags, mode);
 }
 
 extern "C" int open64(const char *path, int flags, ...) {
-    const int fd = joystick_open(path, flags);
-    if (fd != -2) return fd;
     va_list args;
     va_start(args, flags);
     const int mode = va_arg(args, int);
     va_end(args);
-    static auto real_open64 = real<int (*)(const char *, int, ...)>("open64");
-    return real_open64(path, flags, mode);
+    return open_as("open64", path, flags, mode);
 }
 
 extern "C" int ioctl(int fd, unsigned long request, ...) {

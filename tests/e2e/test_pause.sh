@@ -24,61 +24,60 @@ shows_paused() {
   [ "$(convert "$WORK/$1_box.png" -format %k info:)" = 2 ]
 }
 
+# Presses a key in the window, or gives the focus to a window.
+press() { xdotool key --window "$win" "$1" 2>/dev/null; }
+focus() { xdotool windowfocus "$1"; }
+# Checks, a moment later, that the picture stands still or that it moves.
+expect_still() {
+  sleep 0.3
+  watch "$1"
+  [ "$MOVES" = 0 ] || fail "$2 ($MOVES pixels moved)"
+}
+expect_moving() {
+  sleep 0.3
+  watch "$1"
+  [ "$MOVES" != 0 ] || fail "$2"
+}
+
 start_game busy.lev
 win=$(game_window)
 wait_mapped "$win"
 sleep 1
-watch playing
-[ "$MOVES" != 0 ] || fail "the enemies do not move"
+expect_moving playing "the enemies do not move"
 shows_paused playing_b && fail "Paused shows before the pause"
 
-xdotool key --window "$win" p 2>/dev/null
-sleep 0.3
-watch paused
-[ "$MOVES" = 0 ] || fail "the picture moves while paused ($MOVES pixels)"
+press p
+expect_still paused "the picture moves while paused"
 shows_paused paused_a || fail "no Paused in the middle of the view"
-xdotool key --window "$win" Up 2>/dev/null
+press Up
 sleep 0.3
 screenshot paused_jump
 [ "$(shot_difference paused_a paused_jump)" = 0 ] || fail "a jump key moved something while paused"
-
-xdotool key --window "$win" p 2>/dev/null
-sleep 0.3
-watch resumed
-[ "$MOVES" != 0 ] || fail "p again did not let play move"
+press p
+expect_moving resumed "p again did not let play move"
 shows_paused resumed_b && fail "Paused stays after the pause"
 
-xdotool key --window "$win" Pause 2>/dev/null
-sleep 0.3
-watch pause_key
-[ "$MOVES" = 0 ] || fail "the Pause key does not freeze the picture"
-xdotool key --window "$win" Pause 2>/dev/null
-sleep 0.3
-watch pause_key_again
-[ "$MOVES" != 0 ] || fail "the Pause key again did not let play move"
+press Pause
+expect_still pause_key "the Pause key does not freeze the picture"
+press Pause
+expect_moving pause_key_again "the Pause key again did not let play move"
 
 root=$(xwininfo -root | awk '/Window id/ {print $4}')
-xdotool windowfocus "$win"
+focus "$win"
 sleep 0.3
-xdotool windowfocus "$root"
-sleep 0.3
-watch unfocused
-[ "$MOVES" = 0 ] || fail "play goes on without the focus"
+focus "$root"
+expect_still unfocused "play goes on without the focus"
 shows_paused unfocused_a || fail "no Paused without the focus"
-xdotool windowfocus "$win"
-sleep 0.3
-watch focused
-[ "$MOVES" != 0 ] || fail "play did not go on with the focus back"
+focus "$win"
+expect_moving focused "play did not go on with the focus back"
 
-xdotool key --window "$win" p 2>/dev/null
-xdotool windowfocus "$root"
+press p
+focus "$root"
 sleep 0.3
-xdotool windowfocus "$win"
-sleep 0.3
-watch p_then_focus
-[ "$MOVES" = 0 ] || fail "the focus back ended a pause that p had made"
+focus "$win"
+expect_still p_then_focus "the focus back ended a pause that p had made"
 
-xdotool key --window "$win" Escape 2>/dev/null
+press Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "Escape in a pause: exit code $RC"
 tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS! after a paused game"
