@@ -35,8 +35,11 @@ fail() {
 
 # Starts a private Xvfb on a display number it picks itself; exports DISPLAY.
 # The screen is $1 (default 640x480, where the window opens at scale 1).
+# Without -noreset the server starts over each time its last client leaves
+# (the check below, a program that ended) and refuses whoever connects
+# meanwhile, now and then, on a busy machine.
 start_xvfb() {
-  Xvfb -displayfd 5 -screen 0 "${1:-640x480}x24" -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 5 -screen 0 "${1:-640x480}x24" -nolisten tcp -noreset 5>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     if [ -s "$WORK/display" ]; then
@@ -72,7 +75,7 @@ game_window() {
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
   done
-  fail "the game window did not appear"
+  fail "the game window did not appear; the program wrote: $(tail -n 3 "$WORK/out.txt" 2>/dev/null) $(cat "$WORK/err.txt" 2>/dev/null)"
 }
 
 # Waits until the window is mapped (the graphics mode is set).
