@@ -37,8 +37,7 @@ static Hold RightHold{0, 0, Player.xinc};
 static std::mutex HoldLock;
 
 // Sets the keys' or the pad's side of a hold, and the player's flag with it.
-static void hold(Hold &h, int Hold::*side, int on)
-{
+static void hold(Hold &h, int Hold::*side, int on) {
     std::lock_guard<std::mutex> guard(HoldLock);
     h.*side = on;
     h.flag = h.keys || h.pad;
@@ -81,15 +80,27 @@ static void key_press(int code)
     case 0x50:
         if (Design) LevelData.yinc = 1;
         break;
-    case 0x1F: hold(LeftHold, &Hold::keys, 1); Player.Dir = 1; break;
-    case 0x21: hold(RightHold, &Hold::keys, 1); Player.Dir = 0; break;
+    case 0x1F:
+        hold(LeftHold, &Hold::keys, 1);
+        Player.Dir = 1;
+        break;
+    case 0x21:
+        hold(RightHold, &Hold::keys, 1);
+        Player.Dir = 0;
+        break;
     case 0x4B:
         if (Design) LevelData.xdec = 1;
-        else { hold(LeftHold, &Hold::keys, 1); Player.Dir = 1; }
+        else {
+            hold(LeftHold, &Hold::keys, 1);
+            Player.Dir = 1;
+        }
         break;
     case 0x4D:
         if (Design) LevelData.xinc = 1;
-        else { hold(RightHold, &Hold::keys, 1); Player.Dir = 0; }
+        else {
+            hold(RightHold, &Hold::keys, 1);
+            Player.Dir = 0;
+        }
         break;
     }
 }
@@ -104,15 +115,21 @@ static void key_release(int code)
     case 0x50:
         if (Design) LevelData.yinc = 0;
         break;
-    case 0x1F: hold(LeftHold, &Hold::keys, 0); break;
-    case 0x21: hold(RightHold, &Hold::keys, 0); break;
+    case 0x1F:
+        hold(LeftHold, &Hold::keys, 0);
+        break;
+    case 0x21:
+        hold(RightHold, &Hold::keys, 0);
+        break;
     case 0x4B:
         if (Design) LevelData.xdec = 0;
-        else hold(LeftHold, &Hold::keys, 0);
+        else
+            hold(LeftHold, &Hold::keys, 0);
         break;
     case 0x4D:
         if (Design) LevelData.xinc = 0;
-        else hold(RightHold, &Hold::keys, 0);
+        else
+            hold(RightHold, &Hold::keys, 0);
         break;
     }
 }
@@ -148,16 +165,14 @@ void install_key_callback()
 }
 
 // Left and right of one stick of the pad.
-static void stick_ways(const JOYSTICK_STICK_INFO &stick, PadState &p)
-{
+static void stick_ways(const JOYSTICK_STICK_INFO &stick, PadState &p) {
     p.left |= stick.axis[0].d1;
     p.right |= stick.axis[0].d2;
 }
 
 // Reads every pad: the left stick, and the d-pad, which Linux gives as the
 // last pair of axes; the first button, and the start button.
-static PadState read_pads()
-{
+static PadState read_pads() {
     PadState p{};
     for (int i = 0; i < num_joysticks; i++) {
         const JOYSTICK_INFO &j = joy[i];
@@ -176,8 +191,7 @@ static PadState read_pads()
 // The pad beside the keys: a change of left or right acts as the arrow
 // key's press or release, a held first button as a held Up key (a jump
 // whenever the player stands), a press of start as the Pause key.
-static void pad_input()
-{
+static void pad_input() {
     const PadState now = read_pads();
     if (now.left != Pad.left) {
         hold(LeftHold, &Hold::pad, now.left);
@@ -204,7 +218,6 @@ int get_input()
     return 0;
 }
 
-int pause_requests()
-{
+int pause_requests() {
     return PauseRequests.exchange(0);
 }

@@ -522,8 +522,7 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle)
 
 // Holds the playing module where it stands. While it is held libmikmod
 // mixes nothing at all, so the effects wait with it.
-int MIDASpauseModule(MIDASmodulePlayHandle playHandle)
-{
+int MIDASpauseModule(MIDASmodulePlayHandle playHandle) {
     std::lock_guard<std::mutex> guard(SoundLock);
     if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
         LastError = SoundInitialised ? errBadHandle : errNotInitialised;
@@ -534,8 +533,7 @@ int MIDASpauseModule(MIDASmodulePlayHandle playHandle)
 }
 
 // Lets the held module, and the mixing, go on from where they stood.
-int MIDASresumeModule(MIDASmodulePlayHandle playHandle)
-{
+int MIDASresumeModule(MIDASmodulePlayHandle playHandle) {
     std::lock_guard<std::mutex> guard(SoundLock);
     if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
         LastError = SoundInitialised ? errBadHandle : errNotInitialised;
