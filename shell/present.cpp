@@ -510,19 +510,37 @@ static int open_mode(int fullscreen) {
     return 1;
 }
 
-// Switches between the window and fullscreen; the palette and the
-// pointer's place in the picture carry over. If the new mode cannot be
-// set, the old one comes back.
+// 1 while the keyboard's focus is on the game's window.
+static int window_has_focus() {
+    Window focus;
+    int revert;
+    XLOCK();
+    XGetInputFocus(_xwin.display, &focus, &revert);
+    XUNLOCK();
+    return focus == _xwin.window || focus == _xwin.wm_window;
+}
+
+// Switches between the window and fullscreen; the palette, the pointer's
+// place in the picture and the keyboard's focus carry over (the mode's
+// window is unmapped and mapped again, which loses the focus). If the new
+// mode cannot be set, the old one comes back.
 static void switch_mode() {
     PALETTE pal;
     get_palette(pal);
     const int px = pointer_x(), py = pointer_y();
+    const int focused = window_has_focus();
     if (!open_mode(!Fullscreen) && !open_mode(Fullscreen)) {
         Showing = NotOpen;
         equit("Setting VGA graphics mode (320*200*256c)!");
     }
     set_palette(pal);
     position_pointer(px, py);
+    if (focused) {
+        XLOCK();
+        XSetInputFocus(_xwin.display, _xwin.window, RevertToParent, CurrentTime);
+        XFlush(_xwin.display);
+        XUNLOCK();
+    }
 }
 
 int present_open() {

@@ -3,17 +3,19 @@
 # second apart are the same, "Paused" stands in the middle of the view, and
 # p again lets everything move. The Pause key does the same; losing the
 # window's focus pauses and getting it back goes on, unless p paused play;
-# Escape still ends a paused game.
+# the switch to fullscreen and back keeps the focus; Escape still ends a
+# paused game.
 . "$(dirname "$0")/lib.sh" "$1"
 start_xvfb
 game_copy
 write_busy_level busy.lev
 
-# Sets MOVES to the pixels two screenshots half a second apart differ in.
+# Sets MOVES to the pixels two screenshots half a second apart differ in,
+# of the window at 0, 0 or of the display's area $2.
 watch() {
-  screenshot "$1_a"
+  screenshot_area "$1_a" "${2:-320x200+0+0}"
   sleep 0.5
-  screenshot "$1_b"
+  screenshot_area "$1_b" "${2:-320x200+0+0}"
   MOVES=$(shot_difference "$1_a" "$1_b")
 }
 
@@ -35,7 +37,7 @@ expect_still() {
 }
 expect_moving() {
   sleep 0.3
-  watch "$1"
+  watch "$1" "${3:-}"
   [ "$MOVES" != 0 ] || fail "$2"
 }
 
@@ -76,6 +78,16 @@ focus "$root"
 sleep 0.3
 focus "$win"
 expect_still p_then_focus "the focus back ended a pause that p had made"
+press p
+expect_moving p_again "p did not end the pause"
+
+# The switch to fullscreen and back keeps the focus, and play goes on.
+press F11
+sleep 0.5
+expect_moving fullscreen "play stands after the switch to fullscreen" 640x480+0+0
+press F11
+sleep 0.5
+expect_moving windowed "play stands after the switch back"
 
 press Escape
 wait_exit 10
