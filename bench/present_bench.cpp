@@ -6,13 +6,17 @@
 //   Xvfb :9 -screen 0 1920x1080x24 -nolisten tcp &
 //   DISPLAY=:9 build/bench/present_bench
 //
-// Each timed present waits first for the X server to finish copying the
-// previous one, so a frame's time includes the server's share.
+// Presented back to back, each frame waits first for the X server to have
+// taken the previous one, so its time includes the server's share; the
+// paced runs show what one frame costs the game itself.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <thread>
 #include <vector>
 
 #include "shell/present.h"
@@ -24,8 +28,7 @@ namespace {
 BITMAP *Pictures[2];
 PALETTE Palette;
 
-void make_pictures()
-{
+void make_pictures() {
     for (int i = 0; i < 256; i++) {
         Palette[i].r = i % 64;
         Palette[i].g = (i * 7) % 64;
@@ -35,13 +38,13 @@ void make_pictures()
     for (BITMAP *&p : Pictures) {
         p = create_bitmap_ex(8, 320, 200);
         for (int y = 0; y < 200; y++)
-            for (int x = 0; x < 320; x++) p->line[y][x] = rand() % 256;
+            for (int x = 0; x < 320; x++)
+                p->line[y][x] = rand() % 256;
     }
 }
 
 // Opens the window at the given scale, or fullscreen, once per mode.
-void open_window(int scale, int fullscreen)
-{
+void open_window(int scale, int fullscreen) {
     static int open_scale = -1, open_fullscreen = -1;
     if (scale == open_scale && fullscreen == open_fullscreen) return;
     ScaleSetting = scale;
@@ -52,8 +55,7 @@ void open_window(int scale, int fullscreen)
     open_fullscreen = fullscreen;
 }
 
-void BM_MemcpyWindow(benchmark::State &state)
-{
+void BM_MemcpyWindow(benchmark::State &state) {
     const size_t bytes = size_t(state.range(0)) * state.range(1) * 4;
     std::vector<char> from(bytes, 1), to(bytes, 2);
     for (auto _ : state) {
@@ -68,8 +70,7 @@ BENCHMARK(BM_MemcpyWindow)->Args({1280, 800})->Args({1920, 1080})->Unit(benchmar
 // Every row changes from one present to the next: the whole window is
 // converted and sent. With rows 0, only a 16-row band changes, as when one
 // enemy steps.
-void present_frames(benchmark::State &state, int scale, int fullscreen)
-{
+void present_frames(benchmark::State &state, int scale, int fullscreen) {
     open_window(scale, fullscreen);
     const int rows = int(state.range(0));
     BITMAP *picture = create_bitmap_ex(8, 320, 200);
@@ -78,7 +79,8 @@ void present_frames(benchmark::State &state, int scale, int fullscreen)
     int n = 0;
     for (auto _ : state) {
         n ^= 1;
-        if (rows == 200) present(Pictures[n]);
+        if (rows == 200)
+            present(Pictures[n]);
         else {
             blit(Pictures[n], picture, 0, 100, 0, 100, 320, 16);
             present(picture);
@@ -89,16 +91,42 @@ void present_frames(benchmark::State &state, int scale, int fullscreen)
     destroy_bitmap(picture);
 }
 
-void BM_Present1x(benchmark::State &state)
-{
+// The same in the game's rhythm, one present a refresh, so the server has
+// drawn each frame before the next: timed is the present call's own
+// processor time on this thread, what a play frame pays for it.
+void present_paced(benchmark::State &state, int scale, int fullscreen) {
+    open_window(scale, fullscreen);
+    int n = 0;
+    for (auto _ : state) {
+        n ^= 1;
+        timespec t0, t1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        present(Pictures[n]);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        state.SetIterationTime(double(t1.tv_sec - t0.tv_sec) + 1e-9 * (t1.tv_nsec - t0.tv_nsec));
+        std::this_thread::sleep_for(std::chrono::microseconds(14286));
+    }
+}
+
+void BM_PresentPaced(benchmark::State &state) {
+    present_paced(state, int(state.range(0)), int(state.range(1)));
+}
+BENCHMARK(BM_PresentPaced)
+    ->ArgNames({"scale", "fullscreen"})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Iterations(140)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_Present1x(benchmark::State &state) {
     present_frames(state, 1, 0);
 }
-void BM_Present4x(benchmark::State &state)
-{
+void BM_Present4x(benchmark::State &state) {
     present_frames(state, 4, 0);
 }
-void BM_PresentFullscreen(benchmark::State &state)
-{
+void BM_PresentFullscreen(benchmark::State &state) {
     present_frames(state, 0, 1);
 }
 BENCHMARK(BM_Present1x)->ArgName("rows")->Arg(200)->Arg(16)->Unit(benchmark::kMicrosecond);
@@ -107,8 +135,7 @@ BENCHMARK(BM_PresentFullscreen)->ArgName("rows")->Arg(200)->Arg(16)->Unit(benchm
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (allegro_init() != 0) return 2;
     benchmark::Initialize(&argc, argv);
     make_pictures();

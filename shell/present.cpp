@@ -254,6 +254,17 @@ static void convert_row(const BITMAP *picture, int y) {
     const uint8_t *src = picture->line[y];
     const int bytes = 320 * Into.Zoom * Into.Bytes;
     uint8_t *first = Into.Data + (Into.Y + y * Into.Zoom) * Into.Pitch + Into.X * Into.Bytes;
+#ifdef __SSE2__
+    // The server's picture-sized image: four pixels at a time, straight in.
+    if (Into.Zoom == 1 && Into.Bytes == 4 && (reinterpret_cast<uintptr_t>(first) & 15) == 0) {
+        __m128i *dst = reinterpret_cast<__m128i *>(first);
+        for (int x = 0; x < 320; x += 4)
+            _mm_stream_si128(dst++,
+                             _mm_set_epi32((int)PixelOf[src[x + 3]], (int)PixelOf[src[x + 2]],
+                                           (int)PixelOf[src[x + 1]], (int)PixelOf[src[x]]));
+        return;
+    }
+#endif
     switch (Into.Bytes) {
     case 1:
         widen_row(src, Row, Into.Zoom);
