@@ -3,8 +3,8 @@
 # second apart are the same, "Paused" stands in the middle of the view, and
 # p again lets everything move. The Pause key does the same; losing the
 # window's focus pauses and getting it back goes on, unless p paused play;
-# the switch to fullscreen and back keeps the focus; Escape still ends a
-# paused game.
+# the switch to fullscreen and back keeps the focus; Escape and the close
+# button still end a paused game.
 . "$(dirname "$0")/lib.sh" "$1"
 start_xvfb
 game_copy
@@ -93,4 +93,16 @@ press Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "Escape in a pause: exit code $RC"
 tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS! after a paused game"
+
+# The close button ends a paused game as well.
+start_game busy.lev
+win=$(game_window)
+wait_mapped "$win"
+sleep 0.5
+press p
+sleep 0.3
+"$GAME_DIR/../tests/wmclose" "$win"
+wait_exit 10
+[ "$RC" = 0 ] || fail "the close button in a pause: exit code $RC"
+tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS! after closing a paused game"
 echo "ok"
