@@ -20,7 +20,8 @@ void player_hurt();
 // Death sequence with the music stopped, then the level restarted in place.
 void player_die();
 // Runs play frames until Escape: one key a frame (b moves the view down),
-// the four updates, the frame shown on the refresh.
+// the four updates, the frame shown on the refresh; while paused, only the
+// paused picture is shown.
 void play_loop();
 // Play set-up before the frame loop: Vir1 created and cleared, then the
 // start state.

@@ -48,3 +48,11 @@ int pc_keycode(int allegro_readkey)
 {
     return pc_scancode(allegro_readkey >> 8) << 8 | (allegro_readkey & 0xFF);
 }
+
+int fullscreen_key(int allegro_key, int shifts) {
+    return allegro_key == KEY_F11 || (allegro_key == KEY_ENTER && (shifts & KB_ALT_FLAG));
+}
+
+int pause_key(int allegro_key) {
+    return allegro_key == KEY_PAUSE;
+}

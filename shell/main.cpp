@@ -21,6 +21,7 @@
 #include "shell/input.h"
 #include "shell/midas.h"
 #include "shell/present.h"
+#include "shell/settings.h"
 #include "shell/usage.h"
 
 static const char GameName[] = "Vorkan Game 1";
@@ -81,9 +82,11 @@ static void print_banner()
     printf("e, Upp   - Jump\nf, Right   - Right\ns, Left   - Left\nEsc - Quit\n\n");
 }
 
-// Opens the game's window for its 320 x 200, 256-colour pictures.
+// Reads the settings and opens the game's window for its 320 x 200,
+// 256-colour pictures.
 static void set_game_mode()
 {
+    load_settings();
     if (!present_open()) equit("Setting VGA graphics mode (320*200*256c)!");
     gfxmode = gfx_driver->id;
 }

@@ -649,3 +649,26 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle)
         if (entry.second.Handle == playHandle) return entry.first;
     return -1;
 }
+
+// Holds the playing module where it stands. While it is held libmikmod
+// mixes nothing at all, so the effects wait with it.
+int MIDASpauseModule(MIDASmodulePlayHandle playHandle) {
+    std::lock_guard<std::mutex> guard(SoundLock);
+    if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
+        LastError = SoundInitialised ? errBadHandle : errNotInitialised;
+        return 0;
+    }
+    if (!Player_Paused()) Player_TogglePause();
+    return 1;
+}
+
+// Lets the held module, and the mixing, go on from where they stood.
+int MIDASresumeModule(MIDASmodulePlayHandle playHandle) {
+    std::lock_guard<std::mutex> guard(SoundLock);
+    if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
+        LastError = SoundInitialised ? errBadHandle : errNotInitialised;
+        return 0;
+    }
+    if (Player_Paused()) Player_TogglePause();
+    return 1;
+}

@@ -47,3 +47,10 @@ void MIDASforceDriver(const char *driverAlias, const char *params);
 // Test seam: the libmikmod voice an effect's play handle plays on, -1 once a
 // later effect has taken that voice.
 int MIDASeffectVoice(MIDASsamplePlayHandle playHandle);
+
+// Holds the module that the play handle started where it stands; nothing
+// sounds while it is held, effects included. 1 on success, 0 for a wrong
+// handle.
+int MIDASpauseModule(MIDASmodulePlayHandle playHandle);
+// Lets a held module and the effects play on from where they stood.
+int MIDASresumeModule(MIDASmodulePlayHandle playHandle);

@@ -47,7 +47,7 @@ Keys in the editor:
   F5                       test-play from the player start
   Shift+F5                 test-play from the pointer
   F11, Alt+Enter           fullscreen and back
-  Esc, Exit, close button  save the level and leave
+  Esc, Exit, close button  leave, saving the level if it was changed
 
 )";
 
@@ -67,8 +67,8 @@ int print_help()
 {
     fputs(Usage, stdout);
     print_search_order();
-    printf("Settings: a file in $XDG_CONFIG_HOME/vkgame/ (default ~/.config/vkgame/)\n"
-           "may set\n"
+    printf("Settings: the file $XDG_CONFIG_HOME/vkgame/vkgame.cfg (default\n"
+           "~/.config/vkgame/vkgame.cfg) may set\n"
            "  scale = auto or 1 to 8    the window's scale (auto: the largest that fits)\n"
            "  fullscreen = 0 or 1       start in fullscreen\n\n"
            "Exit status: 0 after a normal end, 1 after an error (the message names it).\n");

@@ -7,7 +7,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 start_xvfb
 game_copy
-SILENT="No sound device could be opened: the game runs without sound."
+SILENT=$SILENT_LINE
 
 # Starts the program with the given arguments, shows its window for a
 # moment, leaves with Escape and checks the exit code ($1 names the case).

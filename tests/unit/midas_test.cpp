@@ -448,4 +448,43 @@ TEST_F(MidasTest, ADeviceWhoseProbingAbortsFallsBackToTheSilentOne)
     else unsetenv("SDL_AUDIODRIVER");
 }
 
+// Records the module played for 120 mixer updates, held by a pause for
+// `held` updates after the first 60; returns the recording.
+Wave record_with_pause(const std::string &path, int held) {
+    MIDASstartup();
+    MIDASinit();
+    MIDASopenChannels(9);
+    MIDASmodule module = MIDASloadModule("testmod.mod");
+    MIDASallocAutoEffectChannels(4);
+    MIDASmodulePlayHandle music = MIDASplayModule(module, 1);
+    const MODULE *mod = static_cast<const MODULE *>(module);
+    // No timer runs here, so the mixer is fed directly.
+    for (int i = 0; i < 60; i++)
+        MikMod_Update();
+    if (held) {
+        EXPECT_EQ(MIDASpauseModule(music + 1), 0) << "a wrong handle";
+        EXPECT_EQ(MIDASpauseModule(music), 1);
+        const int pos = mod->sngpos, row = mod->patpos;
+        for (int i = 0; i < held; i++)
+            MikMod_Update();
+        EXPECT_EQ(mod->sngpos, pos);
+        EXPECT_EQ(mod->patpos, row);
+        EXPECT_EQ(MIDASresumeModule(music), 1);
+    }
+    for (int i = 0; i < 60; i++)
+        MikMod_Update();
+    MIDASclose();
+    return read_wave(path);
+}
+
+TEST_F(MidasTest, APausedModuleGoesOnWhereItStood) {
+    Wave plain = record_with_pause(record_to("plain.wav"), 0);
+    Wave paused = record_with_pause(record_to("paused.wav"), 40);
+    ASSERT_GT(plain.frames(), 0u);
+    EXPECT_GT(channel_level(plain, 0).Peak, 1000);
+    EXPECT_TRUE(plain.Samples == paused.Samples)
+        << "the pause left out nothing and added nothing: " << plain.frames() << " frames, "
+        << paused.frames() << " with the pause";
+}
+
 }  // namespace

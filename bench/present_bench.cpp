@@ -1,0 +1,146 @@
+// The presentation of finished pictures into the real game window, timed
+// beside a memcpy of the window's bytes in the same run: at 1x, at 4x
+// (1280 x 800) and fullscreen. It needs an X display of 1920 x 1080, for
+// example a private Xvfb:
+//
+//   Xvfb :9 -screen 0 1920x1080x24 -nolisten tcp &
+//   DISPLAY=:9 build/bench/present_bench
+//
+// Presented back to back, each frame waits first for the X server to have
+// taken the previous one, so its time includes the server's share; the
+// paced runs show what one frame costs the game itself.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "shell/present.h"
+#include "shell/settings.h"
+
+namespace {
+
+// Two pictures that differ in every row, in a palette of 256 colours.
+BITMAP *Pictures[2];
+PALETTE Palette;
+
+void make_pictures() {
+    for (int i = 0; i < 256; i++) {
+        Palette[i].r = i % 64;
+        Palette[i].g = (i * 7) % 64;
+        Palette[i].b = (i * 13) % 64;
+    }
+    srand(1);
+    for (BITMAP *&p : Pictures) {
+        p = create_bitmap_ex(8, 320, 200);
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++)
+                p->line[y][x] = rand() % 256;
+    }
+}
+
+// Opens the window at the given scale, or fullscreen, once per mode.
+void open_window(int scale, int fullscreen) {
+    static int open_scale = -1, open_fullscreen = -1;
+    if (scale == open_scale && fullscreen == open_fullscreen) return;
+    ScaleSetting = scale;
+    FullscreenSetting = fullscreen;
+    if (!present_open()) std::abort();
+    set_palette(Palette);
+    open_scale = scale;
+    open_fullscreen = fullscreen;
+}
+
+void BM_MemcpyWindow(benchmark::State &state) {
+    const size_t bytes = size_t(state.range(0)) * state.range(1) * 4;
+    std::vector<char> from(bytes, 1), to(bytes, 2);
+    for (auto _ : state) {
+        memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+BENCHMARK(BM_MemcpyWindow)->Args({1280, 800})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// Every row changes from one present to the next: the whole window is
+// converted and sent. With rows 0, only a 16-row band changes, as when one
+// enemy steps.
+void present_frames(benchmark::State &state, int scale, int fullscreen) {
+    open_window(scale, fullscreen);
+    const int rows = int(state.range(0));
+    BITMAP *picture = create_bitmap_ex(8, 320, 200);
+    blit(Pictures[0], picture, 0, 0, 0, 0, 320, 200);
+    present(picture);
+    int n = 0;
+    for (auto _ : state) {
+        n ^= 1;
+        if (rows == 200)
+            present(Pictures[n]);
+        else {
+            blit(Pictures[n], picture, 0, 100, 0, 100, 320, 16);
+            present(picture);
+        }
+    }
+    state.counters["window_w"] = SCREEN_W;
+    state.counters["window_h"] = SCREEN_H;
+    destroy_bitmap(picture);
+}
+
+// The same in the game's rhythm, one present a refresh, so the server has
+// drawn each frame before the next: timed is the present call's own
+// processor time on this thread, what a play frame pays for it.
+void present_paced(benchmark::State &state, int scale, int fullscreen) {
+    open_window(scale, fullscreen);
+    int n = 0;
+    for (auto _ : state) {
+        n ^= 1;
+        timespec t0, t1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        present(Pictures[n]);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        state.SetIterationTime(double(t1.tv_sec - t0.tv_sec) + 1e-9 * (t1.tv_nsec - t0.tv_nsec));
+        std::this_thread::sleep_for(std::chrono::microseconds(14286));
+    }
+}
+
+void BM_PresentPaced(benchmark::State &state) {
+    present_paced(state, int(state.range(0)), int(state.range(1)));
+}
+BENCHMARK(BM_PresentPaced)
+    ->ArgNames({"scale", "fullscreen"})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Iterations(140)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_Present1x(benchmark::State &state) {
+    present_frames(state, 1, 0);
+}
+void BM_Present4x(benchmark::State &state) {
+    present_frames(state, 4, 0);
+}
+void BM_PresentFullscreen(benchmark::State &state) {
+    present_frames(state, 0, 1);
+}
+BENCHMARK(BM_Present1x)->ArgName("rows")->Arg(200)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present4x)->ArgName("rows")->Arg(200)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFullscreen)->ArgName("rows")->Arg(200)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (allegro_init() != 0) return 2;
+    benchmark::Initialize(&argc, argv);
+    make_pictures();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    return 0;
+}

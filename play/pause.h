@@ -1,0 +1,18 @@
+// The pause of play. p, the Pause key and the pad's start button toggle
+// it; losing the window's focus pauses as well, and getting it back goes
+// on unless a key paused play. While paused no play update runs, so
+// nothing moves and no frame of the game passes; the music is held.
+#pragma once
+
+// Watches the window's focus from now on and makes the paused picture;
+// once, the first time.
+void install_pause();
+// Takes this frame's pause keys (p or P in gKey, the Pause key, the pad's
+// start button) and the focus into account, holding or letting go the
+// music when the pause begins or ends. Returns 1 while play is paused.
+int update_pause();
+// Shows the last play frame with "Paused" in the middle of the view, on
+// the next refresh, as a play frame is shown.
+void show_pause();
+// Ends a pause that is still on, letting the music go on.
+void end_pause();

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The editor on a 1920 x 1080 display: a click on the window pixel over
+# picture pixel (100, 100) places the block at level (99, 89) and saves the
+# same bytes at scale 1, at scale 4 and fullscreen after F11 (the picture at
+# 5x, 160 and 40 pixels in); a click on the black border hits nothing.
+. "$(dirname "$0")/lib.sh" "$1"
+. "$(dirname "$0")/editor_lib.sh"
+start_xvfb 1920x1080
+game_copy
+
+# Places a block with a click at window pixel ($2, $3) in a new level $1;
+# with $4 set, goes fullscreen first and also clicks on the border.
+place_block() {
+  start_editor "$1"
+  if [ -n "${4:-}" ]; then
+    xdotool key --window "$WIN" F11 2>/dev/null
+    sleep 1
+    [ "$(window_geometry "$WIN")" = "1920x1080+0+0" ] || fail "F11 in the editor: $(window_geometry "$WIN")"
+    click_at 100 500
+  fi
+  click_at "$2" "$3"
+  screenshot_area "${1%.lev}" 1920x1080+0+0
+  leave_editor
+}
+
+write_settings "scale = 1"
+place_block at1x.lev 100 100
+write_settings "scale = auto"
+place_block at4x.lev $((4 * 100 + 1)) $((4 * 100 + 2))
+place_block fullscreen.lev $((160 + 5 * 100 + 2)) $((40 + 5 * 100 + 4)) fullscreen
+
+cat >"$WORK/want.txt" <<'TXT'
+magic VKL100 name Test Level 6 ident 172
+size 320 200 counts 1 0 0 player 0 0
+block 0 99 89 0 0 0 0
+bytes 54
+TXT
+$LEV dump at1x.lev | diff "$WORK/want.txt" - || fail "the block at scale 1 is not at (99, 89)"
+cmp at1x.lev at4x.lev || fail "scale 4 saved other bytes than scale 1"
+cmp at1x.lev fullscreen.lev || fail "fullscreen saved other bytes than scale 1"
+
+# The block shows in the picture where it was placed, scaled with it: its
+# top-left pixel at picture (99, 99), block kind 0's top-left colour.
+at() { convert "$SHOTS/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+corner=$(at at1x 99 99)
+[ "$(at at4x $((4 * 99)) $((4 * 99)))" = "$corner" ] || fail "scale 4 shows another picture"
+[ "$(at at4x $((4 * 99 + 3)) $((4 * 99 + 3)))" = "$corner" ] || fail "scale 4: the pixel is no 4 x 4 square"
+[ "$(at fullscreen $((160 + 5 * 99 + 4)) $((40 + 5 * 99)))" = "$corner" ] || fail "fullscreen shows another picture"
+echo "ok"

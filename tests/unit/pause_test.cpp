@@ -1,0 +1,132 @@
+// The pause, through the real frame loop: keys typed into the library's key
+// buffer (one a frame, as play reads them) and a timer thread standing in
+// for the display's refresh. A run with a pause in it ends in exactly the
+// state of a run without, short by the paused frames; a jump key pressed
+// while paused starts nothing; Escape still ends play.
+#include <allegro.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "level/globals.h"
+#include "play/play.h"
+#include "play_fixture.h"
+#include "shell/exits.h"
+#include "shell/input.h"
+
+namespace {
+
+// Keys as readkey() gives them.
+const int Other = KEY_X << 8 | 'x';
+const int P = KEY_P << 8 | 'p';
+const int Escape = KEY_ESC << 8 | 27;
+
+// A keyboard driver that does nothing: with one in place readkey() takes
+// the keys that simulate_keypress() put in the buffer.
+KEYBOARD_DRIVER NoKeyboard{};
+
+class PauseTest : public PlayWorld {
+  protected:
+    void SetUp() override {
+        PlayWorld::SetUp();
+        keyboard_driver = &NoKeyboard;
+        clear_keybuf();
+    }
+    void TearDown() override {
+        clear_keybuf();
+        keyboard_driver = nullptr;
+        PlayWorld::TearDown();
+    }
+
+    // A floor, a walking enemy and an item in view; the player stands,
+    // blinking after a hit.
+    void build() {
+        make_level(640, 200, {{0, 180, 640, 20}}, 1, 1);
+        put_player(40, 180 - 24);
+        put_enemy(0, 2, 200, 180 - 16, 120, 300);
+        put_item(0, 1, 90, 150);
+        Player.Blink = 1;
+        Player.BlinkCount = 200;
+        Player.Score = 10;
+    }
+
+    // Plays the keys, one a frame, then Escape; the refresh thread presses
+    // a jump key once play is paused, as the keyboard's thread would.
+    void play(const std::vector<int> &keys) {
+        PlayWorld::TearDown();
+        PlayWorld::SetUp();
+        build();
+        Player.xinc = 1;
+        for (int k : keys)
+            simulate_keypress(k);
+        simulate_keypress(Escape);
+        std::atomic<int> stop{0}, jumped{0};
+        std::thread refresh([&] {
+            while (!stop) {
+                if (PlayPaused && !jumped.exchange(1)) KeyRelease(0x48);
+                WaitRefr();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        play_loop();
+        stop = 1;
+        refresh.join();
+        JumpedWhilePaused = jumped;
+    }
+
+    // What play has made of the level: every moving part and the frame.
+    std::vector<long> state() const {
+        std::vector<long> s = {Player.x,       Player.y,           Player.jump,       Player.fall,
+                               JumpPathNum,    Player.Blink,       Player.BlinkCount, Player.fot,
+                               FotChange,      (long)Player.Score, Player.Health,     Player.Dir,
+                               LevelData.xoff, LevelData.yoff};
+        for (const TItemPos &e : enemies)
+            s.insert(s.end(), {e.x, e.y, e.Dir, e.WalkDelay, e.Visible, e.xdec, e.xinc, e.Py});
+        for (const TItemPos &t : items)
+            s.insert(s.end(), {t.Visible, t.Py, t.PyDel});
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++)
+                s.push_back(Vir1->line[y][x]);
+        return s;
+    }
+
+    int JumpedWhilePaused = 0;
+};
+
+TEST_F(PauseTest, APauseLeavesOutOnlyThePausedFrames) {
+    // 30 frames with other keys, then the Escape frame: 31 updates.
+    play(std::vector<int>(30, Other));
+    const std::vector<long> plain = state();
+    EXPECT_EQ(JumpedWhilePaused, 0);
+    EXPECT_LT(Player.BlinkCount, 200) << "the frames ran";
+
+    // p after 10 frames; 8 frames paused; p again runs its frame, then 19
+    // more and the Escape frame: 31 updates again.
+    std::vector<int> keys(10, Other);
+    keys.push_back(P);
+    keys.insert(keys.end(), 8, Other);
+    keys.push_back(P);
+    keys.insert(keys.end(), 19, Other);
+    play(keys);
+    EXPECT_EQ(JumpedWhilePaused, 1) << "the jump key was pressed while paused";
+    EXPECT_EQ(state(), plain);
+    EXPECT_EQ(PlayPaused, 0);
+}
+
+TEST_F(PauseTest, EscapeEndsAPausedGame) {
+    std::vector<int> keys(5, Other);
+    keys.push_back(P);
+    keys.insert(keys.end(), 3, Other);
+    play(keys);
+    const std::vector<long> paused = state();
+    EXPECT_EQ(PlayPaused, 0) << "the pause ends with play";
+
+    // Five frames, and no sixth: the Escape frame was a paused one.
+    play(std::vector<int>(4, Other));
+    EXPECT_EQ(state(), paused);
+    EXPECT_EQ(Player.jump, 0);
+}
+
+} // namespace

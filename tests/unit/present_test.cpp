@@ -1,0 +1,196 @@
+// The presentation's choices and its picture: the window's scale on
+// desktops of many sizes and with the settings, the picture laid out and
+// converted into a window of 32-bit pixels (every picture pixel a sharp
+// square, the borders left alone, only changed rows written again), and the
+// pointer mapped from window pixels to picture pixels, borders included.
+#include <gtest/gtest.h>
+
+#include "shell/present.h"
+#include "shell/settings.h"
+
+namespace {
+
+TEST(WindowScale, LargestWholeMultipleInsideNinetyPercent) {
+    struct {
+        int w, h, scale;
+    } desktops[] = {
+        {640, 400, 1},   {640, 480, 1},   {800, 600, 2},   {1024, 768, 2},
+        {1280, 720, 3},  {1280, 1024, 3}, {1366, 768, 3},  {1600, 900, 4},
+        {1920, 1080, 4}, {1920, 1200, 5}, {2560, 1080, 4}, {2560, 1440, 6},
+        {3440, 1440, 6}, {3840, 2160, 9}, {320, 200, 1},   {100, 100, 1},
+    };
+    ScaleSetting = 0;
+    for (auto d : desktops)
+        EXPECT_EQ(window_scale(d.w, d.h), d.scale) << d.w << " x " << d.h;
+    EXPECT_EQ(320 * window_scale(1920, 1080), 1280);
+    EXPECT_EQ(200 * window_scale(1920, 1080), 800);
+}
+
+TEST(WindowScale, TheSettingFixesItWithinTheDesktop) {
+    struct {
+        int setting, w, h, scale;
+    } cases[] = {
+        {1, 1920, 1080, 1}, {2, 1920, 1080, 2}, {5, 1920, 1080, 5},
+        {6, 1920, 1080, 5}, {8, 1920, 1080, 5}, {8, 3840, 2160, 8},
+        {3, 640, 480, 2},   {4, 640, 400, 2},   {2, 320, 200, 1},
+    };
+    for (auto c : cases) {
+        ScaleSetting = c.setting;
+        EXPECT_EQ(window_scale(c.w, c.h), c.scale)
+            << "scale = " << c.setting << " on " << c.w << " x " << c.h;
+    }
+    ScaleSetting = 0;
+}
+
+TEST(WindowScale, FullscreenFitsTheWholeDisplay) {
+    struct {
+        int w, h, scale;
+    } displays[] = {{1920, 1080, 5}, {1366, 768, 3}, {1280, 800, 4}, {3840, 2160, 10},
+                    {640, 480, 2},   {320, 200, 1},  {300, 150, 1}};
+    for (auto d : displays)
+        EXPECT_EQ(fit_scale(d.w, d.h), d.scale) << d.w << " x " << d.h;
+}
+
+// A picture with a different colour in every 8 x 8 cell, a palette of 256
+// distinct colours, and a 32-bit memory window to present into.
+class PresentInto : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int i = 0; i < 256; i++) {
+            Palette[i].r = i % 64;
+            Palette[i].g = (i / 4) % 64;
+            Palette[i].b = 63 - i % 64;
+        }
+        set_palette(Palette);
+        Picture = create_bitmap_ex(8, 320, 200);
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++)
+                Picture->line[y][x] = (x / 8 + y / 8 * 40) % 256;
+    }
+    void TearDown() override {
+        present_on(nullptr);
+        destroy_bitmap(Picture);
+        if (Window) destroy_bitmap(Window);
+        mouse_x = 0;
+        mouse_y = 0;
+        mouse_b = 0;
+    }
+    // Makes a w x h window of 32-bit pixels, cleared to `border`, and shows
+    // the following pictures in it.
+    void open(int w, int h, int border = 0x123456) {
+        Window = create_bitmap_ex(32, w, h);
+        clear_to_color(Window, border);
+        present_on(Window);
+    }
+    // The window's pixel for palette entry c.
+    int pixel(int c) const {
+        return makecol32(_rgb_scale_6[Palette[c].r], _rgb_scale_6[Palette[c].g],
+                         _rgb_scale_6[Palette[c].b]);
+    }
+    // Counts the window pixels that differ from the picture scaled by s with
+    // its top-left at (left, top).
+    int wrong_pixels(int s, int left, int top) const {
+        int wrong = 0;
+        for (int y = 0; y < 200 * s; y++)
+            for (int x = 0; x < 320 * s; x++)
+                wrong += getpixel(Window, left + x, top + y) != pixel(Picture->line[y / s][x / s]);
+        return wrong;
+    }
+
+    PALETTE Palette;
+    BITMAP *Picture = nullptr;
+    BITMAP *Window = nullptr;
+};
+
+TEST_F(PresentInto, EveryPicturePixelBecomesASharpSquare) {
+    struct {
+        int w, h, scale, left, top;
+    } windows[] = {{320, 200, 1, 0, 0},
+                   {1280, 800, 4, 0, 0},
+                   {960, 600, 3, 0, 0},
+                   {1920, 1080, 5, 160, 40},
+                   {1366, 768, 3, 203, 84}};
+    for (auto w : windows) {
+        SCOPED_TRACE(testing::Message() << w.w << " x " << w.h);
+        open(w.w, w.h);
+        present(Picture);
+        EXPECT_EQ(wrong_pixels(w.scale, w.left, w.top), 0);
+        EXPECT_EQ(getpixel(Window, 0, 0), w.left || w.top ? 0x123456 : pixel(0)) << "border";
+        EXPECT_EQ(getpixel(Window, w.w - 1, w.h - 1),
+                  w.left || w.top ? 0x123456 : pixel(Picture->line[199][319]));
+        destroy_bitmap(Window);
+        Window = nullptr;
+    }
+}
+
+TEST_F(PresentInto, OnlyChangedRowsAreWrittenAgain) {
+    open(1280, 800);
+    present(Picture);
+    // Marks made in the window stand until their rows change in the picture.
+    putpixel(Window, 10, 4 * 50, 0xABCDEF);
+    putpixel(Window, 10, 4 * 120 + 3, 0xABCDEF);
+    Picture->line[120][100] ^= 1;
+    present(Picture);
+    EXPECT_EQ(getpixel(Window, 10, 4 * 50), 0xABCDEF) << "row 50 did not change";
+    EXPECT_EQ(getpixel(Window, 10, 4 * 120 + 3), pixel(Picture->line[120][2])) << "row 120 did";
+    EXPECT_EQ(getpixel(Window, 4 * 100 + 2, 4 * 120 + 1), pixel(Picture->line[120][100]));
+}
+
+TEST_F(PresentInto, ANewPaletteShowsInEveryRow) {
+    open(640, 400);
+    present(Picture);
+    for (int i = 0; i < 256; i++)
+        Palette[i].g = 63 - Palette[i].g;
+    set_palette(Palette);
+    present(Picture);
+    EXPECT_EQ(wrong_pixels(2, 0, 0), 0);
+}
+
+TEST_F(PresentInto, ThePointerSpriteScalesWithThePicture) {
+    BITMAP *sprite = create_bitmap_ex(8, 2, 2);
+    clear_to_color(sprite, 0);
+    putpixel(sprite, 1, 1, 200);
+    open(1920, 1080);
+    set_pointer_sprite(sprite);
+    show_pointer();
+    mouse_x = 160 + 5 * 100 + 2;
+    mouse_y = 40 + 5 * 60 + 4;
+    present(Picture);
+    // The sprite's top-left is at picture (99, 59): its pixel (1, 1) at (100, 60).
+    for (int k = 0; k < 25; k++)
+        EXPECT_EQ(getpixel(Window, 160 + 500 + k % 5, 40 + 300 + k / 5), pixel(200)) << k;
+    EXPECT_EQ(getpixel(Window, 160 + 495, 40 + 295), pixel(Picture->line[59][99]))
+        << "colour 0 of the sprite lets the picture through";
+    set_pointer_sprite(nullptr);
+    destroy_bitmap(sprite);
+}
+
+TEST_F(PresentInto, WindowPixelsMapToPicturePixels) {
+    struct {
+        int w, h; // the window
+        int wx, wy, px, py, hits;
+    } cases[] = {
+        {320, 200, 0, 0, 0, 0, 1},          {320, 200, 319, 199, 319, 199, 1},
+        {1280, 800, 401, 401, 100, 100, 1}, {1280, 800, 403, 400, 100, 100, 1},
+        {1280, 800, 404, 399, 101, 99, 1},  {1280, 800, 1279, 799, 319, 199, 1},
+        {960, 600, 302, 302, 100, 100, 1},  {1920, 1080, 662, 542, 100, 100, 1},
+        {1920, 1080, 160, 40, 0, 0, 1},     {1920, 1080, 1759, 1039, 319, 199, 1},
+        {1920, 1080, 159, 500, -1, 92, 0},  {1920, 1080, 1760, 500, 320, 92, 0},
+        {1920, 1080, 800, 39, 128, -1, 0},  {1920, 1080, 800, 1040, 128, 200, 0},
+        {1920, 1080, 0, 0, -32, -8, 0},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " at " << c.wx << ", " << c.wy);
+        open(c.w, c.h);
+        mouse_x = c.wx;
+        mouse_y = c.wy;
+        mouse_b = 1;
+        EXPECT_EQ(pointer_x(), c.px);
+        EXPECT_EQ(pointer_y(), c.py);
+        EXPECT_EQ(pointer_b(), c.hits) << "a click on a border hits nothing";
+        destroy_bitmap(Window);
+        Window = nullptr;
+    }
+}
+
+} // namespace

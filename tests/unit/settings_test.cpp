@@ -1,0 +1,146 @@
+// The settings file: where it is looked for, the values it may hold, the
+// defaults for a missing file or a bad value, the bad value named once on
+// stderr, and the library's own config state left alone.
+#include <allegro.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("settings_test_" + std::to_string(getpid()));
+        fs::create_directories(Dir / "vkgame");
+        const char *xdg = getenv("XDG_CONFIG_HOME");
+        const char *home = getenv("HOME");
+        SavedXdg = xdg ? xdg : "";
+        SavedHome = home ? home : "";
+        HadXdg = xdg != nullptr;
+        setenv("XDG_CONFIG_HOME", Dir.c_str(), 1);
+    }
+    void TearDown() override {
+        if (HadXdg)
+            setenv("XDG_CONFIG_HOME", SavedXdg.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        setenv("HOME", SavedHome.c_str(), 1);
+        fs::remove_all(Dir);
+        ScaleSetting = 0;
+        FullscreenSetting = 0;
+    }
+    void write_file(const std::string &text) {
+        std::ofstream(Dir / "vkgame" / "vkgame.cfg") << text;
+    }
+    // Loads the settings and returns what it wrote on stderr.
+    static std::string load_capturing_stderr() {
+        const std::string path = fs::temp_directory_path() / "settings_test_stderr.txt";
+        fflush(stderr);
+        const int saved = dup(2);
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        close(file);
+        load_settings();
+        fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove(path);
+        return text;
+    }
+
+    fs::path Dir;
+    std::string SavedXdg, SavedHome;
+    bool HadXdg = false;
+};
+
+TEST_F(SettingsFile, ThePathFollowsXdgConfigHomeElseHome) {
+    EXPECT_EQ(settings_path(), (Dir / "vkgame" / "vkgame.cfg").string());
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(settings_path(), "/home/someone/.config/vkgame/vkgame.cfg");
+    setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(settings_path(), "/home/someone/.config/vkgame/vkgame.cfg") << "empty is unset";
+    setenv("XDG_CONFIG_HOME", "relative/dir", 1);
+    EXPECT_EQ(settings_path(), "/home/someone/.config/vkgame/vkgame.cfg") << "only absolute";
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(settings_path(), "");
+    ScaleSetting = 3;
+    EXPECT_EQ(load_capturing_stderr(), "");
+    EXPECT_EQ(ScaleSetting, 0) << "no file: the defaults";
+}
+
+TEST_F(SettingsFile, ValuesAndDefaults) {
+    struct {
+        const char *text;
+        int scale, fullscreen;
+        int bad; // the lines stderr shows, one for each bad value
+        const char *named;
+    } cases[] = {
+        {nullptr, 0, 0, 0, ""},
+        {"", 0, 0, 0, ""},
+        {"scale = 4\nfullscreen = 1\n", 4, 1, 0, ""},
+        {"scale=auto\nfullscreen=0\n", 0, 0, 0, ""},
+        {"scale = AUTO\n", 0, 0, 0, ""},
+        {"# a comment\nscale = 1\n", 1, 0, 0, ""},
+        {"scale = 8\n", 8, 0, 0, ""},
+        {"scale = 9\nfullscreen = 1\n", 0, 1, 1, "\"9\" for scale"},
+        {"scale = 0\n", 0, 0, 1, "\"0\" for scale"},
+        {"scale = 4x\n", 0, 0, 1, "\"4x\" for scale"},
+        {"scale = -2\n", 0, 0, 1, "\"-2\" for scale"},
+        {"fullscreen = 2\n", 0, 0, 1, "\"2\" for fullscreen"},
+        {"scale = big\nfullscreen = yes\n", 0, 0, 2, "\"yes\" for fullscreen"},
+        {"\x01\x02\xff garbage\n=\n[section]\nscale = 2\n", 0, 0, 0, ""},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(no file)");
+        fs::remove(Dir / "vkgame" / "vkgame.cfg");
+        if (c.text) write_file(c.text);
+        ScaleSetting = 7;
+        FullscreenSetting = 7;
+        const std::string said = load_capturing_stderr();
+        EXPECT_EQ(ScaleSetting, c.scale);
+        EXPECT_EQ(FullscreenSetting, c.fullscreen);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.bad) << said;
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        if (c.bad) {
+            EXPECT_NE(said.find(settings_path()), std::string::npos) << said;
+        }
+    }
+}
+
+TEST_F(SettingsFile, EachBadValueIsNamedOnce) {
+    write_file("scale = 12\nfullscreen = maybe\n");
+    const std::string said = load_capturing_stderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("\"12\" for scale (auto or 1-8); using auto"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"maybe\" for fullscreen (0 or 1); using 0"), std::string::npos) << said;
+}
+
+TEST_F(SettingsFile, TheLibrarysOwnConfigStaysAsItWas) {
+    const std::string own = (Dir / "own.cfg").string();
+    std::ofstream(own) << "scale = 3\n[game]\nspeed = fast\n";
+    push_config_state();
+    set_config_file(own.c_str());
+    write_file("scale = 5\n");
+    load_settings();
+    EXPECT_EQ(ScaleSetting, 5);
+    EXPECT_STREQ(get_config_string(nullptr, "scale", ""), "3");
+    EXPECT_STREQ(get_config_string("game", "speed", ""), "fast");
+    pop_config_state();
+}
+
+} // namespace
