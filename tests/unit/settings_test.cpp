@@ -45,19 +45,19 @@ class SettingsFile : public ::testing::Test {
     }
     // Loads the settings and returns what it wrote on stderr.
     static std::string load_capturing_stderr() {
-        const std::string path = fs::temp_directory_path() / "settings_test_stderr.txt";
+        // A file of this process's own: ctest runs the cases side by side.
+        FILE *tmp = tmpfile();
         fflush(stderr);
         const int saved = dup(2);
-        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(file, 2);
-        close(file);
+        dup2(fileno(tmp), 2);
         load_settings();
         fflush(stderr);
         dup2(saved, 2);
         close(saved);
-        std::ifstream in(path);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fs::remove(path);
+        std::string text;
+        rewind(tmp);
+        for (int c; (c = fgetc(tmp)) != EOF;) text += (char)c;
+        fclose(tmp);
         return text;
     }
 
