@@ -23,13 +23,15 @@
 namespace {
 
 // The buttons let go at once, whenever the editor waits on them.
-void release_buttons() {
+void release_buttons()
+{
     mouse_b = 0;
 }
 
 // The editor's world without a window: images, Canvas, the marker
 // bitmaps, and an empty level made the way the editor makes one.
-void start_editor() {
+void start_editor()
+{
     reset_globals();
     Design = 1;
     load_textures();
@@ -47,7 +49,8 @@ void start_editor() {
     close(out);
 }
 
-void stop_editor() {
+void stop_editor()
+{
     release_picture();
     for (BITMAP *b : {PlayerStartBitmap, EnemyStop1Bitmap, EnemyStop2Bitmap, Canvas})
         destroy_bitmap(b);
@@ -61,7 +64,8 @@ void stop_editor() {
 
 // Puts the level back to length x height, a picture with room as opened,
 // with the view at its right or bottom end.
-void fresh_level(unsigned length, unsigned height, int down) {
+void fresh_level(unsigned length, unsigned height, int down)
+{
     release_picture();
     LevelData.LevelBitmap = new_picture(length, height);
     clear_to_color(LevelData.LevelBitmap, 0);
@@ -75,7 +79,8 @@ void fresh_level(unsigned length, unsigned height, int down) {
 // One pass of the scroll rules with Ctrl+Right (down 0) or Ctrl+Down
 // (down 1) held at the level's end: one column or row more. Starts over
 // at the given size when the limit is reached.
-void BM_GrowthStep(benchmark::State &state) {
+void BM_GrowthStep(benchmark::State &state)
+{
     const unsigned length = state.range(0), height = state.range(1), limit = state.range(2);
     const int down = state.range(3);
     start_editor();
@@ -109,7 +114,8 @@ BENCHMARK(BM_GrowthStep)
 
 // A 4096 x 2048 level holding 65,535 blocks, four deep everywhere in its
 // top half, and the player start; the view at its top left.
-void crowded_level() {
+void crowded_level()
+{
     start_editor();
     fresh_level(4096, 2048, 0);
     LevelData.xoff = 0;
@@ -127,7 +133,8 @@ void crowded_level() {
 }
 
 // A left click in the view at picture pixel (x, y).
-void click(int x, int y) {
+void click(int x, int y)
+{
     mouse_x = x;
     mouse_y = y;
     mouse_b = 1;
@@ -137,16 +144,17 @@ void click(int x, int y) {
 }
 
 // Undo and redo of one step, in turn; the time is that of one of them.
-void undo_and_redo(benchmark::State &state) {
+void undo_and_redo(benchmark::State &state)
+{
     int redo = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(redo++ % 2 ? redo_step() : undo_step());
+    for (auto _ : state) benchmark::DoNotOptimize(redo++ % 2 ? redo_step() : undo_step());
 }
 
 // The step: 0 a placed item, 1 the deletion of block 0 (every record
 // after it moves), 2 a drag deleting three blocks at the start, 3 a move of
 // the player start, 4 a held growth of 100 columns.
-void BM_UndoRedo(benchmark::State &state) {
+void BM_UndoRedo(benchmark::State &state)
+{
     crowded_level();
     switch (state.range(0)) {
     case 0:
@@ -159,8 +167,7 @@ void BM_UndoRedo(benchmark::State &state) {
         mouse_x = 5;
         mouse_y = 23;
         mouse_b = 1;
-        for (int i = 0; i < (state.range(0) == 1 ? 1 : 3); i++)
-            edit_level();
+        for (int i = 0; i < (state.range(0) == 1 ? 1 : 3); i++) edit_level();
         mouse_b = 0;
         edit_level();
         Delete = 0;
@@ -173,8 +180,7 @@ void BM_UndoRedo(benchmark::State &state) {
         LevelData.xoff = LevelData.Length - 320;
         key_shifts = KB_CTRL_FLAG;
         LevelData.xinc = 1;
-        for (int i = 0; i < 100; i++)
-            scroll_view();
+        for (int i = 0; i < 100; i++) scroll_view();
         LevelData.xinc = 0;
         key_shifts = 0;
         scroll_view();

@@ -28,7 +28,8 @@ namespace {
 BITMAP *Pictures[2];
 PALETTE Palette;
 
-void make_pictures() {
+void make_pictures()
+{
     for (int i = 0; i < 256; i++) {
         Palette[i].r = i % 64;
         Palette[i].g = (i * 7) % 64;
@@ -38,13 +39,13 @@ void make_pictures() {
     for (BITMAP *&p : Pictures) {
         p = create_bitmap_ex(8, 320, 200);
         for (int y = 0; y < 200; y++)
-            for (int x = 0; x < 320; x++)
-                p->line[y][x] = rand() % 256;
+            for (int x = 0; x < 320; x++) p->line[y][x] = rand() % 256;
     }
 }
 
 // Opens the window at the given scale, or fullscreen, once per mode.
-void open_window(int scale, int fullscreen) {
+void open_window(int scale, int fullscreen)
+{
     static int open_scale = -1, open_fullscreen = -1;
     if (scale == open_scale && fullscreen == open_fullscreen) return;
     ScaleSetting = scale;
@@ -55,7 +56,8 @@ void open_window(int scale, int fullscreen) {
     open_fullscreen = fullscreen;
 }
 
-void BM_MemcpyWindow(benchmark::State &state) {
+void BM_MemcpyWindow(benchmark::State &state)
+{
     const size_t bytes = size_t(state.range(0)) * state.range(1) * 4;
     std::vector<char> from(bytes, 1), to(bytes, 2);
     for (auto _ : state) {
@@ -70,7 +72,8 @@ BENCHMARK(BM_MemcpyWindow)->Args({1280, 800})->Args({1920, 1080})->Unit(benchmar
 // Every row changes from one present to the next: the whole window is
 // converted and sent. With rows 0, only a 16-row band changes, as when one
 // enemy steps.
-void present_frames(benchmark::State &state, int scale, int fullscreen) {
+void present_frames(benchmark::State &state, int scale, int fullscreen)
+{
     open_window(scale, fullscreen);
     const int rows = int(state.range(0));
     BITMAP *picture = create_bitmap_ex(8, 320, 200);
@@ -94,7 +97,8 @@ void present_frames(benchmark::State &state, int scale, int fullscreen) {
 // The same in the game's rhythm, one present a refresh, so the server has
 // drawn each frame before the next: timed is the present call's own
 // processor time on this thread, what a play frame pays for it.
-void present_paced(benchmark::State &state, int scale, int fullscreen) {
+void present_paced(benchmark::State &state, int scale, int fullscreen)
+{
     open_window(scale, fullscreen);
     int n = 0;
     for (auto _ : state) {
@@ -108,7 +112,8 @@ void present_paced(benchmark::State &state, int scale, int fullscreen) {
     }
 }
 
-void BM_PresentPaced(benchmark::State &state) {
+void BM_PresentPaced(benchmark::State &state)
+{
     present_paced(state, int(state.range(0)), int(state.range(1)));
 }
 BENCHMARK(BM_PresentPaced)
@@ -120,13 +125,16 @@ BENCHMARK(BM_PresentPaced)
     ->Iterations(140)
     ->Unit(benchmark::kMicrosecond);
 
-void BM_Present1x(benchmark::State &state) {
+void BM_Present1x(benchmark::State &state)
+{
     present_frames(state, 1, 0);
 }
-void BM_Present4x(benchmark::State &state) {
+void BM_Present4x(benchmark::State &state)
+{
     present_frames(state, 4, 0);
 }
-void BM_PresentFullscreen(benchmark::State &state) {
+void BM_PresentFullscreen(benchmark::State &state)
+{
     present_frames(state, 0, 1);
 }
 BENCHMARK(BM_Present1x)->ArgName("rows")->Arg(200)->Arg(16)->Unit(benchmark::kMicrosecond);
@@ -135,7 +143,8 @@ BENCHMARK(BM_PresentFullscreen)->ArgName("rows")->Arg(200)->Arg(16)->Unit(benchm
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (allegro_init() != 0) return 2;
     benchmark::Initialize(&argc, argv);
     make_pictures();

@@ -16,8 +16,10 @@ int design_new_level(char *filename)
     reset_editor_state();
     lock_level(filename);
     int opened = exists(filename);
-    if (opened) open_level(filename);
-    else create_level();
+    if (opened)
+        open_level(filename);
+    else
+        create_level();
     prepare_screen();
     while (!done) editor_pass();
     // An opened level left without an edit keeps its file byte for byte.

@@ -15,24 +15,28 @@ int Naming = 0;
 // The name typed so far, zero-terminated.
 static char Typed[20];
 
-void show_entry() {
+void show_entry()
+{
     rectfill(Canvas, 0, 0, 319, 7, 0);
     textprintf_ex(Canvas, font, 0, 0, 240, 0, "Name: %s_", Typed);
 }
 
-void start_naming() {
+void start_naming()
+{
     memset(Typed, 0, sizeof Typed);
     Naming = 1;
     show_entry();
 }
 
-void cancel_naming() {
+void cancel_naming()
+{
     Naming = 0;
     restore_tool_bar();
 }
 
 // Makes the typed text the level's name, as one step of the undo record.
-static void keep_name() {
+static void keep_name()
+{
     if (Typed[0] && strcmp(Typed, LevelData.Name) != 0) {
         char old[20];
         memcpy(old, LevelData.Name, sizeof old);
@@ -42,7 +46,8 @@ static void keep_name() {
     cancel_naming();
 }
 
-void name_key() {
+void name_key()
+{
     int c = gKey & 0xFF;
     size_t n = strlen(Typed);
     if (gKey == 0x011B)

@@ -15,7 +15,8 @@ static const unsigned MaxSide = 65535;
 
 // Room for `need` in one direction, from a room of `room`: unchanged while
 // it fits, else at least half as much again and at least one more `step`.
-static unsigned more_room(unsigned room, unsigned need, unsigned step) {
+static unsigned more_room(unsigned room, unsigned need, unsigned step)
+{
     if (need <= room) return room;
     return std::min(MaxSide, std::max({need, room + room / 2, room + step}));
 }
@@ -25,7 +26,8 @@ static unsigned more_room(unsigned room, unsigned need, unsigned step) {
 // first when `keep_h`, else the height's), or of the need alone when the
 // larger one cannot be had or does not fit the level's memory budget; null
 // when neither can.
-static BITMAP *make_room(unsigned w, unsigned h, unsigned need_w, unsigned need_h, int keep_h) {
+static BITMAP *make_room(unsigned w, unsigned h, unsigned need_w, unsigned need_h, int keep_h)
+{
     auto too_large = [&] { return (unsigned long long)w * h > INT_MAX; };
     if (keep_h && too_large()) w = std::max(need_w, (unsigned)(INT_MAX / h));
     if (keep_h && too_large()) h = INT_MAX / w;
@@ -37,7 +39,8 @@ static BITMAP *make_room(unsigned w, unsigned h, unsigned need_w, unsigned need_
     return room;
 }
 
-BITMAP *new_picture(unsigned length, unsigned height) {
+BITMAP *new_picture(unsigned length, unsigned height)
+{
     if (length == 0 || height == 0 || (unsigned long long)length * height > INT_MAX) return nullptr;
     BITMAP *room = make_room(more_room(length, length + 1, 320), more_room(height, height + 1, 200),
                              length, height, height > length);
@@ -51,7 +54,8 @@ BITMAP *new_picture(unsigned length, unsigned height) {
     return pic;
 }
 
-int resize_picture(unsigned length, unsigned height) {
+int resize_picture(unsigned length, unsigned height)
+{
     if (length == 0 || height == 0 || (unsigned long long)length * height > INT_MAX) return 0;
     BITMAP *old = LevelData.LevelBitmap;
     BITMAP *room = PictureStore ? PictureStore : old;
@@ -82,7 +86,8 @@ int resize_picture(unsigned length, unsigned height) {
     return 1;
 }
 
-void release_picture() {
+void release_picture()
+{
     if (LevelData.LevelBitmap && LevelData.LevelBitmap != PictureStore)
         destroy_bitmap(LevelData.LevelBitmap);
     if (PictureStore) destroy_bitmap(PictureStore);

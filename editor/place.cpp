@@ -19,37 +19,44 @@
 static const unsigned MaxObjects = 65535;
 
 // A level coordinate of P: 0 at least, and on the grid while it is on.
-static long snap(long v) {
+static long snap(long v)
+{
     if (v < 0) v = 0;
     return Grid ? v - v % 16 : v;
 }
 
-long place_x() {
+long place_x()
+{
     return snap((long)LevelData.xoff - 1 + pointer_x());
 }
 
-long place_y() {
+long place_y()
+{
     return snap((long)LevelData.yoff - 11 + pointer_y());
 }
 
-void resize_array(TItemPos *&pos, unsigned count) {
+void resize_array(TItemPos *&pos, unsigned count)
+{
     TItemPos *room = (TItemPos *)realloc(pos, (count + 10) * sizeof(TItemPos));
     if (!room) equit("Not enough memory...");
     pos = room;
     memset(&pos[count], 0, 10 * sizeof(TItemPos));
 }
 
-TItemPos *&object_array(int kind) {
+TItemPos *&object_array(int kind)
+{
     return kind == 0 ? LevelData.BlockPos : kind == 1 ? LevelData.EnemyPos : LevelData.ItemPos;
 }
 
-unsigned &object_count(int kind) {
+unsigned &object_count(int kind)
+{
     return kind == 0   ? LevelData.BlockCount
            : kind == 1 ? LevelData.EnemyCount
                        : LevelData.ItemCount;
 }
 
-BITMAP *object_image(int kind, const TItemPos &o) {
+BITMAP *object_image(int kind, const TItemPos &o)
+{
     if (kind == 0) return o.ident < BlockTextureCount ? Texture[o.ident].Bitmap : nullptr;
     if (kind == 1) return o.ident < EnemyTextureCount ? Enemy[o.ident].Bitmap1 : nullptr;
     return o.ident < ItemTextureCount ? Item[o.ident].Bitmap1 : nullptr;
@@ -57,7 +64,8 @@ BITMAP *object_image(int kind, const TItemPos &o) {
 
 // 1 when array `kind` has room for one more object; otherwise the tool bar
 // row says why, and the placing click waits for its release.
-static int room_for(int kind) {
+static int room_for(int kind)
+{
     static const char *const Full[3] = {"At most 65535 blocks!", "At most 65535 enemies!",
                                         "At most 65535 items!"};
     if (object_count(kind) < MaxObjects) return 1;
@@ -67,14 +75,16 @@ static int room_for(int kind) {
 }
 
 // Shows the changed picture after a placement: the separator line and the view.
-static void show_placed() {
+static void show_placed()
+{
     hline(Canvas, 0, 9, 320, 100);
     view_copy();
 }
 
 // Places a block (kind 0) or an item (kind 2) of kind `ident` at P: the free
 // record of the array, the count, the array's room, and the image drawn.
-static void place_plain(int kind, int ident, BITMAP *image, int w, int h) {
+static void place_plain(int kind, int ident, BITMAP *image, int w, int h)
+{
     if (!room_for(kind)) return;
     TItemPos *&pos = object_array(kind);
     unsigned &count = object_count(kind);
@@ -95,20 +105,23 @@ static void place_plain(int kind, int ident, BITMAP *image, int w, int h) {
 }
 
 // Places a block of the active kind at P.
-static void place_block() {
+static void place_block()
+{
     const TTexture &t = Texture[ActiveTexture];
     place_plain(0, ActiveTexture, t.Bitmap, t.Width, t.Height);
 }
 
 // Places an item of the active kind at P.
-static void place_item() {
+static void place_item()
+{
     BITMAP *bmp = Item[ActiveItem].Bitmap1;
     place_plain(2, ActiveItem, bmp, bmp->w, bmp->h);
 }
 
 // Waits for the next click with `marker` as the pointer and takes P then;
 // returns 0 when the window's close button came first.
-static int take_stop(BITMAP *marker, int32_t &sx, int32_t &sy) {
+static int take_stop(BITMAP *marker, int32_t &sx, int32_t &sy)
+{
     set_pointer_sprite(marker);
     wait_press();
     if (close_requested()) return 0;
@@ -121,7 +134,8 @@ static int take_stop(BITMAP *marker, int32_t &sx, int32_t &sy) {
 
 // Places an enemy of the active kind at P, then takes its two patrol stops;
 // the close button while it waits for them drops the enemy.
-static void place_enemy() {
+static void place_enemy()
+{
     if (!room_for(1)) return;
     TItemPos &e = LevelData.EnemyPos[LevelData.EnemyCount];
     e.x = place_x();
@@ -149,7 +163,8 @@ static void place_enemy() {
 }
 
 // Moves the player start to P and rebuilds the picture to show it there.
-static void place_player_start() {
+static void place_player_start()
+{
     unsigned x = place_x(), y = place_y();
     start_begin(x, y);
     Player.x = x;
@@ -162,25 +177,19 @@ static void place_player_start() {
     wait_release(1);
 }
 
-void place_object() {
+void place_object()
+{
     switch (ItemType) {
-    case 0:
-        place_block();
-        break;
-    case 1:
-        place_enemy();
-        break;
-    case 2:
-        place_item();
-        break;
-    case 3:
-        place_player_start();
-        break;
+    case 0: place_block(); break;
+    case 1: place_enemy(); break;
+    case 2: place_item(); break;
+    case 3: place_player_start(); break;
     }
 }
 
 // Draws colour-125 dots every second pixel over an object's box, on Canvas only.
-static void draw_dots(const TItemPos &o, unsigned w, unsigned h) {
+static void draw_dots(const TItemPos &o, unsigned w, unsigned h)
+{
     for (unsigned X = o.x; X < (unsigned)o.x + w; X += 2)
         for (unsigned Y = o.y; Y < (unsigned)o.y + h; Y += 2) {
             long sx = (long)X - LevelData.xoff;
@@ -192,7 +201,8 @@ static void draw_dots(const TItemPos &o, unsigned w, unsigned h) {
 
 // Highlights the first object of one array under the pointer position Q
 // whose index is not LastIdent.
-static void scan_array(int kind) {
+static void scan_array(int kind)
+{
     const TItemPos *pos = object_array(kind);
     unsigned qx = pointer_x() + LevelData.xoff;
     unsigned qy = pointer_y() - 10 + LevelData.yoff;
@@ -210,19 +220,21 @@ static void scan_array(int kind) {
     }
 }
 
-void highlight_object() {
-    for (int kind = 0; kind < 3; kind++)
-        scan_array(kind);
+void highlight_object()
+{
+    for (int kind = 0; kind < 3; kind++) scan_array(kind);
 }
 
 // Removes record `index` of an array, moving the later ones down.
-static void remove_record(TItemPos *&pos, unsigned &count, unsigned index) {
+static void remove_record(TItemPos *&pos, unsigned &count, unsigned index)
+{
     memmove(&pos[index], &pos[index + 1], (count - index - 1) * sizeof(TItemPos));
     count--;
     resize_array(pos, count);
 }
 
-void delete_object() {
+void delete_object()
+{
     if (DeleteType < 0 || DeleteType > 2) return;
     unsigned index = LastIdent;
     if (index >= object_count(DeleteType)) return;
@@ -237,7 +249,8 @@ void delete_object() {
 }
 
 // Draws every record of one array masked into the level picture.
-static void draw_array(int kind) {
+static void draw_array(int kind)
+{
     const TItemPos *pos = object_array(kind);
     for (unsigned i = 0; i < object_count(kind); i++) {
         BITMAP *bmp = object_image(kind, pos[i]);
@@ -245,15 +258,16 @@ static void draw_array(int kind) {
     }
 }
 
-void rebuild_picture() {
+void rebuild_picture()
+{
     clear_to_color(LevelData.LevelBitmap, 0);
-    for (int kind = 0; kind < 3; kind++)
-        draw_array(kind);
+    for (int kind = 0; kind < 3; kind++) draw_array(kind);
     masked_blit(PlayerStartBitmap, LevelData.LevelBitmap, 0, 0, Player.StartX, Player.StartY, 16,
                 8);
 }
 
-void edit_level() {
+void edit_level()
+{
     if (pointer_y() > 10 && Delete) highlight_object();
     if (Delete && pointer_b() == 1)
         delete_object();

@@ -14,26 +14,21 @@
 static std::string Shown;
 
 // The current tool and its kind.
-static std::string tool_text() {
+static std::string tool_text()
+{
     char text[32];
     if (Delete) return "delete";
     switch (ItemType) {
-    case 0:
-        snprintf(text, sizeof text, "block %d", ActiveTexture);
-        break;
-    case 1:
-        snprintf(text, sizeof text, "enemy %d", ActiveEnemy);
-        break;
-    case 2:
-        snprintf(text, sizeof text, "item %d", ActiveItem);
-        break;
-    default:
-        return "player start";
+    case 0: snprintf(text, sizeof text, "block %d", ActiveTexture); break;
+    case 1: snprintf(text, sizeof text, "enemy %d", ActiveEnemy); break;
+    case 2: snprintf(text, sizeof text, "item %d", ActiveItem); break;
+    default: return "player start";
     }
     return text;
 }
 
-std::string readout_text() {
+std::string readout_text()
+{
     std::string t = "Vorkan Game 1 - " + tool_text();
     char part[48];
     int x = pointer_x(), y = pointer_y();
@@ -47,14 +42,16 @@ std::string readout_text() {
     return t;
 }
 
-void update_readout() {
+void update_readout()
+{
     std::string t = readout_text();
     if (t == Shown) return;
     Shown = t;
     set_window_title(Shown.c_str());
 }
 
-void set_title(const char *title) {
+void set_title(const char *title)
+{
     Shown = title;
     set_window_title(title);
 }

@@ -21,14 +21,16 @@ unsigned char BlockType = 0;
 
 // Gives the processor away for a millisecond, while the mouse driver runs,
 // and keeps the shown picture and its pointer up to date.
-static void rest_a_moment() {
+static void rest_a_moment()
+{
     rest(1);
     present_idle(Canvas);
 }
 
 void (*MouseWait)() = rest_a_moment;
 
-void reset_editor_state() {
+void reset_editor_state()
+{
     ItemType = 0;
     ActiveTexture = 0;
     ActiveEnemy = 0;
@@ -40,12 +42,12 @@ void reset_editor_state() {
     Grid = 0;
 }
 
-void wait_release(int buttons) {
-    while (mouse_b & buttons)
-        MouseWait();
+void wait_release(int buttons)
+{
+    while (mouse_b & buttons) MouseWait();
 }
 
-void wait_press() {
-    while (pointer_b() == 0 && !close_requested())
-        MouseWait();
+void wait_press()
+{
+    while (pointer_b() == 0 && !close_requested()) MouseWait();
 }

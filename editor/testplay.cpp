@@ -42,7 +42,8 @@ static BITMAP *NoPointer = nullptr;
 
 // Loads the effects not loaded yet; returns 0, with a message, at the
 // first that does not load.
-static int load_effects() {
+static int load_effects()
+{
     char message[40];
     for (int k = 0; k < 4; k++) {
         if (SndSample[k].Sample || load_effect(k)) continue;
@@ -55,7 +56,8 @@ static int load_effects() {
 
 // Copies the editor's side of what play changes into Kept (keep 1), or
 // back from Kept (keep 0).
-static void trade_editor_side(int keep) {
+static void trade_editor_side(int keep)
+{
     auto trade = [keep](auto &global, auto &kept) {
         if (keep)
             kept = global;
@@ -78,7 +80,8 @@ static void trade_editor_side(int keep) {
 
 // Puts the editor's side back; the scroll requests start cleared, as the
 // keys held before play may have been let go during it.
-static void restore_editor() {
+static void restore_editor()
+{
     trade_editor_side(0);
     LevelData.xinc = LevelData.xdec = LevelData.yinc = LevelData.ydec = 0;
     RestartXoff = RestartYoff = 0;
@@ -86,7 +89,8 @@ static void restore_editor() {
 
 // Play's copy of one of the editor's arrays, as play's loader makes it: a
 // record of a known kind with its play fields, any other a zero slot.
-static TItemPos *play_records(int kind, int kinds) {
+static TItemPos *play_records(int kind, int kinds)
+{
     const TItemPos *in = object_array(kind);
     unsigned n = object_count(kind);
     TItemPos *out = (TItemPos *)calloc(n + 1, sizeof(TItemPos));
@@ -112,7 +116,8 @@ static TItemPos *play_records(int kind, int kinds) {
 }
 
 // Releases play's level and puts the editor's side back.
-static void take_down_play_level() {
+static void take_down_play_level()
+{
     if (LevelData.LevelBitmap != Kept.LevelBitmap && LevelData.LevelBitmap)
         destroy_bitmap(LevelData.LevelBitmap);
     if (LevelData.LevelBackgr) destroy_bitmap(LevelData.LevelBackgr);
@@ -127,7 +132,8 @@ static void take_down_play_level() {
 // Builds play's level in place of the editor's: the blocks alone in a
 // picture of the level's size, the tiled backdrop, the collision mask, and
 // play's copies of the enemies and items. Returns 0 when memory is short.
-static int build_play_level() {
+static int build_play_level()
+{
     unsigned length = LevelData.Length, height = LevelData.Height;
     // Play's level comes on top of the editor's picture, which stays.
     const BITMAP *room = PictureStore ? PictureStore : LevelData.LevelBitmap;
@@ -155,7 +161,8 @@ static int build_play_level() {
 
 // The player at (px, py) of the level with the view as the editor has it,
 // as if the player start were placed there; a death restarts it there.
-static void start_at(long px, long py) {
+static void start_at(long px, long py)
+{
     long w = Player.Bitmap1->w, h = Player.Bitmap1->h;
     LevelData.xoff = Kept.xoff;
     LevelData.yoff = Kept.yoff;
@@ -167,7 +174,8 @@ static void start_at(long px, long py) {
 
 // Play's start state, with the jump that the editor's E and Up keys may
 // have started cleared.
-static void start_state(int from_pointer, long px, long py) {
+static void start_state(int from_pointer, long px, long py)
+{
     clear(Vir1);
     start_play_state();
     LevelData.yoff = 0;
@@ -180,7 +188,8 @@ static void start_state(int from_pointer, long px, long py) {
     if (from_pointer) start_at(px, py);
 }
 
-void test_play(int from_pointer) {
+void test_play(int from_pointer)
+{
     if (!load_effects()) return;
     if (!Vir1) Vir1 = create_bitmap(320, 200);
     if (!NoPointer) NoPointer = create_bitmap(1, 1);
@@ -214,7 +223,8 @@ void test_play(int from_pointer) {
     restore_pointer_sprite();
 }
 
-void release_test_play() {
+void release_test_play()
+{
     for (TSndSample &s : SndSample) {
         if (s.Sample) MIDASfreeSample(s.Sample);
         s.Sample = 0;

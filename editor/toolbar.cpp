@@ -14,83 +14,95 @@
 static const char ToolBarText[] = "T <->  E <->  I <-> PS Delete Exit";
 
 // Steps a kind index by +1 or -1 within 0 .. count - 1, cyclically.
-static void cycle(int &kind, int step, int count) {
+static void cycle(int &kind, int step, int count)
+{
     kind = (kind + step + count) % count;
 }
 
-void step_kind(int step) {
+void step_kind(int step)
+{
     switch (ItemType) {
-    case 0:
-        cycle(ActiveTexture, step, BlockTextureCount);
-        break;
-    case 1:
-        cycle(ActiveEnemy, step, EnemyTextureCount);
-        break;
-    case 2:
-        cycle(ActiveItem, step, ItemTextureCount);
-        break;
+    case 0: cycle(ActiveTexture, step, BlockTextureCount); break;
+    case 1: cycle(ActiveEnemy, step, EnemyTextureCount); break;
+    case 2: cycle(ActiveItem, step, ItemTextureCount); break;
     }
 }
 
 // Chooses a tool and leaves delete mode.
-static void choose(int tool) {
+static void choose(int tool)
+{
     ItemType = tool;
     Delete = 0;
 }
 
-static void exit_label() {
+static void exit_label()
+{
     Delete = 0;
     done = 1;
 }
-static void delete_label() {
+static void delete_label()
+{
     Delete = 1;
 }
-static void ps_label() {
+static void ps_label()
+{
     choose(3);
 }
-static void block_back() {
+static void block_back()
+{
     choose(0);
     step_kind(-1);
 }
-static void block_on() {
+static void block_on()
+{
     choose(0);
     step_kind(1);
 }
-static void block_first() {
+static void block_first()
+{
     choose(0);
     ActiveTexture = 0;
 }
-static void block_tool() {
+static void block_tool()
+{
     choose(0);
 }
-static void enemy_back() {
+static void enemy_back()
+{
     choose(1);
     step_kind(-1);
 }
-static void enemy_on() {
+static void enemy_on()
+{
     choose(1);
     step_kind(1);
 }
-static void enemy_first() {
+static void enemy_first()
+{
     choose(1);
     ActiveEnemy = 0;
 }
-static void enemy_tool() {
+static void enemy_tool()
+{
     choose(1);
 }
-static void item_back() {
+static void item_back()
+{
     choose(2);
     step_kind(-1);
 }
-static void item_on() {
+static void item_on()
+{
     choose(2);
     step_kind(1);
 }
-static void item_first() {
+static void item_first()
+{
     choose(2);
     ActiveItem = 0;
 }
-static void item_tool() {
+static void item_tool()
+{
     choose(2);
 }
 
@@ -112,23 +124,27 @@ static const ToolLabel Labels[] = {
 // Passes left until a message in the tool bar row gives way to the tool bar.
 static int NoticePasses = 0;
 
-void draw_tool_bar() {
+void draw_tool_bar()
+{
     textout_ex(Canvas, font, ToolBarText, 0, 0, 250, 0);
 }
 
-void restore_tool_bar() {
+void restore_tool_bar()
+{
     rectfill(Canvas, 0, 0, 319, 7, 0);
     draw_tool_bar();
     NoticePasses = 0;
 }
 
-void show_notice(const char *text) {
+void show_notice(const char *text)
+{
     rectfill(Canvas, 0, 0, 319, 7, 0);
     textout_ex(Canvas, font, text, 0, 0, 240, 0);
     NoticePasses = 210;
 }
 
-void notice_pass() {
+void notice_pass()
+{
     if (NoticePasses > 0 && --NoticePasses == 0) {
         if (Naming)
             show_entry();
@@ -138,13 +154,15 @@ void notice_pass() {
 }
 
 // A label is hit right of its first column up to its last one.
-static int label_hit(const ToolLabel &l) {
+static int label_hit(const ToolLabel &l)
+{
     int last = l.x + 8 * (int)strlen(l.text) - 1;
     return pointer_x() > l.x && pointer_x() <= last;
 }
 
 // Highlights the label, runs its action, waits for the release, unhighlights.
-static void press_label(const ToolLabel &l) {
+static void press_label(const ToolLabel &l)
+{
     restore_tool_bar();
     textout_ex(Canvas, font, l.text, l.x, 0, 240, 0);
     view_copy();
@@ -153,13 +171,15 @@ static void press_label(const ToolLabel &l) {
     draw_tool_bar();
 }
 
-void tool_bar() {
+void tool_bar()
+{
     if (Naming) return;
     for (const ToolLabel &l : Labels)
         if (label_hit(l) && draw == 0 && pointer_b() == 1) press_label(l);
 }
 
-void right_button() {
+void right_button()
+{
     if (pointer_b() != 2 || draw != 1 || Delete) return;
     if (ItemType != 3) {
         step_kind(1);
@@ -168,7 +188,8 @@ void right_button() {
     wait_release(2);
 }
 
-void middle_button() {
+void middle_button()
+{
     if (pointer_b() != 4 || draw != 1 || Delete) return;
     if (ItemType != 3) {
         step_kind(-1);

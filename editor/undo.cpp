@@ -54,19 +54,22 @@ static TPatch Placing;
 static size_t RebuildMark = 0;
 
 // The "PS" box at the player start.
-static TRect start_box() {
+static TRect start_box()
+{
     return {(int)Player.StartX, (int)Player.StartY, 16, 8};
 }
 
 // The box an object's image covers; empty for a record of no known kind.
-static TRect object_box(int kind, const TItemPos &o) {
+static TRect object_box(int kind, const TItemPos &o)
+{
     BITMAP *bmp = object_image(kind, o);
     if (!bmp) return {0, 0, 0, 0};
     return {o.x, o.y, bmp->w, bmp->h};
 }
 
 // The pixels of the picture inside r, clipped to it.
-static TPatch take_pixels(TRect r) {
+static TPatch take_pixels(TRect r)
+{
     BITMAP *pic = LevelData.LevelBitmap;
     int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
     int x1 = std::min(r.x + r.w, pic->w), y1 = std::min(r.y + r.h, pic->h);
@@ -78,19 +81,22 @@ static TPatch take_pixels(TRect r) {
 }
 
 // Copies the patch's `after` pixels (1) or `before` pixels (0) back.
-static void put_pixels(const TPatch &p, int after) {
+static void put_pixels(const TPatch &p, int after)
+{
     const std::vector<unsigned char> &px = after ? p.after : p.before;
     for (int y = 0; y < p.r.h; y++)
         memcpy(LevelData.LevelBitmap->line[p.r.y + y] + p.r.x, &px[(size_t)y * p.r.w], p.r.w);
 }
 
 // The patch's pixels as they are now, as its `after` pixels.
-static void take_after(TPatch &p) {
+static void take_after(TPatch &p)
+{
     p.after = take_pixels(p.r).before;
 }
 
 // Starts a new step: the open one is closed and the undone ones dropped.
-static TUndoStep &new_step(UndoAction action) {
+static TUndoStep &new_step(UndoAction action)
+{
     Steps.resize(Done);
     Steps.push_back(TUndoStep{});
     Steps.back().action = action;
@@ -100,7 +106,8 @@ static TUndoStep &new_step(UndoAction action) {
 }
 
 // The open step of `action` if there is one, else a new step.
-static TUndoStep &gesture_step(UndoAction action) {
+static TUndoStep &gesture_step(UndoAction action)
+{
     if (Open && Done > 0 && Done == Steps.size() && Steps[Done - 1].action == action)
         return Steps[Done - 1];
     TUndoStep &s = new_step(action);
@@ -108,7 +115,8 @@ static TUndoStep &gesture_step(UndoAction action) {
     return s;
 }
 
-void reset_undo() {
+void reset_undo()
+{
     Steps.clear();
     Done = 0;
     Open = 0;
@@ -116,15 +124,18 @@ void reset_undo() {
     Placing = TPatch{};
 }
 
-int level_edited() {
+int level_edited()
+{
     return Done > 0;
 }
 
-void place_begin(int x, int y, int w, int h) {
+void place_begin(int x, int y, int w, int h)
+{
     Placing = take_pixels({x, y, w, h});
 }
 
-void place_done(int kind) {
+void place_done(int kind)
+{
     TUndoStep &s = new_step(Placed);
     unsigned index = object_count(kind) - 1;
     s.records.push_back({kind, index, object_array(kind)[index]});
@@ -134,30 +145,32 @@ void place_done(int kind) {
     Dirty.push_back(s.dirty.back());
 }
 
-void place_dropped() {
+void place_dropped()
+{
     put_pixels(Placing, 0);
 }
 
 // Takes the before pixels of everything a rebuild may change: the dirty
 // rectangles and `changed`; the first rebuild of a step keeps Dirty.
-static void rebuild_begin(TUndoStep &s, std::initializer_list<TRect> changed) {
+static void rebuild_begin(TUndoStep &s, std::initializer_list<TRect> changed)
+{
     RebuildMark = s.patches.size();
-    for (const TRect &r : Dirty)
-        s.patches.push_back(take_pixels(r));
-    for (const TRect &r : changed)
-        s.patches.push_back(take_pixels(r));
+    for (const TRect &r : Dirty) s.patches.push_back(take_pixels(r));
+    for (const TRect &r : changed) s.patches.push_back(take_pixels(r));
     if (s.dirty.empty()) std::swap(s.dirty, Dirty);
     Dirty.clear();
 }
 
-void delete_begin(int kind, unsigned index) {
+void delete_begin(int kind, unsigned index)
+{
     TUndoStep &s = gesture_step(Deleted);
     const TItemPos &o = object_array(kind)[index];
     s.records.push_back({kind, index, o});
     rebuild_begin(s, {object_box(kind, o)});
 }
 
-void start_begin(unsigned x, unsigned y) {
+void start_begin(unsigned x, unsigned y)
+{
     TUndoStep &s = new_step(MovedStart);
     s.start[0][0] = Player.StartX;
     s.start[0][1] = Player.StartY;
@@ -166,16 +179,17 @@ void start_begin(unsigned x, unsigned y) {
     rebuild_begin(s, {start_box(), {(int)x, (int)y, 16, 8}});
 }
 
-void rebuild_done() {
+void rebuild_done()
+{
     TUndoStep &s = Steps[Done - 1];
-    for (size_t i = RebuildMark; i < s.patches.size(); i++)
-        take_after(s.patches[i]);
+    for (size_t i = RebuildMark; i < s.patches.size(); i++) take_after(s.patches[i]);
 }
 
 // Adds to `out` the boxes of the objects, and of the "PS" marker, that
 // reach beyond length x height: only they can be drawn by a rebuild into
 // the rows and columns the level grows by.
-static void overhanging_boxes(unsigned length, unsigned height, std::vector<TRect> &out) {
+static void overhanging_boxes(unsigned length, unsigned height, std::vector<TRect> &out)
+{
     auto beyond = [&](const TRect &r) {
         return r.w > 0 && ((long long)r.x + r.w > length || (long long)r.y + r.h > height);
     };
@@ -187,7 +201,8 @@ static void overhanging_boxes(unsigned length, unsigned height, std::vector<TRec
     if (beyond(start_box())) out.push_back(start_box());
 }
 
-void grow_done(unsigned old_length, unsigned old_height) {
+void grow_done(unsigned old_length, unsigned old_height)
+{
     int open = Open && Done > 0 && Steps[Done - 1].action == Grown;
     TUndoStep &s = gesture_step(Grown);
     if (!open) {
@@ -200,19 +215,22 @@ void grow_done(unsigned old_length, unsigned old_height) {
     s.size[1][1] = LevelData.Height;
 }
 
-void rename_done(const char *old_name) {
+void rename_done(const char *old_name)
+{
     TUndoStep &s = new_step(Renamed);
     memcpy(s.name[0], old_name, sizeof s.name[0]);
     memcpy(s.name[1], LevelData.Name, sizeof s.name[1]);
 }
 
-void end_gesture(UndoAction action) {
+void end_gesture(UndoAction action)
+{
     if (Open && Done > 0 && Steps[Done - 1].action == action) Open = 0;
 }
 
 // The records a delete step removed from array `kind`, each with its
 // place in the array before the step, in array order.
-static std::vector<std::pair<unsigned, TItemPos>> removed_records(const TUndoStep &s, int kind) {
+static std::vector<std::pair<unsigned, TItemPos>> removed_records(const TUndoStep &s, int kind)
+{
     std::vector<std::pair<unsigned, TItemPos>> out;
     for (const TRecordChange &c : s.records) {
         if (c.kind != kind) continue;
@@ -228,7 +246,8 @@ static std::vector<std::pair<unsigned, TItemPos>> removed_records(const TUndoSte
 }
 
 // Puts removed records back at their places, moving each record once.
-static void insert_records(int kind, const std::vector<std::pair<unsigned, TItemPos>> &recs) {
+static void insert_records(int kind, const std::vector<std::pair<unsigned, TItemPos>> &recs)
+{
     if (recs.empty()) return;
     TItemPos *&pos = object_array(kind);
     unsigned &count = object_count(kind);
@@ -246,7 +265,8 @@ static void insert_records(int kind, const std::vector<std::pair<unsigned, TItem
 }
 
 // Removes the records at the given places, moving each record once.
-static void remove_records(int kind, const std::vector<std::pair<unsigned, TItemPos>> &recs) {
+static void remove_records(int kind, const std::vector<std::pair<unsigned, TItemPos>> &recs)
+{
     if (recs.empty()) return;
     TItemPos *&pos = object_array(kind);
     unsigned &count = object_count(kind);
@@ -262,13 +282,15 @@ static void remove_records(int kind, const std::vector<std::pair<unsigned, TItem
 }
 
 // Sets the player start, both pairs.
-static void set_start(const unsigned xy[2]) {
+static void set_start(const unsigned xy[2])
+{
     Player.x = Player.StartX = xy[0];
     Player.y = Player.StartY = xy[1];
 }
 
 // Keeps the view within the level after its size went back.
-static void keep_view_inside() {
+static void keep_view_inside()
+{
     unsigned max_x = LevelData.Length > 320 ? LevelData.Length - 320 : 0;
     unsigned max_y = LevelData.Height > 200 ? LevelData.Height - 200 : 0;
     LevelData.xoff = std::min(LevelData.xoff, max_x);
@@ -276,7 +298,8 @@ static void keep_view_inside() {
 }
 
 // Runs step s backwards (after = 0) or forwards (after = 1).
-static int run_step(TUndoStep &s, int after) {
+static int run_step(TUndoStep &s, int after)
+{
     switch (s.action) {
     case Placed: {
         const TRecordChange &c = s.records[0];
@@ -311,27 +334,25 @@ static int run_step(TUndoStep &s, int after) {
             Dirty.resize(Dirty.size() - s.dirty.size());
         keep_view_inside();
         break;
-    case Renamed:
-        memcpy(LevelData.Name, s.name[after], sizeof LevelData.Name);
-        break;
+    case Renamed: memcpy(LevelData.Name, s.name[after], sizeof LevelData.Name); break;
     }
     if (after)
-        for (const TPatch &p : s.patches)
-            put_pixels(p, 1);
+        for (const TPatch &p : s.patches) put_pixels(p, 1);
     else
-        for (size_t i = s.patches.size(); i-- > 0;)
-            put_pixels(s.patches[i], 0);
+        for (size_t i = s.patches.size(); i-- > 0;) put_pixels(s.patches[i], 0);
     return 1;
 }
 
-int undo_step() {
+int undo_step()
+{
     Open = 0;
     if (Done == 0 || !run_step(Steps[Done - 1], 0)) return 0;
     Done--;
     return 1;
 }
 
-int redo_step() {
+int redo_step()
+{
     Open = 0;
     if (Done == Steps.size() || !run_step(Steps[Done], 1)) return 0;
     Done++;

@@ -24,32 +24,33 @@ static const unsigned MaxStepX = 65214;
 static const unsigned MaxStepY = 65334;
 
 // The sprite of the current tool's object; its size is the object's size.
-static BITMAP *tool_sprite() {
+static BITMAP *tool_sprite()
+{
     switch (ItemType) {
-    case 0:
-        return Texture[ActiveTexture].Bitmap;
-    case 1:
-        return Enemy[ActiveEnemy].Bitmap1;
-    case 2:
-        return Item[ActiveItem].Bitmap1;
-    default:
-        return PlayerStartBitmap;
+    case 0: return Texture[ActiveTexture].Bitmap;
+    case 1: return Enemy[ActiveEnemy].Bitmap1;
+    case 2: return Item[ActiveItem].Bitmap1;
+    default: return PlayerStartBitmap;
     }
 }
 
-void set_tool_sprite() {
+void set_tool_sprite()
+{
     set_pointer_sprite(tool_sprite());
 }
 
-int tool_width() {
+int tool_width()
+{
     return tool_sprite()->w;
 }
 
-int tool_height() {
+int tool_height()
+{
     return tool_sprite()->h;
 }
 
-void draw_stop_marker(long x, long y) {
+void draw_stop_marker(long x, long y)
+{
     long sx = x - (long)LevelData.xoff, sy = y - (long)LevelData.yoff + 10;
     if (sx < -3 || sx >= 320 || sy < 3 || sy >= 200) return;
     set_clip_rect(Canvas, 0, 10, 319, 199);
@@ -59,7 +60,8 @@ void draw_stop_marker(long x, long y) {
 }
 
 // Marks the two stops of every enemy whose box is in view.
-static void draw_stop_markers() {
+static void draw_stop_markers()
+{
     long left = LevelData.xoff, top = LevelData.yoff;
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
         const TItemPos &e = LevelData.EnemyPos[i];
@@ -72,14 +74,16 @@ static void draw_stop_markers() {
     }
 }
 
-void view_copy() {
+void view_copy()
+{
     blit(LevelData.LevelBitmap, Canvas, LevelData.xoff, LevelData.yoff, 0, 10, LevelData.Length,
          LevelData.Height);
     draw_stop_markers();
 }
 
 // Moves the view by (dx, dy), within the level.
-static void move_view(long dx, long dy) {
+static void move_view(long dx, long dy)
+{
     long max_x = LevelData.Length > 320 ? LevelData.Length - 320 : 0;
     long max_y = LevelData.Height > 200 ? LevelData.Height - 200 : 0;
     LevelData.xoff = std::clamp((long)LevelData.xoff + dx, 0L, max_x);
@@ -89,7 +93,8 @@ static void move_view(long dx, long dy) {
 
 // Undoes (redo 0) or redoes (redo 1) a step and shows the picture; the
 // object marked for deleting is forgotten, as its index may have changed.
-static void undo_or_redo(int redo) {
+static void undo_or_redo(int redo)
+{
     if (!(redo ? redo_step() : undo_step())) return;
     DeleteType = 1000;
     LastIdent = 1000;
@@ -97,53 +102,31 @@ static void undo_or_redo(int redo) {
     view_copy();
 }
 
-void command_key() {
+void command_key()
+{
     int scan = gKey >> 8, shifts = key_shifts | pressed_shifts(gKey);
     if ((shifts & KB_CTRL_FLAG) && (scan == 0x2C || scan == 0x15)) {
         undo_or_redo(scan == 0x15 || (shifts & KB_SHIFT_FLAG));
         return;
     }
     switch (gKey) {
-    case 0x011B:
-        done = 1;
-        break;
-    case 0x1265:
-        position_pointer(pointer_x(), pointer_y() - tool_height());
-        break;
-    case 0x2064:
-        position_pointer(pointer_x(), pointer_y() + tool_height());
-        break;
-    case 0x1F73:
-        position_pointer(pointer_x() - tool_width(), pointer_y());
-        break;
-    case 0x2166:
-        position_pointer(pointer_x() + tool_width(), pointer_y());
-        break;
-    case 0x3F00:
-        test_play(shifts & KB_SHIFT_FLAG ? 1 : 0);
-        break;
-    case 0x2267:
-        Grid = !Grid;
-        break;
-    case 0x316E:
-        start_naming();
-        break;
-    case 0x4900:
-        move_view(0, -190);
-        break;
-    case 0x5100:
-        move_view(0, 190);
-        break;
-    case 0x4700:
-        move_view(-320, 0);
-        break;
-    case 0x4F00:
-        move_view(320, 0);
-        break;
+    case 0x011B: done = 1; break;
+    case 0x1265: position_pointer(pointer_x(), pointer_y() - tool_height()); break;
+    case 0x2064: position_pointer(pointer_x(), pointer_y() + tool_height()); break;
+    case 0x1F73: position_pointer(pointer_x() - tool_width(), pointer_y()); break;
+    case 0x2166: position_pointer(pointer_x() + tool_width(), pointer_y()); break;
+    case 0x3F00: test_play(shifts & KB_SHIFT_FLAG ? 1 : 0); break;
+    case 0x2267: Grid = !Grid; break;
+    case 0x316E: start_naming(); break;
+    case 0x4900: move_view(0, -190); break;
+    case 0x5100: move_view(0, 190); break;
+    case 0x4700: move_view(-320, 0); break;
+    case 0x4F00: move_view(320, 0); break;
     }
 }
 
-int grow_level(unsigned length, unsigned height) {
+int grow_level(unsigned length, unsigned height)
+{
     unsigned old_length = LevelData.Length, old_height = LevelData.Height;
     if (!resize_picture(length, height)) return 0;
     grow_done(old_length, old_height);
@@ -151,7 +134,8 @@ int grow_level(unsigned length, unsigned height) {
 }
 
 // Ctrl+Right: one column on, and the level one column wider at its end.
-static void step_right_growing() {
+static void step_right_growing()
+{
     LevelData.xoff++;
     if (LevelData.Length < LevelData.xoff + 320 &&
         !grow_level(LevelData.xoff + 320, LevelData.Height))
@@ -160,7 +144,8 @@ static void step_right_growing() {
 }
 
 // Ctrl+Down: one row on, and the level one row higher at its end.
-static void step_down_growing() {
+static void step_down_growing()
+{
     LevelData.yoff++;
     if (LevelData.Height < LevelData.yoff + 200 &&
         !grow_level(LevelData.Length, LevelData.yoff + 200))
@@ -168,7 +153,8 @@ static void step_down_growing() {
     view_copy();
 }
 
-void scroll_view() {
+void scroll_view()
+{
     int mods = key_shifts & 0x0F;
     if (LevelData.xdec && LevelData.xoff != 0) {
         LevelData.xoff--;
@@ -193,14 +179,16 @@ void scroll_view() {
     if (mods != KB_CTRL_FLAG || !(LevelData.xinc || LevelData.yinc)) end_gesture(Grown);
 }
 
-void restore_pointer_sprite() {
+void restore_pointer_sprite()
+{
     if (draw == 1 && !Delete)
         set_tool_sprite();
     else
         set_pointer_sprite(nullptr);
 }
 
-void pointer_sprite() {
+void pointer_sprite()
+{
     if (pointer_y() <= 10 && draw == 1) {
         draw = 0;
         restore_pointer_sprite();
@@ -212,7 +200,8 @@ void pointer_sprite() {
 
 // Acts on this pass's key: typed into the name while one is typed (the
 // close button then ends the editor), else a command.
-static void take_key(int closing) {
+static void take_key(int closing)
+{
     if (!Naming) {
         command_key();
     } else if (closing) {
@@ -223,7 +212,8 @@ static void take_key(int closing) {
     }
 }
 
-void editor_pass() {
+void editor_pass()
+{
     int closing = close_requested();
     gKey = 0;
     get_input();

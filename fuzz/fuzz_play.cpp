@@ -89,8 +89,10 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     play_setup();
     frame_timer_arm(1);
     try {
-        if (end < size) play_frames(data + end, size - end);
-        else play_frames(DefaultKeys, sizeof DefaultKeys);
+        if (end < size)
+            play_frames(data + end, size - end);
+        else
+            play_frames(DefaultKeys, sizeof DefaultKeys);
     } catch (const ExitCalled &) {
         fuzz_fail("a play frame ended the program");
     }

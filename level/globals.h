@@ -45,69 +45,69 @@ struct TLevelMask {
 // ---- The current level ---------------------------------------------------
 
 struct TLevelData {
-    unsigned Length;          // width in pixels
-    unsigned Height;          // height in pixels
-    BITMAP *LevelBitmap;      // the drawn blocks (editor: all objects)
-    BITMAP *Background;       // the backdrop image (an asset)
-    BITMAP *LevelBackgr;      // play: the backdrop tiled across the level
-    PALETTE Pal;              // palette of the backdrop file; not displayed
-    char Name[20];            // level name, zero-terminated
-    unsigned char ident;      // header ident byte
-    unsigned BlockCount;      // records in BlockPos
-    unsigned EnemyCount;      // records in EnemyPos
-    unsigned ItemCount;       // records in ItemPos
-    unsigned xoff;            // level column at the view's left edge
-    unsigned yoff;            // level row at the view's top (frame row 10)
-    std::atomic<int> xinc;    // editor: scroll right while held
-    std::atomic<int> xdec;    // editor: scroll left
-    std::atomic<int> yinc;    // editor: scroll down
-    std::atomic<int> ydec;    // editor: scroll up
-    TItemPos *BlockPos;       // the blocks
-    TItemPos *EnemyPos;       // the enemies
-    TItemPos *ItemPos;        // the items
-    TLevelMask *LevelMask;    // play: Length * Height cells + 10 spare
-    int Scroll;               // 1 if the view moved this frame
+    unsigned Length;       // width in pixels
+    unsigned Height;       // height in pixels
+    BITMAP *LevelBitmap;   // the drawn blocks (editor: all objects)
+    BITMAP *Background;    // the backdrop image (an asset)
+    BITMAP *LevelBackgr;   // play: the backdrop tiled across the level
+    PALETTE Pal;           // palette of the backdrop file; not displayed
+    char Name[20];         // level name, zero-terminated
+    unsigned char ident;   // header ident byte
+    unsigned BlockCount;   // records in BlockPos
+    unsigned EnemyCount;   // records in EnemyPos
+    unsigned ItemCount;    // records in ItemPos
+    unsigned xoff;         // level column at the view's left edge
+    unsigned yoff;         // level row at the view's top (frame row 10)
+    std::atomic<int> xinc; // editor: scroll right while held
+    std::atomic<int> xdec; // editor: scroll left
+    std::atomic<int> yinc; // editor: scroll down
+    std::atomic<int> ydec; // editor: scroll up
+    TItemPos *BlockPos;    // the blocks
+    TItemPos *EnemyPos;    // the enemies
+    TItemPos *ItemPos;     // the items
+    TLevelMask *LevelMask; // play: Length * Height cells + 10 spare
+    int Scroll;            // 1 if the view moved this frame
 };
 
 // ---- One block kind -----------------------------------------------------
 
 struct TTexture {
     BITMAP *Bitmap;
-    unsigned Width;  // copied from the bitmap at load
+    unsigned Width; // copied from the bitmap at load
     unsigned Height;
-    PALETTE Pal;     // Texture[0].Pal is the display's palette
+    PALETTE Pal; // Texture[0].Pal is the display's palette
 };
 
 // ---- The player ----------------------------------------------------------
 
 struct TPlayerInfo {
-    BITMAP *Bitmap1;           // facing right, walk frame 0; the collision box
-    BITMAP *Bitmap2;           // facing right, walk frame 1
-    BITMAP *Bitmap3;           // facing left, walk frame 0
-    BITMAP *Bitmap4;           // facing left, walk frame 1
-    BITMAP *Bitmap5;           // loaded, never drawn
-    BITMAP *Bitmap6;           // loaded, never drawn
-    std::atomic<unsigned> x;   // frame column of the left edge
-    std::atomic<unsigned> y;   // frame row of the top edge
-    unsigned StartX;           // start position, restored on respawn
+    BITMAP *Bitmap1;         // facing right, walk frame 0; the collision box
+    BITMAP *Bitmap2;         // facing right, walk frame 1
+    BITMAP *Bitmap3;         // facing left, walk frame 0
+    BITMAP *Bitmap4;         // facing left, walk frame 1
+    BITMAP *Bitmap5;         // loaded, never drawn
+    BITMAP *Bitmap6;         // loaded, never drawn
+    std::atomic<unsigned> x; // frame column of the left edge
+    std::atomic<unsigned> y; // frame row of the top edge
+    unsigned StartX;         // start position, restored on respawn
     unsigned StartY;
-    std::atomic<int> xdec;     // left held
-    std::atomic<int> xinc;     // right held
-    int xdecj;                 // second left request; nothing sets it
-    int xincj;                 // second right request; nothing sets it
-    std::atomic<int> jump;     // rising part of a jump runs
-    std::atomic<int> fall;     // nothing under the player and not rising
+    std::atomic<int> xdec;       // left held
+    std::atomic<int> xinc;       // right held
+    int xdecj;                   // second left request; nothing sets it
+    int xincj;                   // second right request; nothing sets it
+    std::atomic<int> jump;       // rising part of a jump runs
+    std::atomic<int> fall;       // nothing under the player and not rising
     std::atomic<unsigned> jumpx; // where the jump began; recorded only
     std::atomic<unsigned> jumpy;
-    int Colll;                 // solid cell at the left side this frame
-    int Collr;                 // solid cell at the right side this frame
-    PALETTE Pal;               // palette of the player files; not used
-    std::atomic<int> Dir;      // 0 after moving right, 1 after moving left
+    int Colll;            // solid cell at the left side this frame
+    int Collr;            // solid cell at the right side this frame
+    PALETTE Pal;          // palette of the player files; not used
+    std::atomic<int> Dir; // 0 after moving right, 1 after moving left
     unsigned long Score;
-    int Blink;                 // blinking and unhurtable after a hit
-    int BlinkCount;            // frames of blinking left
-    int Health;                // hits left
-    int fot;                   // walk animation frame, 0 or 1
+    int Blink;      // blinking and unhurtable after a hit
+    int BlinkCount; // frames of blinking left
+    int Health;     // hits left
+    int fot;        // walk animation frame, 0 or 1
 };
 
 // ---- Enemy and item kinds -----------------------------------------------
@@ -138,23 +138,23 @@ struct TTextureFilename {
 
 // ---- Globals ------------------------------------------------------------
 
-extern int gKey;                  // key read this frame: scan code * 256 + char
-extern std::atomic<int> gFastKey; // raw scan code last given to KeyRelease
-extern int gfxmode;               // -1 in text mode, else the driver id
-extern int joyen;                 // joystick installed
-extern int mouseen;               // set at start-up; nothing reads it
-extern int SfxVol;                // effect volume, 0..64
-extern int BlockTextureCount;     // 13
-extern int EnemyTextureCount;     // 7
-extern int ItemTextureCount;      // 3
-extern int FotChange;             // frames towards the next walk frame
-extern std::atomic<int> Refr;     // set by WaitRefr, cleared after each frame
-extern int Design;                // 1 in editor mode
+extern int gKey;                     // key read this frame: scan code * 256 + char
+extern std::atomic<int> gFastKey;    // raw scan code last given to KeyRelease
+extern int gfxmode;                  // -1 in text mode, else the driver id
+extern int joyen;                    // joystick installed
+extern int mouseen;                  // set at start-up; nothing reads it
+extern int SfxVol;                   // effect volume, 0..64
+extern int BlockTextureCount;        // 13
+extern int EnemyTextureCount;        // 7
+extern int ItemTextureCount;         // 3
+extern int FotChange;                // frames towards the next walk frame
+extern std::atomic<int> Refr;        // set by WaitRefr, cleared after each frame
+extern int Design;                   // 1 in editor mode
 extern std::atomic<int> JumpPathNum; // next JumpPath step, 0..60
-extern int LastIdent;             // editor: index last highlighted for deleting
-extern unsigned RestartXoff;      // view a restart after a death returns to: 0, 0,
-extern unsigned RestartYoff;      // but the editor's view in a test-play from the pointer
-extern const int JumpPath[60];    // vertical steps of a jump, one a frame
+extern int LastIdent;                // editor: index last highlighted for deleting
+extern unsigned RestartXoff;         // view a restart after a death returns to: 0, 0,
+extern unsigned RestartYoff;         // but the editor's view in a test-play from the pointer
+extern const int JumpPath[60];       // vertical steps of a jump, one a frame
 
 extern TSndSample SndSample[4];
 extern TLevelData LevelData;
@@ -162,12 +162,12 @@ extern TPlayerInfo Player;
 extern TTexture Texture[13];
 extern TEnemyInfo Enemy[7];
 extern TItemInfo Item[3];
-extern BITMAP *Vir1;              // play: the 320 x 200 off-screen frame
-extern FONT *Pfont;               // score pop-up font, inside Dat
-extern DATAFILE *Dat;             // the loaded font datafile
-extern void *testmod;             // the music module
-extern unsigned long playHandle;  // the music's play handle
-extern TItemPos *TempPos;         // editor: scratch copy while resizing
+extern BITMAP *Vir1;             // play: the 320 x 200 off-screen frame
+extern FONT *Pfont;              // score pop-up font, inside Dat
+extern DATAFILE *Dat;            // the loaded font datafile
+extern void *testmod;            // the music module
+extern unsigned long playHandle; // the music's play handle
+extern TItemPos *TempPos;        // editor: scratch copy while resizing
 
 // Puts every record and global back to its value at program start
 // (the bitmaps and arrays they point to are not released).

@@ -11,10 +11,10 @@
 #include "shell/midas.h"
 #include "shell/regular_file.h"
 
-static const char *const BlockFiles[13] = {
-    "Block1.pcx", "Block2.pcx", "Block3.pcx", "Block4.pcx",  "Block5.pcx",
-    "Block6.pcx", "Topp1.pcx",  "Pipe1.pcx",  "Block7.pcx",  "Block8.pcx",
-    "Block9.pcx", "Block10.pcx", "Block11.pcx"};
+static const char *const BlockFiles[13] = {"Block1.pcx", "Block2.pcx", "Block3.pcx", "Block4.pcx",
+                                           "Block5.pcx", "Block6.pcx", "Topp1.pcx",  "Pipe1.pcx",
+                                           "Block7.pcx", "Block8.pcx", "Block9.pcx", "Block10.pcx",
+                                           "Block11.pcx"};
 
 // Room for every pair of names a group needs; filled anew for each group.
 static TTextureFilename Filenames[113];

@@ -42,12 +42,14 @@ static void move_enemy(TItemPos &e)
         e.Dir = 0;
         e.x--;
     }
-    if (e.xinc == 1 && e.fall == 0 && e.x < static_cast<long long>(LevelData.Length) && e.WalkDelay == 0) {
+    if (e.xinc == 1 && e.fall == 0 && e.x < static_cast<long long>(LevelData.Length) &&
+        e.WalkDelay == 0) {
         e.Dir = 1;
         e.x++;
     }
     if (e.WalkDelay <= 0) e.WalkDelay = 3;
-    const int sx = e.x - static_cast<int>(LevelData.xoff), sy = e.y - static_cast<int>(LevelData.yoff);
+    const int sx = e.x - static_cast<int>(LevelData.xoff),
+              sy = e.y - static_cast<int>(LevelData.yoff);
     if (e.Dir == 0) draw_sprite(Vir1, Enemy[e.ident].Bitmap1, sx, sy);
     if (e.Dir == 1) draw_sprite(Vir1, Enemy[e.ident].Bitmap2, sx, sy);
 }
@@ -56,7 +58,8 @@ static void move_enemy(TItemPos &e)
 static void rise_enemy_score(TItemPos &e)
 {
     textprintf_ex(Vir1, Pfont, e.x - static_cast<int>(LevelData.xoff),
-                  e.y - static_cast<int>(LevelData.yoff) - e.Py, 125, -1, "%i", 100 * (e.ident + 1));
+                  e.y - static_cast<int>(LevelData.yoff) - e.Py, 125, -1, "%i",
+                  100 * (e.ident + 1));
     e.PyDel++;
     if (e.PyDel > 3) {
         e.Py++;
@@ -104,7 +107,8 @@ static void touch_top(TItemPos &e)
     const unsigned ew = Enemy[e.ident].Bitmap1->w;
     const long long px = static_cast<long long>(Player.x) + LevelData.xoff;
     const long long py = static_cast<long long>(Player.y) + LevelData.yoff;
-    if (e.x + static_cast<long long>(ew) > px && e.x < px + w && e.y == py + h && Player.jump == 0) {
+    if (e.x + static_cast<long long>(ew) > px && e.x < px + w && e.y == py + h &&
+        Player.jump == 0) {
         play_effect(0);
         e.Visible = 0;
         e.Py = 0;

@@ -42,8 +42,10 @@ static void set_paused(int paused)
 {
     if (paused == PlayPaused) return;
     PlayPaused = paused;
-    if (paused) MIDASpauseModule(playHandle);
-    else MIDASresumeModule(playHandle);
+    if (paused)
+        MIDASpauseModule(playHandle);
+    else
+        MIDASresumeModule(playHandle);
 }
 
 int update_pause()

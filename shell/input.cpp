@@ -45,7 +45,8 @@ static Hold RightHold{0, 0, Player.xinc};
 static std::mutex HoldLock;
 
 // Sets the keys' or the pad's side of a hold, and the player's flag with it.
-static void hold(Hold &h, int Hold::*side, int on) {
+static void hold(Hold &h, int Hold::*side, int on)
+{
     std::lock_guard<std::mutex> guard(HoldLock);
     h.*side = on;
     h.flag = h.keys || h.pad;
@@ -97,14 +98,16 @@ static void key_press(int code)
         Player.Dir = 0;
         break;
     case 0x4B:
-        if (editing()) LevelData.xdec = 1;
+        if (editing())
+            LevelData.xdec = 1;
         else {
             hold(LeftHold, &Hold::keys, 1);
             Player.Dir = 1;
         }
         break;
     case 0x4D:
-        if (editing()) LevelData.xinc = 1;
+        if (editing())
+            LevelData.xinc = 1;
         else {
             hold(RightHold, &Hold::keys, 1);
             Player.Dir = 0;
@@ -123,19 +126,17 @@ static void key_release(int code)
     case 0x50:
         if (editing()) LevelData.yinc = 0;
         break;
-    case 0x1F:
-        hold(LeftHold, &Hold::keys, 0);
-        break;
-    case 0x21:
-        hold(RightHold, &Hold::keys, 0);
-        break;
+    case 0x1F: hold(LeftHold, &Hold::keys, 0); break;
+    case 0x21: hold(RightHold, &Hold::keys, 0); break;
     case 0x4B:
-        if (editing()) LevelData.xdec = 0;
+        if (editing())
+            LevelData.xdec = 0;
         else
             hold(LeftHold, &Hold::keys, 0);
         break;
     case 0x4D:
-        if (editing()) LevelData.xinc = 0;
+        if (editing())
+            LevelData.xinc = 0;
         else
             hold(RightHold, &Hold::keys, 0);
         break;
@@ -145,8 +146,10 @@ static void key_release(int code)
 void KeyRelease(int Key)
 {
     gFastKey = Key;
-    if (Key & 0x80) key_release(Key & 0x7F);
-    else key_press(Key);
+    if (Key & 0x80)
+        key_release(Key & 0x7F);
+    else
+        key_press(Key);
 }
 
 // Shift and Ctrl as the callback saw them go down and up (1 left Shift,
@@ -159,10 +162,15 @@ static std::atomic<int> PressShifts[128];
 // Keeps track of Shift and Ctrl, and of the modifiers of each press.
 static void note_modifiers(int key, int released, int pc)
 {
-    int bit = key == KEY_LSHIFT ? 1 : key == KEY_RSHIFT ? 2 : key == KEY_LCONTROL ? 4
-              : key == KEY_RCONTROL ? 8 : 0;
-    if (released) HeldModifiers &= ~bit;
-    else HeldModifiers |= bit;
+    int bit = key == KEY_LSHIFT     ? 1
+              : key == KEY_RSHIFT   ? 2
+              : key == KEY_LCONTROL ? 4
+              : key == KEY_RCONTROL ? 8
+                                    : 0;
+    if (released)
+        HeldModifiers &= ~bit;
+    else
+        HeldModifiers |= bit;
     int held = HeldModifiers;
     if (!released)
         PressShifts[pc] = (held & 3 ? KB_SHIFT_FLAG : 0) | (held & 12 ? KB_CTRL_FLAG : 0);
@@ -193,14 +201,16 @@ void install_key_callback()
 }
 
 // Left and right of one stick of the pad.
-static void stick_ways(const JOYSTICK_STICK_INFO &stick, PadState &p) {
+static void stick_ways(const JOYSTICK_STICK_INFO &stick, PadState &p)
+{
     p.left |= stick.axis[0].d1;
     p.right |= stick.axis[0].d2;
 }
 
 // Reads every pad: the left stick, and the d-pad, which Linux gives as the
 // last pair of axes; the first button, and the start button.
-static PadState read_pads() {
+static PadState read_pads()
+{
     PadState p{};
     for (int i = 0; i < num_joysticks; i++) {
         const JOYSTICK_INFO &j = joy[i];
@@ -219,7 +229,8 @@ static PadState read_pads() {
 // The pad beside the keys: a change of left or right acts as the arrow
 // key's press or release, a held first button as a held Up key (a jump
 // whenever the player stands), a press of start as the Pause key.
-static void pad_input() {
+static void pad_input()
+{
     const PadState now = read_pads();
     if (now.left != Pad.left) {
         hold(LeftHold, &Hold::pad, now.left);
@@ -237,7 +248,8 @@ static void pad_input() {
 int get_input()
 {
     if (JumpSoundFailed) MIDASerror();
-    if (keypressed()) gKey = pc_keycode(readkey());
+    if (keypressed())
+        gKey = pc_keycode(readkey());
     else if (TestPlay ? CloseRequested.load() : CloseRequested.exchange(0))
         gKey = 0x011B;
     if (joyen) {
@@ -257,6 +269,7 @@ int pressed_shifts(int code)
     return PressShifts[(code >> 8) & 0x7F];
 }
 
-int pause_requests() {
+int pause_requests()
+{
     return PauseRequests.exchange(0);
 }

@@ -138,7 +138,8 @@ int main(int argc, char **argv)
     if (!Design && argc > 1) file = argv[1];
 
     if (allegro_init() != 0) {
-        printf("Error!\n  - Cant start the graphics library: %s\nSorry abaout that...", allegro_error);
+        printf("Error!\n  - Cant start the graphics library: %s\nSorry abaout that...",
+               allegro_error);
         return 1;
     }
     set_window_title(GameName);

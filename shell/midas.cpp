@@ -13,12 +13,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -68,7 +68,7 @@ struct EffectPlay {
     MIDASsample Sample;
 };
 
-}  // namespace
+} // namespace
 
 // Guards every libmikmod call and the session state up to the timer.
 static std::mutex SoundLock;
@@ -87,11 +87,11 @@ static MIDASsample LastSampleHandle = 0;
 static MODULE *PlayingModule = nullptr;
 static MIDASmodulePlayHandle ModuleHandle = 0;
 static unsigned long LastPlayHandle = 0;
-static std::map<int, EffectPlay> VoicePlays;  // by libmikmod voice
+static std::map<int, EffectPlay> VoicePlays; // by libmikmod voice
 
 // The timer thread and the callbacks it runs.
 static std::thread TimerThread;
-static std::atomic<unsigned> TimerGeneration{0};  // a thread runs while it holds the current one
+static std::atomic<unsigned> TimerGeneration{0}; // a thread runs while it holds the current one
 static void (*TimerPreVR)() = nullptr;
 static void (*TimerImmVR)() = nullptr;
 static void (*TimerInVR)() = nullptr;
@@ -652,7 +652,8 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle)
 
 // Holds the playing module where it stands. While it is held libmikmod
 // mixes nothing at all, so the effects wait with it.
-int MIDASpauseModule(MIDASmodulePlayHandle playHandle) {
+int MIDASpauseModule(MIDASmodulePlayHandle playHandle)
+{
     std::lock_guard<std::mutex> guard(SoundLock);
     if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
         LastError = SoundInitialised ? errBadHandle : errNotInitialised;
@@ -663,7 +664,8 @@ int MIDASpauseModule(MIDASmodulePlayHandle playHandle) {
 }
 
 // Lets the held module, and the mixing, go on from where they stood.
-int MIDASresumeModule(MIDASmodulePlayHandle playHandle) {
+int MIDASresumeModule(MIDASmodulePlayHandle playHandle)
+{
     std::lock_guard<std::mutex> guard(SoundLock);
     if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
         LastError = SoundInitialised ? errBadHandle : errNotInitialised;

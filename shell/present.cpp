@@ -118,7 +118,8 @@ static const char *const ArrowShape[] = {
 };
 
 // The palette entry other than the transparent 0 closest to (r, g, b).
-static int closest_colour(const RGB *pal, int r, int g, int b) {
+static int closest_colour(const RGB *pal, int r, int g, int b)
+{
     int best = 1, best_d = 1 << 30;
     for (int i = 1; i < 256; i++) {
         const int dr = pal[i].r - r, dg = pal[i].g - g, db = pal[i].b - b;
@@ -130,7 +131,8 @@ static int closest_colour(const RGB *pal, int r, int g, int b) {
 
 // Makes the arrow in the colours of the current palette closest to black
 // and white.
-static BITMAP *make_arrow() {
+static BITMAP *make_arrow()
+{
     PALETTE pal;
     get_palette(pal);
     const int outline = closest_colour(pal, 0, 0, 0);
@@ -147,12 +149,14 @@ static BITMAP *make_arrow() {
     return bmp;
 }
 
-int fit_scale(int w, int h) {
+int fit_scale(int w, int h)
+{
     const int s = w / 320 < h / 200 ? w / 320 : h / 200;
     return s < 1 ? 1 : s > MostScale ? MostScale : s;
 }
 
-int window_scale(int w, int h) {
+int window_scale(int w, int h)
+{
     const int most = fit_scale(w, h);
     const int wanted = ScaleSetting ? ScaleSetting : fit_scale(w * 9 / 10, h * 9 / 10);
     return wanted < most ? wanted : most;
@@ -160,7 +164,8 @@ int window_scale(int w, int h) {
 
 // Lays the picture out in a w x h window: the largest whole scale that
 // fits, centred.
-static void lay_out(int w, int h) {
+static void lay_out(int w, int h)
+{
     WindowW = w;
     WindowH = h;
     Scale = fit_scale(w, h);
@@ -172,17 +177,17 @@ static void lay_out(int w, int h) {
 // ---- The palette as the window's pixels ----------------------------------
 
 // A colour component of 0..255 placed in a pixel by its mask.
-static uint32_t by_mask(int value, unsigned long mask) {
+static uint32_t by_mask(int value, unsigned long mask)
+{
     int shift = 0, bits = 0;
-    while (mask && !(mask & 1))
-        mask >>= 1, shift++;
-    while (mask & 1)
-        mask >>= 1, bits++;
+    while (mask && !(mask & 1)) mask >>= 1, shift++;
+    while (mask & 1) mask >>= 1, bits++;
     return (uint32_t)(value >> (8 - bits)) << shift;
 }
 
 // The window's pixel for a colour of 0..63 components.
-static uint32_t window_pixel(const RGB &c, int index) {
+static uint32_t window_pixel(const RGB &c, int index)
+{
     const int r = _rgb_scale_6[c.r], g = _rgb_scale_6[c.g], b = _rgb_scale_6[c.b];
     if (Showing == ServerScaled) {
         const XImage *im = Server.Picture;
@@ -195,13 +200,13 @@ static uint32_t window_pixel(const RGB &c, int index) {
 
 // Makes the table anew when the palette changed since it was made; then
 // every row counts as changed.
-static void update_pixel_table() {
+static void update_pixel_table()
+{
     PALETTE pal;
     get_palette(pal);
     if (TableValid && memcmp(pal, TablePalette, sizeof pal) == 0) return;
     memcpy(TablePalette, pal, sizeof pal);
-    for (int i = 0; i < 256; i++)
-        PixelOf[i] = window_pixel(pal[i], i);
+    for (int i = 0; i < 256; i++) PixelOf[i] = window_pixel(pal[i], i);
     TableValid = 1;
     AllChanged = 1;
 }
@@ -209,21 +214,21 @@ static void update_pixel_table() {
 // ---- Rows converted into an image ----------------------------------------
 
 // Writes one picture row as `zoom` copies of each pixel.
-template <typename Pixel> static void widen_row(const uint8_t *src, Pixel *dst, int zoom) {
+template <typename Pixel> static void widen_row(const uint8_t *src, Pixel *dst, int zoom)
+{
     if (zoom == 1) {
-        for (int x = 0; x < 320; x++)
-            dst[x] = (Pixel)PixelOf[src[x]];
+        for (int x = 0; x < 320; x++) dst[x] = (Pixel)PixelOf[src[x]];
         return;
     }
     for (int x = 0; x < 320; x++) {
         const Pixel p = (Pixel)PixelOf[src[x]];
-        for (int k = 0; k < zoom; k++)
-            *dst++ = p;
+        for (int k = 0; k < zoom; k++) *dst++ = p;
     }
 }
 
 // The same for three-byte pixels, lowest byte first.
-static void widen_row_24(const uint8_t *src, uint8_t *dst, int zoom) {
+static void widen_row_24(const uint8_t *src, uint8_t *dst, int zoom)
+{
     for (int x = 0; x < 320; x++) {
         const uint32_t p = PixelOf[src[x]];
         for (int k = 0; k < zoom; k++, dst += 3) {
@@ -237,7 +242,8 @@ static void widen_row_24(const uint8_t *src, uint8_t *dst, int zoom) {
 // Copies the widened row into one line of the image. Where it can, it
 // stores past the caches: the X server reads these lines, and fetching them
 // back into this core before writing them costs more than the writing.
-static void copy_row(uint8_t *dst, int bytes) {
+static void copy_row(uint8_t *dst, int bytes)
+{
 #ifdef __SSE2__
     if ((reinterpret_cast<uintptr_t>(dst) & 15) == 0 && bytes % 16 == 0) {
         for (int i = 0; i < bytes; i += 16)
@@ -250,7 +256,8 @@ static void copy_row(uint8_t *dst, int bytes) {
 }
 
 // Converts picture row y into its `Zoom` lines of the image.
-static void convert_row(const BITMAP *picture, int y) {
+static void convert_row(const BITMAP *picture, int y)
+{
     const uint8_t *src = picture->line[y];
     const int bytes = 320 * Into.Zoom * Into.Bytes;
     uint8_t *first = Into.Data + (Into.Y + y * Into.Zoom) * Into.Pitch + Into.X * Into.Bytes;
@@ -266,25 +273,17 @@ static void convert_row(const BITMAP *picture, int y) {
     }
 #endif
     switch (Into.Bytes) {
-    case 1:
-        widen_row(src, Row, Into.Zoom);
-        break;
-    case 2:
-        widen_row(src, reinterpret_cast<uint16_t *>(Row), Into.Zoom);
-        break;
-    case 3:
-        widen_row_24(src, Row, Into.Zoom);
-        break;
-    default:
-        widen_row(src, reinterpret_cast<uint32_t *>(Row), Into.Zoom);
-        break;
+    case 1: widen_row(src, Row, Into.Zoom); break;
+    case 2: widen_row(src, reinterpret_cast<uint16_t *>(Row), Into.Zoom); break;
+    case 3: widen_row_24(src, Row, Into.Zoom); break;
+    default: widen_row(src, reinterpret_cast<uint32_t *>(Row), Into.Zoom); break;
     }
-    for (int k = 0; k < Into.Zoom; k++)
-        copy_row(first + k * Into.Pitch, bytes);
+    for (int k = 0; k < Into.Zoom; k++) copy_row(first + k * Into.Pitch, bytes);
 }
 
 // Points the converted rows at an image and sizes the widened row for it.
-static void convert_into(uint8_t *data, int pitch, int bytes, int zoom, int x, int y) {
+static void convert_into(uint8_t *data, int pitch, int bytes, int zoom, int x, int y)
+{
     Into = Image{data, pitch, bytes, zoom, x, y};
     TableValid = 0;
     AllChanged = 1;
@@ -293,7 +292,8 @@ static void convert_into(uint8_t *data, int pitch, int bytes, int zoom, int x, i
 // ---- The server's scaling ------------------------------------------------
 
 // Scales picture rows y0 to y1 - 1 from the pixmap into the window.
-static void compose_rows(int y0, int y1) {
+static void compose_rows(int y0, int y1)
+{
     XRenderComposite(_xwin.display, PictOpSrc, Server.From, None, Server.To, 0, y0 * Scale, 0, 0,
                      Left, Top + y0 * Scale, 320 * Scale, (y1 - y0) * Scale);
 }
@@ -301,7 +301,8 @@ static void compose_rows(int y0, int y1) {
 // Redraws a part of the window from the pixmap, the borders black; it
 // stands in for the driver's redraw (on exposure and after a mode's
 // clear) and runs with the display locked.
-static void redraw_window(int x, int y, int w, int h) {
+static void redraw_window(int x, int y, int w, int h)
+{
     if (!Server.Ready) return;
     Display *d = _xwin.display;
     const int right = Left + 320 * Scale, bottom = Top + 200 * Scale;
@@ -315,7 +316,8 @@ static void redraw_window(int x, int y, int w, int h) {
 }
 
 // Makes the picture-sized image, in shared memory where the server allows.
-static XImage *make_picture_image() {
+static XImage *make_picture_image()
+{
     Display *d = _xwin.display;
     XImage *im = nullptr;
     if (XShmQueryExtension(d))
@@ -344,7 +346,8 @@ static XImage *make_picture_image() {
 
 // Sets up the server's scaling, the first time, where the server can do it
 // for the window's visual; 1 when it is there.
-static int start_server_scaling() {
+static int start_server_scaling()
+{
     if (Server.Made >= 0) return Server.Made;
     Server.Made = 0;
     Display *d = _xwin.display;
@@ -370,7 +373,8 @@ static int start_server_scaling() {
 }
 
 // Scales by the window's scale from now on.
-static void set_server_scale() {
+static void set_server_scale()
+{
     XTransform t = {{{XDoubleToFixed(1.0 / Scale), 0, 0},
                      {0, XDoubleToFixed(1.0 / Scale), 0},
                      {0, 0, XDoubleToFixed(1)}}};
@@ -380,14 +384,16 @@ static void set_server_scale() {
 // Before the image is written again: waits for the server to have copied
 // the last put from it, which it normally has (the driver's input handling
 // talks to the server every 10 ms).
-static void wait_for_server() {
+static void wait_for_server()
+{
     if (Server.UsesShm && XLastKnownRequestProcessed(_xwin.display) < Server.LastPut)
         XSync(_xwin.display, False);
 }
 
 // Puts picture rows y0 to y1 - 1 into the pixmap and scales them into the
 // window.
-static void send_scaled_rows(int y0, int y1) {
+static void send_scaled_rows(int y0, int y1)
+{
     Display *d = _xwin.display;
     if (Server.UsesShm)
         XShmPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0, False);
@@ -401,7 +407,8 @@ static void send_scaled_rows(int y0, int y1) {
 
 // Sends picture rows y0 to y1 - 1, written into the screen's image, to the
 // window, through the driver's own conversion where the formats differ.
-static void send_image_rows(int y0, int y1) {
+static void send_image_rows(int y0, int y1)
+{
     const int x = Left, y = Top + y0 * Scale, w = 320 * Scale, h = (y1 - y0) * Scale;
     if (_xwin.screen_to_buffer) _xwin.screen_to_buffer(x, y, w, h);
     DriverRedrawer(x - _xwin.scroll_x, y - _xwin.scroll_y, w, h);
@@ -410,14 +417,16 @@ static void send_image_rows(int y0, int y1) {
 // ---- Showing a picture ---------------------------------------------------
 
 // Sends one band of changed rows.
-static void send_rows(int y0, int y1) {
+static void send_rows(int y0, int y1)
+{
     if (Showing == ServerScaled) send_scaled_rows(y0, y1);
     if (Showing == DriverImage) send_image_rows(y0, y1);
 }
 
 // Converts the rows of `picture` that differ from the ones shown and sends
 // each band of changed rows to the window.
-static void show_changed_rows(BITMAP *picture) {
+static void show_changed_rows(BITMAP *picture)
+{
     const int window = Showing == ServerScaled || Showing == DriverImage;
     if (window) XLOCK();
     if (Showing == ServerScaled) wait_for_server();
@@ -447,7 +456,8 @@ static void show_changed_rows(BITMAP *picture) {
 
 // Asks a running window manager to show the window fullscreen or to stop
 // doing so; without one, the window's size and place already say it.
-static void ask_window_manager(int fullscreen) {
+static void ask_window_manager(int fullscreen)
+{
     Display *d = _xwin.display;
     const Window root = DefaultRootWindow(d);
     const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
@@ -475,7 +485,8 @@ static void ask_window_manager(int fullscreen) {
 
 // Sets the X11 window mode of w x h in the desktop's depth, else in 8 bits
 // (which the driver converts); drawing goes on in 8-bit bitmaps either way.
-static int set_window_mode(int w, int h) {
+static int set_window_mode(int w, int h)
+{
     int ok = 0;
     const int depths[] = {DesktopDepth, 8};
     for (int depth : depths) {
@@ -489,7 +500,8 @@ static int set_window_mode(int w, int h) {
 
 // Opens the window, or the display-sized one, and lays the picture out in
 // it; the window shows the last picture again at once.
-static int open_mode(int fullscreen) {
+static int open_mode(int fullscreen)
+{
     XLOCK();
     Server.Ready = 0;
     XUNLOCK();
@@ -522,7 +534,8 @@ static int open_mode(int fullscreen) {
 }
 
 // 1 while the keyboard's focus is on the game's window.
-static int window_has_focus() {
+static int window_has_focus()
+{
     Window focus;
     int revert;
     XLOCK();
@@ -535,7 +548,8 @@ static int window_has_focus() {
 // place in the picture and the keyboard's focus carry over (the mode's
 // window is unmapped and mapped again, which loses the focus). If the new
 // mode cannot be set, the old one comes back.
-static void switch_mode() {
+static void switch_mode()
+{
     PALETTE pal;
     get_palette(pal);
     const int px = pointer_x(), py = pointer_y();
@@ -554,7 +568,8 @@ static void switch_mode() {
     }
 }
 
-int present_open() {
+int present_open()
+{
     if (get_desktop_resolution(&DesktopW, &DesktopH) != 0) DesktopW = 320, DesktopH = 200;
     DesktopDepth = desktop_color_depth();
     if (DesktopDepth == 0) DesktopDepth = 8;
@@ -569,7 +584,8 @@ int present_open() {
     return 1;
 }
 
-void present_on(BITMAP *window) {
+void present_on(BITMAP *window)
+{
     if (!Compose) Compose = create_bitmap_ex(8, 320, 200);
     if (!Shown) Shown = create_bitmap_ex(8, 320, 200);
     TestWindow = window;
@@ -580,7 +596,8 @@ void present_on(BITMAP *window) {
                      (bitmap_color_depth(window) + 7) / 8, Scale, Left, Top);
 }
 
-void present(BITMAP *picture) {
+void present(BITMAP *picture)
+{
     if (Showing == NotOpen) {
         if (screen) blit(picture, screen, 0, 0, 0, 0, 320, 200);
         return;
@@ -599,43 +616,52 @@ void present(BITMAP *picture) {
     LastShown = std::chrono::steady_clock::now();
 }
 
-void present_idle(BITMAP *picture) {
+void present_idle(BITMAP *picture)
+{
     if (Showing != NotOpen && std::chrono::steady_clock::now() - LastShown >= Refresh)
         present(picture);
 }
 
-void toggle_fullscreen() {
+void toggle_fullscreen()
+{
     SwitchAsked = 1;
 }
 
-int is_fullscreen() {
+int is_fullscreen()
+{
     return Fullscreen;
 }
 
 // Rounds a division towards minus infinity, so that the border left of
 // or above the picture maps to negative pixels.
-static int floor_div(int a, int b) {
+static int floor_div(int a, int b)
+{
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-int pointer_x() {
+int pointer_x()
+{
     return floor_div(mouse_x - Left, Scale);
 }
 
-int pointer_y() {
+int pointer_y()
+{
     return floor_div(mouse_y - Top, Scale);
 }
 
-int pointer_b() {
+int pointer_b()
+{
     const int x = pointer_x(), y = pointer_y();
     return x >= 0 && x < 320 && y >= 0 && y < 200 ? mouse_b : 0;
 }
 
-void position_pointer(int x, int y) {
+void position_pointer(int x, int y)
+{
     position_mouse(Left + x * Scale, Top + y * Scale);
 }
 
-void set_pointer_sprite(BITMAP *sprite) {
+void set_pointer_sprite(BITMAP *sprite)
+{
     PointerSprite = sprite;
     if (!sprite) {
         if (Arrow) destroy_bitmap(Arrow);
@@ -643,6 +669,7 @@ void set_pointer_sprite(BITMAP *sprite) {
     }
 }
 
-void show_pointer() {
+void show_pointer()
+{
     PointerShown = 1;
 }

@@ -12,7 +12,8 @@ int FullscreenSetting = 0;
 
 // Reads "auto" as 0 and a whole number from 1 to 8 as itself; 0 when the
 // text is neither.
-static int parse_scale(const char *text, int *value) {
+static int parse_scale(const char *text, int *value)
+{
     if (strcasecmp(text, "auto") == 0) {
         *value = 0;
         return 1;
@@ -25,7 +26,8 @@ static int parse_scale(const char *text, int *value) {
 }
 
 // Reads "0" and "1"; 0 when the text is something else.
-static int parse_flag(const char *text, int *value) {
+static int parse_flag(const char *text, int *value)
+{
     if ((text[0] != '0' && text[0] != '1') || text[1] != '\0') return 0;
     *value = text[0] - '0';
     return 1;
@@ -44,7 +46,8 @@ static const Setting Settings[] = {
     {"fullscreen", "0", "0 or 1", parse_flag, &FullscreenSetting},
 };
 
-std::string settings_path() {
+std::string settings_path()
+{
     const char *config = getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') return std::string(config) + "/vkgame/vkgame.cfg";
     const char *home = getenv("HOME");
@@ -52,9 +55,9 @@ std::string settings_path() {
     return "";
 }
 
-void load_settings() {
-    for (const Setting &s : Settings)
-        s.parse(s.fallback, s.variable);
+void load_settings()
+{
+    for (const Setting &s : Settings) s.parse(s.fallback, s.variable);
     const std::string path = settings_path();
     if (path.empty()) return;
     push_config_state();

@@ -19,13 +19,15 @@ namespace {
 int Pad = -1;
 
 // The real function behind a preloaded name.
-template <typename Fn> Fn real(const char *name) {
+template <typename Fn> Fn real(const char *name)
+{
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
 
 // Opens the FIFO for js0, refuses the other joystick devices, and leaves
 // every other path to the real open; -2 for those.
-int joystick_open(const char *path, int flags) {
+int joystick_open(const char *path, int flags)
+{
     const char *fifo = getenv("VK_JOYSTICK");
     if (!fifo || !path) return -2;
     if (strcmp(path, "/dev/input/js0") == 0) {
@@ -42,7 +44,8 @@ int joystick_open(const char *path, int flags) {
 
 // The open under a preloaded name: the joystick devices as above, every
 // other path through the real function of that name.
-int open_as(const char *name, const char *path, int flags, int mode) {
+int open_as(const char *name, const char *path, int flags, int mode)
+{
     const int fd = joystick_open(path, flags);
     if (fd != -2) return fd;
     return real<int (*)(const char *, int, ...)>(name)(path, flags, mode);
@@ -50,7 +53,8 @@ int open_as(const char *name, const char *path, int flags, int mode) {
 
 } // namespace
 
-extern "C" int open(const char *path, int flags, ...) {
+extern "C" int open(const char *path, int flags, ...)
+{
     va_list args;
     va_start(args, flags);
     const int mode = va_arg(args, int);
@@ -58,7 +62,8 @@ extern "C" int open(const char *path, int flags, ...) {
     return open_as("open", path, flags, mode);
 }
 
-extern "C" int open64(const char *path, int flags, ...) {
+extern "C" int open64(const char *path, int flags, ...)
+{
     va_list args;
     va_start(args, flags);
     const int mode = va_arg(args, int);
@@ -66,7 +71,8 @@ extern "C" int open64(const char *path, int flags, ...) {
     return open_as("open64", path, flags, mode);
 }
 
-extern "C" int ioctl(int fd, unsigned long request, ...) {
+extern "C" int ioctl(int fd, unsigned long request, ...)
+{
     va_list args;
     va_start(args, request);
     void *arg = va_arg(args, void *);

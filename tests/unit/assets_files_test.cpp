@@ -32,10 +32,12 @@ std::vector<ImageCase> all_images()
     for (int i = 1; i <= 6; i++) images.push_back({"Player" + std::to_string(i) + ".pcx", 16, 24});
     for (int k = 1; k <= 7; k++)
         for (int f = 1; f <= 2; f++)
-            images.push_back({"Enemy" + std::to_string(k) + "_" + std::to_string(f) + ".pcx", 16, 16});
+            images.push_back(
+                {"Enemy" + std::to_string(k) + "_" + std::to_string(f) + ".pcx", 16, 16});
     for (int k = 1; k <= 3; k++)
         for (int f = 1; f <= 2; f++)
-            images.push_back({"Item" + std::to_string(k) + "_" + std::to_string(f) + ".pcx", 12, 12});
+            images.push_back(
+                {"Item" + std::to_string(k) + "_" + std::to_string(f) + ".pcx", 12, 12});
     images.push_back({"Backgr1.pcx", 320, 200});
     return images;
 }
@@ -88,10 +90,13 @@ TEST(AssetFiles, EveryImageLoadsAsAn8BitBitmapOfItsSize)
         EXPECT_EQ(bmp->h, image.Height);
         int opaque = opaque_pixels(bmp);
         int area = bmp->w * bmp->h;
-        if (image.Name.starts_with("Backgr")) EXPECT_EQ(opaque, area) << "the backdrop uses colour 0";
-        else if (image.Name.starts_with("Block") || image.Name.starts_with("Topp") || image.Name.starts_with("Pipe"))
+        if (image.Name.starts_with("Backgr"))
+            EXPECT_EQ(opaque, area) << "the backdrop uses colour 0";
+        else if (image.Name.starts_with("Block") || image.Name.starts_with("Topp") ||
+                 image.Name.starts_with("Pipe"))
             EXPECT_GE(opaque * 4, area * 3) << "a block should be mostly solid";
-        else EXPECT_GE(opaque * 4, area) << "a figure should fill a good part of its box";
+        else
+            EXPECT_GE(opaque * 4, area) << "a figure should fill a good part of its box";
         destroy_bitmap(bmp);
     }
 }
@@ -113,15 +118,18 @@ TEST(AssetFiles, TheDisplayPaletteHasBlackAndReadableTextColours)
     ASSERT_NE(bmp, nullptr);
     destroy_bitmap(bmp);
     for (int i = 0; i < 256; i++)
-        EXPECT_TRUE(pal[i].r == other[i].r && pal[i].g == other[i].g && pal[i].b == other[i].b) << i;
+        EXPECT_TRUE(pal[i].r == other[i].r && pal[i].g == other[i].g && pal[i].b == other[i].b)
+            << i;
 }
 
 TEST(AssetFiles, LeftFacingFramesMirrorTheRightFacingOnes)
 {
-    std::vector<std::pair<std::string, std::string>> pairs = {
-        {"Player1.pcx", "Player3.pcx"}, {"Player2.pcx", "Player4.pcx"}, {"Player5.pcx", "Player6.pcx"}};
+    std::vector<std::pair<std::string, std::string>> pairs = {{"Player1.pcx", "Player3.pcx"},
+                                                              {"Player2.pcx", "Player4.pcx"},
+                                                              {"Player5.pcx", "Player6.pcx"}};
     for (int k = 1; k <= 7; k++)
-        pairs.push_back({"Enemy" + std::to_string(k) + "_1.pcx", "Enemy" + std::to_string(k) + "_2.pcx"});
+        pairs.push_back(
+            {"Enemy" + std::to_string(k) + "_1.pcx", "Enemy" + std::to_string(k) + "_2.pcx"});
     for (const auto &[first, second] : pairs) {
         SCOPED_TRACE(first + " / " + second);
         PALETTE pal;
@@ -153,7 +161,8 @@ TEST(AssetFiles, TheScoreFontPaintsInTheColourItIsGiven)
         }
     EXPECT_GE(painted, 20);
     EXPECT_EQ(other, 0);
-    EXPECT_GT(text_length(pfont, "Score: 0"), text_length(pfont, "0")) << "letters are in the font too";
+    EXPECT_GT(text_length(pfont, "Score: 0"), text_length(pfont, "0"))
+        << "letters are in the font too";
     destroy_bitmap(bmp);
     unload_datafile(dat);
 }
@@ -191,7 +200,8 @@ TEST(AssetFiles, TheMusicIsAFourChannelModuleOfAtLeastThirtySeconds)
     // the default 6 ticks of 1/50 s.
     for (size_t cell = 1084; cell < 1084u + size_t(patterns) * 1024; cell += 4) {
         int effect = data[cell + 2] & 0x0f;
-        ASSERT_TRUE(effect != 0x0b && effect != 0x0d && effect != 0x0f) << "effect at byte " << cell;
+        ASSERT_TRUE(effect != 0x0b && effect != 0x0d && effect != 0x0f)
+            << "effect at byte " << cell;
     }
     EXPECT_GE(positions * 64 * 6 / 50.0, 30.0);
 

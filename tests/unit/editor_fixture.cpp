@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "editor/open.h"
-#include "editor/place.h"
 #include "editor/picture.h"
+#include "editor/place.h"
 #include "editor/state.h"
 #include "exit_catcher.h"
 #include "level/levelfile.h"
@@ -154,8 +154,8 @@ std::string EditorWorld::write_level_file(unsigned w, unsigned h, unsigned px, u
     std::string name = "Old Name";
     for (int i = 0; i < 20; i++) b.push_back(i < (int)name.size() ? name[i] : 0);
     b.push_back(17);
-    for (unsigned v : {w, h, (unsigned)blocks.size(), (unsigned)enemies.size(),
-                       (unsigned)items.size(), px, py})
+    for (unsigned v :
+         {w, h, (unsigned)blocks.size(), (unsigned)enemies.size(), (unsigned)items.size(), px, py})
         put_word(b, v);
     for (const auto *section : {&blocks, &enemies, &items})
         for (const FileRec &r : *section) {

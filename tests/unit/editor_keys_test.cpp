@@ -13,13 +13,15 @@
 namespace {
 
 class EditorKeys : public EditorWorld {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         EditorWorld::SetUp();
         new_level(2000, 1000);
     }
     // A key as the editor pass reads it, with the given modifiers held.
-    static void key(int code, int shifts = 0) {
+    static void key(int code, int shifts = 0)
+    {
         gKey = code;
         key_shifts = shifts;
         if (Naming)
@@ -29,12 +31,13 @@ class EditorKeys : public EditorWorld {
         key_shifts = 0;
     }
     // Types the characters of `text` into the name entry.
-    static void type(const char *text) {
-        for (const char *c = text; *c; c++)
-            key(0x1E00 | (unsigned char)*c);
+    static void type(const char *text)
+    {
+        for (const char *c = text; *c; c++) key(0x1E00 | (unsigned char)*c);
     }
     // The text in the tool bar row of Canvas, read back through the font.
-    static std::string tool_bar_row(int colour) {
+    static std::string tool_bar_row(int colour)
+    {
         std::string text;
         BITMAP *glyph = create_bitmap(8, 8);
         for (int cell = 0; cell < 40; cell++) {
@@ -53,13 +56,13 @@ class EditorKeys : public EditorWorld {
             text += found;
         }
         destroy_bitmap(glyph);
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
+        while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
 };
 
-TEST_F(EditorKeys, GridSnapsPAndTheStopsToMultiplesOf16) {
+TEST_F(EditorKeys, GridSnapsPAndTheStopsToMultiplesOf16)
+{
     LevelData.xoff = 100;
     LevelData.yoff = 37;
     key(0x2267);
@@ -89,7 +92,8 @@ TEST_F(EditorKeys, GridSnapsPAndTheStopsToMultiplesOf16) {
     EXPECT_EQ(place_x(), 116);
 }
 
-TEST_F(EditorKeys, NameIsTypedInTheToolBarRow) {
+TEST_F(EditorKeys, NameIsTypedInTheToolBarRow)
+{
     ASSERT_STREQ(LevelData.Name, "Test Level 6");
     key(0x316E);
     ASSERT_EQ(Naming, 1);
@@ -130,7 +134,8 @@ TEST_F(EditorKeys, NameIsTypedInTheToolBarRow) {
     EXPECT_STREQ(LevelData.Name, "ge");
 }
 
-TEST_F(EditorKeys, PagesMoveTheViewWithinTheLevel) {
+TEST_F(EditorKeys, PagesMoveTheViewWithinTheLevel)
+{
     struct Case {
         int key;
         unsigned xoff, yoff, want_x, want_y;
@@ -157,7 +162,8 @@ TEST_F(EditorKeys, PagesMoveTheViewWithinTheLevel) {
     EXPECT_EQ(getpixel(Canvas, 20, 15), 33) << "the view is copied";
 }
 
-TEST_F(EditorKeys, CtrlZUndoesCtrlYAndCtrlShiftZRedo) {
+TEST_F(EditorKeys, CtrlZUndoesCtrlYAndCtrlShiftZRedo)
+{
     click(100, 100);
     click(150, 100);
     key(0x2C1A, KB_CTRL_FLAG);
@@ -175,7 +181,8 @@ TEST_F(EditorKeys, CtrlZUndoesCtrlYAndCtrlShiftZRedo) {
     EXPECT_EQ(LevelData.BlockCount, 2u) << "z and y alone do nothing";
 }
 
-TEST_F(EditorKeys, ReadoutShowsToolKindPositionSizeAndGrid) {
+TEST_F(EditorKeys, ReadoutShowsToolKindPositionSizeAndGrid)
+{
     LevelData.xoff = 100;
     struct Case {
         int item_type, kind, delete_mode, grid, mx, my;
@@ -200,7 +207,8 @@ TEST_F(EditorKeys, ReadoutShowsToolKindPositionSizeAndGrid) {
     }
 }
 
-TEST_F(EditorKeys, PatrolStopsAreMarkedOnTheViewOnly) {
+TEST_F(EditorKeys, PatrolStopsAreMarkedOnTheViewOnly)
+{
     place_enemy(100, 100, 60, 120, 200, 120);
     ASSERT_EQ(LevelData.EnemyCount, 1u);
     // Stops at level (59, 109) and (199, 109): a pin of colour 125 from there down.

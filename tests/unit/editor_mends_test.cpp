@@ -14,19 +14,22 @@
 namespace {
 
 class EditorMends : public EditorWorld {
-  protected:
-    void open(const std::string &path) {
+protected:
+    void open(const std::string &path)
+    {
         capture_stdout([&] { open_level(path.c_str()); });
     }
     // Saves to a scratch file and returns its bytes.
-    std::vector<unsigned char> saved() {
+    std::vector<unsigned char> saved()
+    {
         std::string path = write_level_file(320, 200, 0, 0, {});
         save_level(path.c_str());
         return file_bytes(path);
     }
 };
 
-TEST_F(EditorMends, PlacingAtTheLeftAndTopEdgesClampsToZero) {
+TEST_F(EditorMends, PlacingAtTheLeftAndTopEdgesClampsToZero)
+{
     new_level();
     ItemType = 2;
     click(0, 11);
@@ -47,7 +50,8 @@ TEST_F(EditorMends, PlacingAtTheLeftAndTopEdgesClampsToZero) {
     EXPECT_EQ(e.Stop2y, 0);
 }
 
-TEST_F(EditorMends, OpenedLevelKeepsItsNameAndIdent) {
+TEST_F(EditorMends, OpenedLevelKeepsItsNameAndIdent)
+{
     open(write_level_file(320, 200, 0, 0, {}));
     click(100, 100);
     std::vector<unsigned char> b = saved();
@@ -58,7 +62,8 @@ TEST_F(EditorMends, OpenedLevelKeepsItsNameAndIdent) {
     EXPECT_EQ(b[26], 17);
 }
 
-TEST_F(EditorMends, DeletionForgetsTheLastIndex) {
+TEST_F(EditorMends, DeletionForgetsTheLastIndex)
+{
     new_level(1000, 600);
     click(101, 111);
     click(101, 111);
@@ -75,7 +80,8 @@ TEST_F(EditorMends, DeletionForgetsTheLastIndex) {
     EXPECT_EQ(LastIdent, 0);
 }
 
-TEST_F(EditorMends, UnknownKindsAreKeptAsReadAndNeverShown) {
+TEST_F(EditorMends, UnknownKindsAreKeptAsReadAndNeverShown)
+{
     std::string path =
         write_level_file(320, 200, 0, 0, {{13, 50, 60, 1, 2, 3, 4}, {2, 10, 20, 0, 0, 0, 0}},
                          {{200, 70, 80, 5, 6, 7, 8}}, {{3, 90, 40, 9, 10, 11, 12}});
@@ -103,7 +109,8 @@ TEST_F(EditorMends, UnknownKindsAreKeptAsReadAndNeverShown) {
     EXPECT_EQ(std::vector<unsigned char>(b.begin() + 41, b.end()), records);
 }
 
-TEST_F(EditorMends, NoObjectBeyond65535OfItsKind) {
+TEST_F(EditorMends, NoObjectBeyond65535OfItsKind)
+{
     new_level();
     for (auto [pos, count] : {std::pair{&LevelData.BlockPos, &LevelData.BlockCount},
                               {&LevelData.EnemyPos, &LevelData.EnemyCount},

@@ -63,8 +63,10 @@ TEST_F(EditorOpen, ExistingLevelIsReadDrawnAndMarked)
 {
     // Kind 13, 7 and 3 records are out of range: kept as read, not drawn.
     std::string path = write_level_file(
-        400, 250, 40, 30, {{2, 10, 20, 1, 2, 3, 4}, {13, 5, 5, 5, 5, 5, 5}, {12, 36, 28, 0, 0, 0, 0}},
-        {{7, 1, 1, 1, 1, 1, 1}, {4, 100, 120, 80, 0, 160, 0}}, {{3, 9, 9, 9, 9, 9, 9}, {1, 200, 50, 0, 0, 0, 0}});
+        400, 250, 40, 30,
+        {{2, 10, 20, 1, 2, 3, 4}, {13, 5, 5, 5, 5, 5, 5}, {12, 36, 28, 0, 0, 0, 0}},
+        {{7, 1, 1, 1, 1, 1, 1}, {4, 100, 120, 80, 0, 160, 0}},
+        {{3, 9, 9, 9, 9, 9, 9}, {1, 200, 50, 0, 0, 0, 0}});
     std::string out = capture_stdout([&] { open_level(path.c_str()); });
     EXPECT_EQ(out, "\xC3\x96ppnar en existerande fil\nSkapar bitmaps och allokerar minne\n"
                    "Nollst\xC3\xA4ller minne\nLaddar blockdataLaddar fiendeLaddar sakdata");
@@ -154,7 +156,8 @@ TEST_F(EditorOpen, MissingFileCannotBeOpened)
     int code = 0;
     std::string out = capture_stdout([] { open_level("/nonexistent/dir/x.lev"); }, &code);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(out, "\xC3\x96ppnar en existerande fil\nError!\n  - Cant open file!\nSorry abaout that...");
+    EXPECT_EQ(
+        out, "\xC3\x96ppnar en existerande fil\nError!\n  - Cant open file!\nSorry abaout that...");
 }
 
 } // namespace

@@ -81,10 +81,12 @@ TEST_F(EditorPlace, EnemyTakesItsTwoStopsFromTheNextClicks)
     ActiveEnemy = 3;
     LevelData.xoff = 10;
     mouse(100, 100, 1);
-    script({{100, 100, 0},                 // release of the placing click
-            {60, 100, 0}, {60, 5, 1},      // first stop: a click on the tool bar rows counts
+    script({{100, 100, 0}, // release of the placing click
+            {60, 100, 0},
+            {60, 5, 1}, // first stop: a click on the tool bar rows counts
             {60, 5, 0},
-            {200, 80, 0}, {200, 80, 4},    // second stop: any button
+            {200, 80, 0},
+            {200, 80, 4}, // second stop: any button
             {200, 80, 0}});
     edit_level();
     ASSERT_EQ(LevelData.EnemyCount, 1u);
@@ -272,7 +274,8 @@ TEST_F(EditorPlace, ArraysKeepRoomForTenMore)
         EXPECT_EQ(LevelData.BlockPos[i].x, 19 + i);
     }
     // The ten spare records are there and zero (a sanitizer build checks the room).
-    for (int i = 25; i < 35; i++) EXPECT_EQ(LevelData.BlockPos[i].ident + LevelData.BlockPos[i].x, 0);
+    for (int i = 25; i < 35; i++)
+        EXPECT_EQ(LevelData.BlockPos[i].ident + LevelData.BlockPos[i].x, 0);
     EXPECT_EQ(TempPos, nullptr);
 }
 

@@ -31,10 +31,10 @@ TEST_F(EditorSave, UntouchedNewLevelIsTheFortyOneByteFile)
     new_level();
     std::string path = scratch();
     save_level(path.c_str());
-    const std::vector<unsigned char> want = {
-        'V', 'K', 'L', '1', '0', '0', 'T', 'e', 's', 't', ' ', 'L', 'e', 'v',
-        'e', 'l', ' ', '6', 0,   0,   0,   0,   0,   0,   0,   0,   172, 1,
-        64,  0,   200, 0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
+    const std::vector<unsigned char> want = {'V', 'K', 'L', '1', '0', '0', 'T', 'e', 's', 't', ' ',
+                                             'L', 'e', 'v', 'e', 'l', ' ', '6', 0,   0,   0,   0,
+                                             0,   0,   0,   0,   172, 1,   64,  0,   200, 0,   0,
+                                             0,   0,   0,   0,   0,   0,   0,   0};
     EXPECT_EQ(file_bytes(path), want);
     EXPECT_EQ(files_beside(path), std::vector<std::string>{}) << "no temporary file is left";
 }
@@ -90,7 +90,8 @@ TEST_F(EditorSave, PlacedObjectsAreSavedAndReadBack)
 
 TEST_F(EditorSave, OpenedStopsAndUnknownRecordsAreSavedBack)
 {
-    std::string path = write_level_file(320, 200, 5, 6, {{20, 1, 2, 3, 4, 5, 6}, {3, 7, 8, 9, 10, 11, 12}});
+    std::string path =
+        write_level_file(320, 200, 5, 6, {{20, 1, 2, 3, 4, 5, 6}, {3, 7, 8, 9, 10, 11, 12}});
     capture_stdout([&] { open_level(path.c_str()); });
     save_level(path.c_str());
     std::vector<unsigned char> b = file_bytes(path);

@@ -7,8 +7,8 @@
 #include "editor/state.h"
 #include "editor/view.h"
 #include "editor_fixture.h"
-#include "level/levelmemory.h"
 #include "level/levelfile.h"
+#include "level/levelmemory.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ TEST_F(EditorScroll, ArrowsStepOnePixelWithinTheLevel)
         {10, 0, 0, 0, 1, 0, 0, 10, 0},
         {10, 10, 0, 1, 0, 0, 0, 11, 10},
         {379, 10, 0, 1, 0, 0, 0, 380, 10},
-        {380, 10, 0, 1, 0, 0, 0, 380, 10},  // right end: xoff + 320 = Length
+        {380, 10, 0, 1, 0, 0, 0, 380, 10}, // right end: xoff + 320 = Length
         {10, 299, 0, 0, 0, 1, 0, 10, 300},
-        {10, 300, 0, 0, 0, 1, 0, 10, 300},  // bottom end is Height - 200
-        {10, 10, 1, 1, 0, 0, 0, 10, 10},    // both held: one back, one on
+        {10, 300, 0, 0, 0, 1, 0, 10, 300}, // bottom end is Height - 200
+        {10, 10, 1, 1, 0, 0, 0, 10, 10},   // both held: one back, one on
         {0, 10, 1, 1, 0, 0, 0, 1, 10},
-        {10, 10, 1, 0, 1, 0, 7, 9, 9},      // left and up ignore modifiers
+        {10, 10, 1, 0, 1, 0, 7, 9, 9}, // left and up ignore modifiers
         {10, 10, 0, 1, 0, 1, KB_SHIFT_FLAG, 10, 10},
         {10, 10, 0, 1, 0, 1, KB_ALT_FLAG, 10, 10},
         {10, 10, 0, 1, 0, 1, KB_CTRL_FLAG | KB_SHIFT_FLAG, 10, 10},
@@ -181,7 +181,8 @@ TEST_F(EditorScroll, GrowthIntoRoomGivesWhatOnePixelGrowthGave)
 {
     new_level();
     for (int y = 0; y < 200; y++)
-        for (int x = 0; x < 320; x++) putpixel(LevelData.LevelBitmap, x, y, 1 + (x * 7 + y * 3) % 200);
+        for (int x = 0; x < 320; x++)
+            putpixel(LevelData.LevelBitmap, x, y, 1 + (x * 7 + y * 3) % 200);
     BITMAP *start = create_bitmap(320, 200);
     blit(LevelData.LevelBitmap, start, 0, 0, 0, 0, 320, 200);
     // Held Ctrl+Right for 700 passes and Ctrl+Down for 450: several new rooms.
@@ -242,7 +243,8 @@ TEST_F(EditorScroll, RoomAtTheLargestAreasKeepsSpaceInTheGrowingDirection)
         EXPECT_LE((long long)room->w * room->h, INT_MAX);
         ASSERT_EQ(resize_picture(c.grown_w, c.grown_h), 1);
         EXPECT_EQ(PictureStore, room) << c.w << " x " << c.h << ": grown within its room";
-        for (int i = 0; i < 100; i++) resize_picture(c.w + (c.grown_w - c.w) * (2 + i), c.h + (c.grown_h - c.h) * (2 + i));
+        for (int i = 0; i < 100; i++)
+            resize_picture(c.w + (c.grown_w - c.w) * (2 + i), c.h + (c.grown_h - c.h) * (2 + i));
         EXPECT_EQ(PictureStore, room) << "and further on";
     }
 }

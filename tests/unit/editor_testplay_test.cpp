@@ -29,19 +29,22 @@ std::function<int(int)> OnFrame;
 int Frame = 0;
 int EscapeSent = 0;
 
-int frame_keypressed() {
+int frame_keypressed()
+{
     if (EscapeSent) return 0;
     if (OnFrame(Frame++)) EscapeSent = 1;
     return EscapeSent;
 }
 
-int frame_readkey() {
+int frame_readkey()
+{
     return KEY_ESC << 8 | 27;
 }
 
 class EditorTestPlay : public EditorWorld {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         EditorWorld::SetUp();
         BITMAP **frames[6] = {&Player.Bitmap1, &Player.Bitmap2, &Player.Bitmap3,
                               &Player.Bitmap4, &Player.Bitmap5, &Player.Bitmap6};
@@ -63,7 +66,8 @@ class EditorTestPlay : public EditorWorld {
         Frame = EscapeSent = 0;
         install_keyboard_hooks(frame_keypressed, frame_readkey);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         install_keyboard_hooks(nullptr, nullptr);
         release_test_play();
         MIDASfreeModule(testmod);
@@ -76,10 +80,10 @@ class EditorTestPlay : public EditorWorld {
     }
     // An opened level 700 x 400: a floor, an enemy on it, an item, and an
     // enemy of no known kind.
-    void open_test_level() {
+    void open_test_level()
+    {
         std::vector<FileRec> floor;
-        for (int x = 0; x < 700; x += BlockW)
-            floor.push_back({0, x, 300, 0, 0, 0, 0});
+        for (int x = 0; x < 700; x += BlockW) floor.push_back({0, x, 300, 0, 0, 0, 0});
         std::string path = write_level_file(700, 400, 40, 250, floor,
                                             {{2, 300, 276, 250, 0, 400, 0}, {9, 1, 2, 3, 4, 5, 6}},
                                             {{1, 120, 280, 0, 0, 0, 0}});
@@ -95,7 +99,8 @@ class EditorTestPlay : public EditorWorld {
         BITMAP *picture;
         TItemPos *enemies;
     };
-    static Kept keep() {
+    static Kept keep()
+    {
         Kept k;
         k.bytes = save_bytes();
         k.pixels = picture_pixels();
@@ -107,7 +112,8 @@ class EditorTestPlay : public EditorWorld {
         k.enemies = LevelData.EnemyPos;
         return k;
     }
-    static void expect_kept(const Kept &k) {
+    static void expect_kept(const Kept &k)
+    {
         Kept now = keep();
         EXPECT_EQ(now.bytes, k.bytes);
         EXPECT_TRUE(now.pixels == k.pixels) << "the level picture changed";
@@ -124,7 +130,8 @@ class EditorTestPlay : public EditorWorld {
     }
 };
 
-TEST_F(EditorTestPlay, F5PlaysTheLevelFromItsStartAndChangesNothing) {
+TEST_F(EditorTestPlay, F5PlaysTheLevelFromItsStartAndChangesNothing)
+{
     open_test_level();
     LevelData.xoff = 200;
     LevelData.yoff = 100;
@@ -159,15 +166,15 @@ TEST_F(EditorTestPlay, F5PlaysTheLevelFromItsStartAndChangesNothing) {
     capture_stdout([] { test_play(0); });
     EXPECT_GT(walked, 40) << "the player walked right in the play frames";
     EXPECT_GT(Frame, 80);
-    for (const TSndSample &s : SndSample)
-        EXPECT_NE(s.Sample, 0u) << "the effects are loaded";
+    for (const TSndSample &s : SndSample) EXPECT_NE(s.Sample, 0u) << "the effects are loaded";
     // The last play frame: the status line with the level's name over the view.
     EXPECT_GT(count_colour(Vir1, 0, 0, 8 * 8, 8, 100), 40);
     EXPECT_GT(count_colour(Vir1, 0, 10, 320, 190, 3), 1000) << "the backdrop is tiled";
     expect_kept(before);
 }
 
-TEST_F(EditorTestPlay, ShiftF5StartsAtThePointerAndADeathRestartsThere) {
+TEST_F(EditorTestPlay, ShiftF5StartsAtThePointerAndADeathRestartsThere)
+{
     open_test_level();
     LevelData.xoff = 300;
     LevelData.yoff = 90;
@@ -198,7 +205,8 @@ TEST_F(EditorTestPlay, ShiftF5StartsAtThePointerAndADeathRestartsThere) {
     expect_kept(before);
 }
 
-TEST_F(EditorTestPlay, EffectThatDoesNotLoadRefusesWithAMessage) {
+TEST_F(EditorTestPlay, EffectThatDoesNotLoadRefusesWithAMessage)
+{
     open_test_level();
     Kept before = keep();
     char here[4096];
@@ -215,7 +223,8 @@ TEST_F(EditorTestPlay, EffectThatDoesNotLoadRefusesWithAMessage) {
     EXPECT_EQ(Frame, 1);
 }
 
-TEST_F(EditorTestPlay, TooLittleMemoryRefusesWithAMessage) {
+TEST_F(EditorTestPlay, TooLittleMemoryRefusesWithAMessage)
+{
     open_test_level();
     Kept before = keep();
     // Room for the editor's picture, not for play's three level-sized buffers beside it.

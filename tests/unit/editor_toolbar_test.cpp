@@ -33,21 +33,21 @@ struct Label {
 // Columns that hit each label, from the drawn text (the first column of a
 // label never counts), and what a click there leaves behind.
 const Label Labels[] = {
-    {1, 7, 0, 0, 0, 5, 5, 1},         // T
-    {17, 23, 0, 0, 0, 4, 5, 1},       // < blocks
-    {25, 31, 0, 0, 0, 0, 5, 1},       // - blocks
-    {33, 39, 0, 0, 0, 6, 5, 1},       // > blocks
-    {57, 63, 1, 0, 0, 5, 5, 1},       // E
-    {73, 79, 1, 0, 0, 5, 4, 1},       // < enemies
-    {81, 87, 1, 0, 0, 5, 0, 1},       // - enemies
-    {89, 95, 1, 0, 0, 5, 6, 1},       // > enemies
-    {113, 119, 2, 0, 0, 5, 5, 1},     // I
-    {129, 135, 2, 0, 0, 5, 5, 0},     // < items
-    {137, 143, 2, 0, 0, 5, 5, 0},     // - items
-    {145, 151, 2, 0, 0, 5, 5, 2},     // > items
-    {161, 175, 3, 0, 0, 5, 5, 1},     // PS
-    {185, 231, 1, 1, 0, 5, 5, 1},     // Delete (tool unchanged)
-    {241, 271, 1, 0, 1, 5, 5, 1},     // Exit (tool unchanged)
+    {1, 7, 0, 0, 0, 5, 5, 1},     // T
+    {17, 23, 0, 0, 0, 4, 5, 1},   // < blocks
+    {25, 31, 0, 0, 0, 0, 5, 1},   // - blocks
+    {33, 39, 0, 0, 0, 6, 5, 1},   // > blocks
+    {57, 63, 1, 0, 0, 5, 5, 1},   // E
+    {73, 79, 1, 0, 0, 5, 4, 1},   // < enemies
+    {81, 87, 1, 0, 0, 5, 0, 1},   // - enemies
+    {89, 95, 1, 0, 0, 5, 6, 1},   // > enemies
+    {113, 119, 2, 0, 0, 5, 5, 1}, // I
+    {129, 135, 2, 0, 0, 5, 5, 0}, // < items
+    {137, 143, 2, 0, 0, 5, 5, 0}, // - items
+    {145, 151, 2, 0, 0, 5, 5, 2}, // > items
+    {161, 175, 3, 0, 0, 5, 5, 1}, // PS
+    {185, 231, 1, 1, 0, 5, 5, 1}, // Delete (tool unchanged)
+    {241, 271, 1, 0, 1, 5, 5, 1}, // Exit (tool unchanged)
 };
 
 TEST_F(EditorToolBar, EveryColumnHitsItsLabelOrNothing)
@@ -124,7 +124,8 @@ TEST_F(EditorToolBar, PressedLabelIsHighlightedUntilTheRelease)
     };
     tool_bar();
     EXPECT_GT(HeldHighlight, 50);
-    EXPECT_EQ(count_colour(Canvas, 184, 0, 48, 8, 240), 0) << "the highlight is gone after the release";
+    EXPECT_EQ(count_colour(Canvas, 184, 0, 48, 8, 240), 0)
+        << "the highlight is gone after the release";
     EXPECT_GT(count_colour(Canvas, 184, 0, 48, 8, 250), 50);
 }
 

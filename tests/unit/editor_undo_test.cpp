@@ -25,8 +25,9 @@ struct State {
 };
 
 class EditorUndo : public EditorWorld {
-  protected:
-    static State capture() {
+protected:
+    static State capture()
+    {
         return {save_bytes(), picture_pixels(), LevelData.LevelBitmap->w, LevelData.LevelBitmap->h};
     }
     struct Action {
@@ -34,23 +35,25 @@ class EditorUndo : public EditorWorld {
         std::function<void()> run;
     };
 
-    static void view(unsigned xoff, unsigned yoff) {
+    static void view(unsigned xoff, unsigned yoff)
+    {
         LevelData.xoff = xoff;
         LevelData.yoff = yoff;
     }
     // Ctrl with Right and/or Down held for `passes` passes of the scroll rules.
-    static void hold_growth(int right, int down, int passes) {
+    static void hold_growth(int right, int down, int passes)
+    {
         key_shifts = KB_CTRL_FLAG;
         LevelData.xinc = right;
         LevelData.yinc = down;
-        for (int i = 0; i < passes; i++)
-            scroll_view();
+        for (int i = 0; i < passes; i++) scroll_view();
         LevelData.xinc = LevelData.yinc = 0;
         key_shifts = 0;
         scroll_view();
     }
     // The left button held in delete mode over each point in turn, then let go.
-    static void drag_delete(std::vector<std::pair<int, int>> points) {
+    static void drag_delete(std::vector<std::pair<int, int>> points)
+    {
         Delete = 1;
         for (auto [x, y] : points) {
             mouse(x, y, 1);
@@ -61,7 +64,8 @@ class EditorUndo : public EditorWorld {
         Delete = 0;
     }
     // Runs the actions, keeping the state before the first and after each.
-    std::vector<State> run(const std::vector<Action> &actions) {
+    std::vector<State> run(const std::vector<Action> &actions)
+    {
         std::vector<State> states{capture()};
         for (const Action &a : actions) {
             a.run();
@@ -71,7 +75,8 @@ class EditorUndo : public EditorWorld {
         return states;
     }
     // Checks that the level is now in state s.
-    static void expect_state(const State &s, const std::string &where) {
+    static void expect_state(const State &s, const std::string &where)
+    {
         State now = capture();
         EXPECT_EQ(now.bytes, s.bytes) << where;
         EXPECT_EQ(now.w, s.w) << where;
@@ -80,7 +85,8 @@ class EditorUndo : public EditorWorld {
     }
     // Walks a sequence of undos (-1) and redos (+1) from state `at`,
     // checking the state after each; returns the state reached.
-    static size_t walk(const std::vector<State> &states, size_t at, const std::vector<int> &moves) {
+    static size_t walk(const std::vector<State> &states, size_t at, const std::vector<int> &moves)
+    {
         for (size_t i = 0; i < moves.size(); i++) {
             int moved = moves[i] < 0 ? undo_step() : redo_step();
             size_t want =
@@ -94,7 +100,8 @@ class EditorUndo : public EditorWorld {
     }
 };
 
-TEST_F(EditorUndo, OpenedLevelThroughPlacingDeletingStartAndGrowth) {
+TEST_F(EditorUndo, OpenedLevelThroughPlacingDeletingStartAndGrowth)
+{
     // The PS box covers block 1; block 2 reaches past the right edge and
     // block 3 lies beyond it; block 4 is of no known kind.
     std::string path =
@@ -171,7 +178,8 @@ TEST_F(EditorUndo, OpenedLevelThroughPlacingDeletingStartAndGrowth) {
     walk(states, at, {-1, -1, -1, +1, -1, -1, +1, +1, +1, -1, -1, -1, -1, -1, -1, -1, +1, +1, -1});
 }
 
-TEST_F(EditorUndo, NewActionAfterUndosDropsTheRedoSteps) {
+TEST_F(EditorUndo, NewActionAfterUndosDropsTheRedoSteps)
+{
     new_level();
     click(101, 101);
     click(151, 101);
@@ -189,7 +197,8 @@ TEST_F(EditorUndo, NewActionAfterUndosDropsTheRedoSteps) {
     EXPECT_NE(two.bytes, other.bytes);
 }
 
-TEST_F(EditorUndo, NewLevelsFirstRebuildDrawsTheMarkerAndUndoTakesItAway) {
+TEST_F(EditorUndo, NewLevelsFirstRebuildDrawsTheMarkerAndUndoTakesItAway)
+{
     new_level();
     std::vector<State> states = run({
         {"block over the marker's place", [] { click(5, 15); }},
@@ -203,7 +212,8 @@ TEST_F(EditorUndo, NewLevelsFirstRebuildDrawsTheMarkerAndUndoTakesItAway) {
     walk(states, 2, {-1, -1, +1, +1});
 }
 
-TEST_F(EditorUndo, RenameIsAStepToo) {
+TEST_F(EditorUndo, RenameIsAStepToo)
+{
     new_level();
     Naming = 1;
     start_naming();

@@ -16,7 +16,10 @@ struct ExitCalled {
 
 // Installs an exit hook that throws ExitCalled for the scope's lifetime.
 struct CatchExits {
-    CatchExits() { ExitHook = [](int code) { throw ExitCalled{code}; }; }
+    CatchExits()
+    {
+        ExitHook = [](int code) { throw ExitCalled{code}; };
+    }
     ~CatchExits() { ExitHook = nullptr; }
 };
 

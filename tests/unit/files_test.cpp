@@ -15,14 +15,12 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 
 // A scratch tree: an empty current directory and an installed prefix whose
 // program is prefix/games/vkgame; the test runs inside the current directory.
-class FilesTest : public ::testing::Test
-{
-  protected:
+class FilesTest : public ::testing::Test {
+protected:
     fs::path home, root, cwd, games, data;
 
     void SetUp() override

@@ -11,10 +11,10 @@ TEST(KeyCodes, LibraryKeysBecomePcScanCodes)
 {
     struct {
         int allegro, pc;
-    } cases[] = {{KEY_ESC, 0x01}, {KEY_E, 0x12}, {KEY_S, 0x1F}, {KEY_F, 0x21}, {KEY_B, 0x30},
-                 {KEY_D, 0x20},   {KEY_UP, 0x48}, {KEY_8_PAD, 0x48}, {KEY_DOWN, 0x50},
-                 {KEY_2_PAD, 0x50}, {KEY_LEFT, 0x4B}, {KEY_4_PAD, 0x4B}, {KEY_RIGHT, 0x4D},
-                 {KEY_6_PAD, 0x4D}, {KEY_ENTER, 0x1C}, {0, 0}};
+    } cases[] = {{KEY_ESC, 0x01},   {KEY_E, 0x12},     {KEY_S, 0x1F},     {KEY_F, 0x21},
+                 {KEY_B, 0x30},     {KEY_D, 0x20},     {KEY_UP, 0x48},    {KEY_8_PAD, 0x48},
+                 {KEY_DOWN, 0x50},  {KEY_2_PAD, 0x50}, {KEY_LEFT, 0x4B},  {KEY_4_PAD, 0x4B},
+                 {KEY_RIGHT, 0x4D}, {KEY_6_PAD, 0x4D}, {KEY_ENTER, 0x1C}, {0, 0}};
     for (auto c : cases) EXPECT_EQ(pc_scancode(c.allegro), c.pc) << "key " << c.allegro;
     EXPECT_EQ(pc_keycode(KEY_ESC << 8 | 27), 283);
     EXPECT_EQ(pc_keycode(KEY_B << 8 | 'b'), 12386);
@@ -23,7 +23,7 @@ TEST(KeyCodes, LibraryKeysBecomePcScanCodes)
 }
 
 class KeyReleaseTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { reset_globals(); }
     static void press(int code) { KeyRelease(code); }
     static void release(int code) { KeyRelease(code | 0x80); }
@@ -73,7 +73,9 @@ TEST_F(KeyReleaseTest, EditorArrowsAreScrollRequests)
     struct {
         int code;
         std::atomic<int> *flag;
-    } arrows[] = {{0x4B, &LevelData.xdec}, {0x4D, &LevelData.xinc}, {0x48, &LevelData.ydec},
+    } arrows[] = {{0x4B, &LevelData.xdec},
+                  {0x4D, &LevelData.xinc},
+                  {0x48, &LevelData.ydec},
                   {0x50, &LevelData.yinc}};
     for (auto a : arrows) {
         press(a.code);

@@ -37,8 +37,8 @@ Bytes level_bytes(unsigned w, unsigned h, unsigned px, unsigned py, const std::v
     std::string name = "Hill Country";
     for (int i = 0; i < 20; i++) b.push_back(i < (int)name.size() ? name[i] : 0);
     b.push_back(172);
-    for (unsigned v : {w, h, (unsigned)blocks.size(), (unsigned)enemies.size(),
-                       (unsigned)items.size(), px, py})
+    for (unsigned v :
+         {w, h, (unsigned)blocks.size(), (unsigned)enemies.size(), (unsigned)items.size(), px, py})
         put_word(b, v);
     for (const auto *section : {&blocks, &enemies, &items})
         for (const Rec &r : *section) {
@@ -51,8 +51,8 @@ Bytes level_bytes(unsigned w, unsigned h, unsigned px, unsigned py, const std::v
 std::string write_temp(const Bytes &b)
 {
     static int n = 0;
-    std::string path = "/tmp/vklevel_test_" + std::to_string(getpid()) + "_" +
-                       std::to_string(n++) + ".lev";
+    std::string path =
+        "/tmp/vklevel_test_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".lev";
     std::ofstream(path, std::ios::binary).write((const char *)b.data(), b.size());
     return path;
 }
@@ -66,7 +66,7 @@ Bytes read_file(const std::string &path)
 // Block kinds as plain 16 x 16 squares of colour k + 1; kind 1 has a
 // transparent (colour 0) left half. The backdrop encodes its own coordinates.
 class LevelTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_globals();
@@ -78,7 +78,8 @@ class LevelTest : public ::testing::Test {
         rectfill(Texture[1].Bitmap, 0, 0, 7, 15, 0);
         LevelData.Background = create_bitmap(320, 200);
         for (int y = 0; y < 200; y++)
-            for (int x = 0; x < 320; x++) putpixel(LevelData.Background, x, y, backdrop_colour(x, y));
+            for (int x = 0; x < 320; x++)
+                putpixel(LevelData.Background, x, y, backdrop_colour(x, y));
     }
     void TearDown() override
     {
@@ -95,7 +96,10 @@ class LevelTest : public ::testing::Test {
         paths.push_back(write_temp(b));
         return capture_stdout([&] { load_level(paths.back().c_str()); }, code);
     }
-    int mask_at(unsigned x, unsigned y) { return LevelData.LevelMask[y * LevelData.Length + x].mask; }
+    int mask_at(unsigned x, unsigned y)
+    {
+        return LevelData.LevelMask[y * LevelData.Length + x].mask;
+    }
 
     std::vector<std::string> paths;
 };
@@ -114,8 +118,9 @@ TEST_F(LevelTest, HeaderRecordsAndProgressLines)
     EXPECT_EQ(Player.StartX, 30u);
     EXPECT_EQ(Player.StartY, 60u);
     const TItemPos &blk = LevelData.BlockPos[1];
-    EXPECT_EQ((std::vector<int>{blk.ident, blk.x, blk.y, blk.Stop1x, blk.Stop1y, blk.Stop2x, blk.Stop2y}),
-              (std::vector<int>{6, 16, 200, 1, 2, 3, 4}));
+    EXPECT_EQ(
+        (std::vector<int>{blk.ident, blk.x, blk.y, blk.Stop1x, blk.Stop1y, blk.Stop2x, blk.Stop2y}),
+        (std::vector<int>{6, 16, 200, 1, 2, 3, 4}));
     const TItemPos &e = LevelData.EnemyPos[0];
     EXPECT_EQ((std::vector<int>{e.ident, e.x, e.y, e.StartX, e.StartY, e.xdec, e.xinc, e.WalkDelay,
                                 e.Visible, e.Stop1x, e.Stop2x}),
@@ -127,8 +132,11 @@ TEST_F(LevelTest, HeaderRecordsAndProgressLines)
 
 TEST_F(LevelTest, OutOfRangeKindsAreSkippedWholeAndLaterRecordsStayAligned)
 {
-    Bytes b = level_bytes(320, 200, 0, 0, {{0, 10, 20, 0, 0, 0, 0}, {13, 99, 99, 9, 9, 9, 9}, {2, 30, 40, 5, 6, 7, 8}},
-                          {{7, 1, 1, 1, 1, 1, 1}, {6, 70, 80, 0, 0, 0, 0}}, {{3, 2, 2, 2, 2, 2, 2}, {0, 5, 5, 0, 0, 0, 0}});
+    Bytes b =
+        level_bytes(320, 200, 0, 0,
+                    {{0, 10, 20, 0, 0, 0, 0}, {13, 99, 99, 9, 9, 9, 9}, {2, 30, 40, 5, 6, 7, 8}},
+                    {{7, 1, 1, 1, 1, 1, 1}, {6, 70, 80, 0, 0, 0, 0}},
+                    {{3, 2, 2, 2, 2, 2, 2}, {0, 5, 5, 0, 0, 0, 0}});
     std::string out = load(b);
     EXPECT_NE(out.find("block\n..\n"), std::string::npos);
     EXPECT_NE(out.find("fiender\n.\n"), std::string::npos);
@@ -155,9 +163,12 @@ TEST_F(LevelTest, BadFilesEndWithTheirMessage)
         {"magic broken by a newline", Bytes{'V', 'K', '\n', 'L', '1', '0', '0'}, "Wrong filetype!"},
         {"shorter than the magic", Bytes{'V', 'K', 'L'}, "Wrong filetype!"},
         {"empty", Bytes{}, "Wrong filetype!"},
-        {"ends in the name", Bytes(good.begin(), good.begin() + 6), "The level file ends too early!"},
-        {"ends before the ident", Bytes(good.begin(), good.begin() + 26), "The level file ends too early!"},
-        {"ends in the header", Bytes(good.begin(), good.begin() + 40), "The level file ends too early!"},
+        {"ends in the name", Bytes(good.begin(), good.begin() + 6),
+         "The level file ends too early!"},
+        {"ends before the ident", Bytes(good.begin(), good.begin() + 26),
+         "The level file ends too early!"},
+        {"ends in the header", Bytes(good.begin(), good.begin() + 40),
+         "The level file ends too early!"},
         {"ends in a record", Bytes(good.begin(), good.begin() + 41 + 13 + 5),
          "The level file is shorter than its object counts say!"},
         {"no width", level_bytes(0, 200, 0, 0, {}), "The level has no width or height!"},
@@ -168,7 +179,8 @@ TEST_F(LevelTest, BadFilesEndWithTheirMessage)
         std::string out = load(c.bytes, &code);
         EXPECT_EQ(code, 1) << c.what;
         std::string tail = std::string("Error!\n  - ") + c.message + "\nSorry abaout that...";
-        EXPECT_TRUE(out.size() >= tail.size() && out.compare(out.size() - tail.size(), tail.size(), tail) == 0)
+        EXPECT_TRUE(out.size() >= tail.size() &&
+                    out.compare(out.size() - tail.size(), tail.size(), tail) == 0)
             << c.what << ": " << out;
         unload_level();
     }
@@ -209,7 +221,8 @@ TEST_F(LevelTest, MaskFollowsTheDrawnPixels)
 {
     // Kind 1 is transparent on its left half; a kind-0 block overlaps it from
     // the left; a block at the bottom right is clipped by the level's edges.
-    load(level_bytes(64, 48, 0, 0, {{1, 20, 10, 0, 0, 0, 0}, {0, 12, 10, 0, 0, 0, 0}, {2, 56, 40, 0, 0, 0, 0}}));
+    load(level_bytes(64, 48, 0, 0,
+                     {{1, 20, 10, 0, 0, 0, 0}, {0, 12, 10, 0, 0, 0, 0}, {2, 56, 40, 0, 0, 0, 0}}));
     std::vector<std::pair<int, int>> solid_rows;
     for (unsigned x = 0; x < 64; x++) {
         int want = (x >= 12 && x < 28) || (x >= 28 && x < 36);
@@ -230,8 +243,10 @@ TEST_F(LevelTest, MaskFollowsTheDrawnPixels)
 TEST_F(LevelTest, EmptySectionsStillHaveArrays)
 {
     std::string out = load(level_bytes(320, 200, 5, 6, {}));
-    EXPECT_NE(out.find("block\n\nLaddar koordinater till fiender\n\nLaddar koordinater till saker\n\nSkapar"),
-              std::string::npos);
+    EXPECT_NE(
+        out.find(
+            "block\n\nLaddar koordinater till fiender\n\nLaddar koordinater till saker\n\nSkapar"),
+        std::string::npos);
     EXPECT_NE(LevelData.BlockPos, nullptr);
     EXPECT_NE(LevelData.EnemyPos, nullptr);
     EXPECT_NE(LevelData.ItemPos, nullptr);
@@ -265,8 +280,8 @@ TEST_F(SaveTest, NewLevelIsTheFortyOneByteFile)
     save_level(path.c_str());
     LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
     Bytes want = {'V', 'K', 'L', '1', '0', '0', 'T', 'e', 's', 't', ' ', 'L', 'e', 'v',
-                  'e', 'l', ' ', '6', 0, 0, 0, 0, 0, 0, 0, 0, 172, 1, 64, 0, 200,
-                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                  'e', 'l', ' ', '6', 0,   0,   0,   0,   0,   0,   0,   0,   172, 1,
+                  64,  0,   200, 0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
     EXPECT_EQ(read_file(path), want);
     EXPECT_EQ(files_beside(path), std::vector<std::string>{}) << "no temporary file is left";
 }

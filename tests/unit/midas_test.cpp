@@ -69,7 +69,8 @@ Wave read_wave(const std::string &path)
             wave.Rate = le(body + 4, 4);
             wave.Bits = le(body + 14, 2);
         } else if (!memcmp(&bytes[at], "data", 4) && wave.Bits == 16) {
-            for (size_t i = 0; i + 1 < avail; i += 2) wave.Samples.push_back((int16_t)le(body + i, 2));
+            for (size_t i = 0; i + 1 < avail; i += 2)
+                wave.Samples.push_back((int16_t)le(body + i, 2));
         } else if (!memcmp(&bytes[at], "data", 4) && wave.Bits == 8) {
             for (size_t i = 0; i < avail; i++) wave.Samples.push_back((body[i] - 128) * 256);
         }
@@ -195,14 +196,10 @@ TEST_F(MidasTest, WavWriterRecordsMusicAndEffects)
             EXPECT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, c.Volume, c.Pan), 0u);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(c.DriveMs));
-        if (music) {
-            EXPECT_EQ(MIDASstopModule(music), 1);
-        }
+        if (music) { EXPECT_EQ(MIDASstopModule(music), 1); }
         EXPECT_EQ(MIDASfreeModule(module), 1);
         EXPECT_EQ(MIDASclose(), 1);
-        if (sample) {
-            EXPECT_EQ(MIDASfreeSample(sample), 1);
-        }
+        if (sample) { EXPECT_EQ(MIDASfreeSample(sample), 1); }
 
         Wave out = read_wave(path);
         ASSERT_EQ(out.Channels, 2);
@@ -296,8 +293,9 @@ TEST_F(MidasTest, MissingOrWrongFilesFailWithAMessage)
     EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()),
               std::string("no_such_file.wav: ") + MikMod_strerror(MMERR_OPENING_FILE));
     EXPECT_EQ(MIDASloadWaveSample("testmod.mod", 0), 0u);
-    EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()),
-              std::string("testmod.mod: Not a sound the game can play: it is not a RIFF WAVE file"));
+    EXPECT_EQ(
+        MIDASgetErrorMessage(MIDASgetLastError()),
+        std::string("testmod.mod: Not a sound the game can play: it is not a RIFF WAVE file"));
     EXPECT_EQ(MIDASloadModule("Snd1.wav"), nullptr);
     EXPECT_EQ(std::string(MIDASgetErrorMessage(MIDASgetLastError())).rfind("Snd1.wav: ", 0), 0u);
     EXPECT_EQ(MIDASplaySample(12345, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
@@ -444,13 +442,16 @@ TEST_F(MidasTest, ADeviceWhoseProbingAbortsFallsBackToTheSilentOne)
                     printed == "No sound device could be opened: the game runs without sound.\n")
             << printed;
     }
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 // Records the module played for 120 mixer updates, held by a pause for
 // `held` updates after the first 60; returns the recording.
-Wave record_with_pause(const std::string &path, int held) {
+Wave record_with_pause(const std::string &path, int held)
+{
     MIDASstartup();
     MIDASinit();
     MIDASopenChannels(9);
@@ -459,25 +460,23 @@ Wave record_with_pause(const std::string &path, int held) {
     MIDASmodulePlayHandle music = MIDASplayModule(module, 1);
     const MODULE *mod = static_cast<const MODULE *>(module);
     // No timer runs here, so the mixer is fed directly.
-    for (int i = 0; i < 60; i++)
-        MikMod_Update();
+    for (int i = 0; i < 60; i++) MikMod_Update();
     if (held) {
         EXPECT_EQ(MIDASpauseModule(music + 1), 0) << "a wrong handle";
         EXPECT_EQ(MIDASpauseModule(music), 1);
         const int pos = mod->sngpos, row = mod->patpos;
-        for (int i = 0; i < held; i++)
-            MikMod_Update();
+        for (int i = 0; i < held; i++) MikMod_Update();
         EXPECT_EQ(mod->sngpos, pos);
         EXPECT_EQ(mod->patpos, row);
         EXPECT_EQ(MIDASresumeModule(music), 1);
     }
-    for (int i = 0; i < 60; i++)
-        MikMod_Update();
+    for (int i = 0; i < 60; i++) MikMod_Update();
     MIDASclose();
     return read_wave(path);
 }
 
-TEST_F(MidasTest, APausedModuleGoesOnWhereItStood) {
+TEST_F(MidasTest, APausedModuleGoesOnWhereItStood)
+{
     Wave plain = record_with_pause(record_to("plain.wav"), 0);
     Wave paused = record_with_pause(record_to("paused.wav"), 40);
     ASSERT_GT(plain.frames(), 0u);
@@ -487,4 +486,4 @@ TEST_F(MidasTest, APausedModuleGoesOnWhereItStood) {
         << paused.frames() << " with the pause";
 }
 
-}  // namespace
+} // namespace

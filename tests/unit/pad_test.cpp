@@ -13,7 +13,8 @@
 
 namespace {
 
-TEST(WindowKeys, FullscreenAndPause) {
+TEST(WindowKeys, FullscreenAndPause)
+{
     EXPECT_TRUE(fullscreen_key(KEY_F11, 0));
     EXPECT_TRUE(fullscreen_key(KEY_F11, KB_ALT_FLAG));
     EXPECT_TRUE(fullscreen_key(KEY_ENTER, KB_ALT_FLAG));
@@ -37,21 +38,22 @@ TEST(WindowKeys, FullscreenAndPause) {
 // triggers and the right stick in pairs, the d-pad as the last pair;
 // eleven buttons, start the eighth.
 class Pad : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         reset_globals();
         joyen = 1;
         std::memset(&joy[0], 0, sizeof joy[0]);
         joy[0].num_sticks = 4;
-        for (int s = 0; s < 4; s++)
-            joy[0].stick[s].num_axis = 2;
+        for (int s = 0; s < 4; s++) joy[0].stick[s].num_axis = 2;
         joy[0].num_buttons = 11;
         num_joysticks = 1;
         pause_requests();
         // Keys that earlier tests left pressed let go of their holds.
         for (int code : {0x1F, 0x21, 0x4B, 0x4D}) KeyRelease(code | 0x80);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::memset(&joy[0], 0, sizeof joy[0]);
         joy[0].num_sticks = 4;
         frame();
@@ -61,17 +63,20 @@ class Pad : public ::testing::Test {
         reset_globals();
     }
     // The start of a play frame: input read, pad polled and mapped.
-    static void frame() {
+    static void frame()
+    {
         gKey = 0;
         get_input();
     }
-    static void stick(int s, int left, int right) {
+    static void stick(int s, int left, int right)
+    {
         joy[0].stick[s].axis[0].d1 = left;
         joy[0].stick[s].axis[0].d2 = right;
     }
 };
 
-TEST_F(Pad, StickAndDpadAreTheArrowKeys) {
+TEST_F(Pad, StickAndDpadAreTheArrowKeys)
+{
     for (int s : {0, 3}) {
         SCOPED_TRACE(s == 0 ? "left stick" : "d-pad");
         stick(s, 1, 0);
@@ -96,7 +101,8 @@ TEST_F(Pad, StickAndDpadAreTheArrowKeys) {
     EXPECT_EQ(Player.xinc, 0);
 }
 
-TEST_F(Pad, PadAndKeysHoldEachOther) {
+TEST_F(Pad, PadAndKeysHoldEachOther)
+{
     KeyRelease(0x1F); // S held
     stick(0, 1, 0);
     frame();
@@ -127,7 +133,8 @@ TEST_F(Pad, PadAndKeysHoldEachOther) {
     EXPECT_EQ(Player.xdec, 0) << "the release of Left let go of S's hold too";
 }
 
-TEST_F(Pad, FirstButtonJumpsAsUpDoes) {
+TEST_F(Pad, FirstButtonJumpsAsUpDoes)
+{
     Player.x = 40;
     Player.y = 90;
     Player.fall = 1;
@@ -153,7 +160,8 @@ TEST_F(Pad, FirstButtonJumpsAsUpDoes) {
     EXPECT_EQ(Player.jump, 0) << "no jump while paused, from the pad or the keys";
 }
 
-TEST_F(Pad, StartButtonIsThePauseKey) {
+TEST_F(Pad, StartButtonIsThePauseKey)
+{
     joy[0].button[7].b = 1;
     frame();
     frame();
@@ -166,7 +174,8 @@ TEST_F(Pad, StartButtonIsThePauseKey) {
     EXPECT_EQ(Player.jump, 0);
 }
 
-TEST_F(Pad, NoPadOrTheEditorChangesNothing) {
+TEST_F(Pad, NoPadOrTheEditorChangesNothing)
+{
     stick(0, 1, 0);
     joy[0].button[0].b = 1;
     joy[0].button[7].b = 1;

@@ -28,13 +28,15 @@ const int Escape = KEY_ESC << 8 | 27;
 KEYBOARD_DRIVER NoKeyboard{};
 
 class PauseTest : public PlayWorld {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         PlayWorld::SetUp();
         keyboard_driver = &NoKeyboard;
         clear_keybuf();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         clear_keybuf();
         keyboard_driver = nullptr;
         PlayWorld::TearDown();
@@ -42,7 +44,8 @@ class PauseTest : public PlayWorld {
 
     // A floor, a walking enemy and an item in view; the player stands,
     // blinking after a hit.
-    void build() {
+    void build()
+    {
         make_level(640, 200, {{0, 180, 640, 20}}, 1, 1);
         put_player(40, 180 - 24);
         put_enemy(0, 2, 200, 180 - 16, 120, 300);
@@ -54,13 +57,13 @@ class PauseTest : public PlayWorld {
 
     // Plays the keys, one a frame, then Escape; the refresh thread presses
     // a jump key once play is paused, as the keyboard's thread would.
-    void play(const std::vector<int> &keys) {
+    void play(const std::vector<int> &keys)
+    {
         PlayWorld::TearDown();
         PlayWorld::SetUp();
         build();
         Player.xinc = 1;
-        for (int k : keys)
-            simulate_keypress(k);
+        for (int k : keys) simulate_keypress(k);
         simulate_keypress(Escape);
         std::atomic<int> stop{0}, jumped{0};
         std::thread refresh([&] {
@@ -77,25 +80,25 @@ class PauseTest : public PlayWorld {
     }
 
     // What play has made of the level: every moving part and the frame.
-    std::vector<long> state() const {
+    std::vector<long> state() const
+    {
         std::vector<long> s = {Player.x,       Player.y,           Player.jump,       Player.fall,
                                JumpPathNum,    Player.Blink,       Player.BlinkCount, Player.fot,
                                FotChange,      (long)Player.Score, Player.Health,     Player.Dir,
                                LevelData.xoff, LevelData.yoff};
         for (const TItemPos &e : enemies)
             s.insert(s.end(), {e.x, e.y, e.Dir, e.WalkDelay, e.Visible, e.xdec, e.xinc, e.Py});
-        for (const TItemPos &t : items)
-            s.insert(s.end(), {t.Visible, t.Py, t.PyDel});
+        for (const TItemPos &t : items) s.insert(s.end(), {t.Visible, t.Py, t.PyDel});
         for (int y = 0; y < 200; y++)
-            for (int x = 0; x < 320; x++)
-                s.push_back(Vir1->line[y][x]);
+            for (int x = 0; x < 320; x++) s.push_back(Vir1->line[y][x]);
         return s;
     }
 
     int JumpedWhilePaused = 0;
 };
 
-TEST_F(PauseTest, APauseLeavesOutOnlyThePausedFrames) {
+TEST_F(PauseTest, APauseLeavesOutOnlyThePausedFrames)
+{
     // 30 frames with other keys, then the Escape frame: 31 updates.
     play(std::vector<int>(30, Other));
     const std::vector<long> plain = state();
@@ -115,7 +118,8 @@ TEST_F(PauseTest, APauseLeavesOutOnlyThePausedFrames) {
     EXPECT_EQ(PlayPaused, 0);
 }
 
-TEST_F(PauseTest, EscapeEndsAPausedGame) {
+TEST_F(PauseTest, EscapeEndsAPausedGame)
+{
     std::vector<int> keys(5, Other);
     keys.push_back(P);
     keys.insert(keys.end(), 3, Other);

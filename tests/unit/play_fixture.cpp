@@ -33,8 +33,8 @@ void PlayWorld::SetUp()
 
 void PlayWorld::TearDown()
 {
-    BITMAP *all[] = {Player.Bitmap1, Player.Bitmap2, Player.Bitmap3, Player.Bitmap4,
-                     LevelData.LevelBitmap, LevelData.LevelBackgr, Vir1, screen};
+    BITMAP *all[] = {Player.Bitmap1,        Player.Bitmap2,        Player.Bitmap3, Player.Bitmap4,
+                     LevelData.LevelBitmap, LevelData.LevelBackgr, Vir1,           screen};
     for (BITMAP *b : all)
         if (b) destroy_bitmap(b);
     for (int k = 0; k < 7; k++) {

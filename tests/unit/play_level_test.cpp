@@ -42,7 +42,8 @@ struct ShippedLevel {
     Depth depth;
 };
 
-void PrintTo(const ShippedLevel &level, std::ostream *os) {
+void PrintTo(const ShippedLevel &level, std::ostream *os)
+{
     *os << level.file;
 }
 
@@ -97,7 +98,8 @@ struct Snapshot {
     std::vector<std::array<int, 3>> items;
 };
 
-Snapshot save() {
+Snapshot save()
+{
     Snapshot s{Player.x,
                Player.y,
                Player.xinc,
@@ -125,7 +127,8 @@ Snapshot save() {
     return s;
 }
 
-void restore(const Snapshot &s) {
+void restore(const Snapshot &s)
+{
     Player.x = s.x;
     Player.y = s.y;
     Player.xinc = s.xinc;
@@ -151,27 +154,34 @@ void restore(const Snapshot &s) {
     }
 }
 
-long player_lx() {
+long player_lx()
+{
     return static_cast<long>(Player.x) + LevelData.xoff;
 }
-long player_ly() {
+long player_ly()
+{
     return static_cast<long>(Player.y) + LevelData.yoff - 10;
 }
-long player_w() {
+long player_w()
+{
     return Player.Bitmap1->w;
 }
-long player_h() {
+long player_h()
+{
     return Player.Bitmap1->h;
 }
-long right_end() {
+long right_end()
+{
     return LevelData.Length - player_w();
 }
-int standing() {
+int standing()
+{
     return Player.fall == 0 && Player.jump == 0;
 }
 
 // One play frame; with draw 0 the level view (pure drawing) is skipped.
-void frame(int draw) {
+void frame(int draw)
+{
     if (draw) update_level();
     update_items();
     update_enemies();
@@ -181,7 +191,8 @@ void frame(int draw) {
 
 // The gap in pixels between two boxes, the larger of the gaps along the two
 // axes; 0 where they touch or overlap.
-long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long bh) {
+long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long bh)
+{
     const long dx = std::max({0L, bx - (ax + aw), ax - (bx + bw)});
     const long dy = std::max({0L, by - (ay + ah), ay - (by + bh)});
     return std::max(dx, dy);
@@ -189,14 +200,16 @@ long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long
 
 // The gap between the player's box at (x, y) and an enemy's patrol: the
 // enemy's box swept from one stop to the other.
-long patrol_gap(long x, long y, const TItemPos &e) {
+long patrol_gap(long x, long y, const TItemPos &e)
+{
     const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
     return box_gap(x, y, player_w(), player_h(), left, e.StartY - 10, right - left,
                    Enemy[e.ident].Bitmap1->h);
 }
 
 // The smallest gap between the player's box and a living enemy's box.
-long enemy_gap() {
+long enemy_gap()
+{
     long best = 1L << 30;
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
         const TItemPos &e = LevelData.EnemyPos[i];
@@ -209,21 +222,23 @@ long enemy_gap() {
 }
 
 // 1 if no cell of the player's box, placed at (x, y), is solid.
-int free_at(long x, long y) {
+int free_at(long x, long y)
+{
     for (long r = 0; r < player_h(); r++)
         if (probe_row(x, y + r, player_w())) return 0;
     return 1;
 }
 
-int box_free() {
+int box_free()
+{
     return free_at(player_lx(), player_ly());
 }
 
 // Free rows above the player's head, counted up to Slip.
-int head_room() {
+int head_room()
+{
     int d = 0;
-    while (d < Slip && !probe_row(player_lx(), player_ly() - 1 - d, player_w()))
-        d++;
+    while (d < Slip && !probe_row(player_lx(), player_ly() - 1 - d, player_w())) d++;
     return d;
 }
 
@@ -233,16 +248,16 @@ int head_room() {
 // the player can take is shorter, so the searches head for their goals by
 // these distances, round walls and down shafts.
 class FlightMap {
-  public:
+public:
     FlightMap(long x, long y)
         : cols((LevelData.Length + 15) / 16), rows((LevelData.Height + 15) / 16),
-          dist(cols * rows, Far) {
+          dist(cols * rows, Far)
+    {
         std::vector<char> open(cols * rows);
         for (long c = 0; c < cols; c++)
             for (long r = 0; r < rows; r++) {
                 int solid = 0;
-                for (long k = 0; k < 16 && !solid; k++)
-                    solid = probe_row(c * 16, r * 16 + k, 16);
+                for (long k = 0; k < 16 && !solid; k++) solid = probe_row(c * 16, r * 16 + k, 16);
                 open[r * cols + c] = !solid;
             }
         std::queue<long> next;
@@ -264,15 +279,17 @@ class FlightMap {
 
     // From the player's box: its middle, or its top or bottom where the
     // middle is in a solid cell.
-    double from_player() const {
+    double from_player() const
+    {
         const long x = player_lx() + player_w() / 2;
         return std::min({dist[cell(x, player_ly() + player_h() / 2)], dist[cell(x, player_ly())],
                          dist[cell(x, player_ly() + player_h() - 1)]});
     }
 
-  private:
+private:
     static constexpr long Far = 1L << 20;
-    long cell(long x, long y) const {
+    long cell(long x, long y) const
+    {
         return std::clamp(y / 16, 0L, rows - 1) * cols + std::clamp(x / 16, 0L, cols - 1);
     }
     long cols, rows;
@@ -281,7 +298,8 @@ class FlightMap {
 
 // 1 if the player would land in the same way with its box Slip pixels to
 // either side: on ground, and not against or on something else.
-int lands_shifted() {
+int lands_shifted()
+{
     const long row = player_ly() + player_h();
     for (long x : {player_lx() - Slip, player_lx() + Slip})
         if (!free_at(x, player_ly()) || !probe_row(x, row, player_w())) return 0;
@@ -290,7 +308,8 @@ int lands_shifted() {
 
 // 1 if the player, holding the direction dir (-1, 0, 1), still stands in
 // each of the next frames; the state is left as it was.
-int stands_on(int dir, int frames) {
+int stands_on(int dir, int frames)
+{
     const Snapshot s = save();
     Player.xdec = dir < 0;
     Player.xinc = dir > 0;
@@ -307,14 +326,16 @@ int stands_on(int dir, int frames) {
 // player got there, a few frames earlier or later: the player has stood for
 // twice Jitter frames, and slipping Slip pixels either way would leave it
 // standing.
-int steady_jump() {
+int steady_jump()
+{
     return standing() && Stood > 2 * Jitter && stands_on(-1, Slip) && stands_on(1, Slip);
 }
 
 // The risk of changing the direction key from one input to the next: a key
 // pressed or released, and more where holding the old direction Slip frames
 // longer would have walked the player off its ledge.
-int change_risk(int from, int to) {
+int change_risk(int from, int to)
+{
     if (from == to) return 0;
     return ChangeRisk + (standing() && !stands_on(from, Slip) ? LedgeRisk : 0);
 }
@@ -323,7 +344,8 @@ int change_risk(int from, int to) {
 // Returns the risk that hands a few frames off could spoil it: a landing
 // near the end of a ledge, rising close under a ceiling. Sets near when the
 // player came within Jitter pixels of an enemy.
-int play_input(Input in, int &near) {
+int play_input(Input in, int &near)
+{
     int risk = 0;
     Player.xdec = in.dir < 0;
     Player.xinc = in.dir > 0;
@@ -346,7 +368,8 @@ int play_input(Input in, int &near) {
 // pressed when its input begins and released when another input begins; the
 // last one stays held. The jump key is tapped at the start of each input
 // that jumps.
-std::vector<KeyEvent> key_events(const std::vector<Input> &script) {
+std::vector<KeyEvent> key_events(const std::vector<Input> &script)
+{
     std::vector<KeyEvent> events;
     int held = 0;
     for (size_t i = 0; i < script.size(); i++) {
@@ -366,7 +389,8 @@ std::vector<KeyEvent> key_events(const std::vector<Input> &script) {
 }
 
 // Moves every event by a random whole number of frames in -Jitter .. +Jitter.
-std::vector<KeyEvent> jittered(std::vector<KeyEvent> events, std::mt19937 &rng) {
+std::vector<KeyEvent> jittered(std::vector<KeyEvent> events, std::mt19937 &rng)
+{
     for (KeyEvent &e : events)
         e.frame = std::max(0, e.frame + static_cast<int>(rng() % (2 * Jitter + 1)) - Jitter);
     std::stable_sort(events.begin(), events.end(),
@@ -391,7 +415,8 @@ struct Outcome {
 // Plays key events through the keyboard callback for the given frames. The
 // health is topped up after each hit and the hits are counted instead, so
 // that the third one ends the run where the death sequence would begin.
-Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw) {
+Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
+{
     Outcome out{false, 0, {}, {}, 0};
     size_t next = 0;
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
@@ -413,10 +438,11 @@ Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw) {
 
 // A shipped level loaded for play, with the search and the replays.
 class LevelWorld : public ::testing::Test {
-  protected:
+protected:
     virtual const char *file() const = 0;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         reset_globals();
         // Editor mode loads every image and the font but no sound effect;
         // the effects then fail quietly with handle 0.
@@ -429,7 +455,8 @@ class LevelWorld : public ::testing::Test {
         Stood = 0;
         start = save();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         unload_level();
         remove_textures();
         // The font datafile outlives the textures in the game; not here.
@@ -448,7 +475,8 @@ class LevelWorld : public ::testing::Test {
     // forward_only it never uses the left key.
     template <typename Goal, typename Dist>
     bool search(Goal goal, Dist dist, std::vector<Input> &script, size_t budget, bool careful,
-                bool forward_only = false) {
+                bool forward_only = false)
+    {
         struct Node {
             Snapshot s;
             int parent;
@@ -501,7 +529,8 @@ class LevelWorld : public ::testing::Test {
     // Careful inputs that cross the level from its start to its right end.
     // The search heads for the lowest place at the right end where the
     // player can stand.
-    std::vector<Input> crossing(bool forward_only) {
+    std::vector<Input> crossing(bool forward_only)
+    {
         std::vector<Input> script;
         const long end = right_end();
         long goal = static_cast<long>(LevelData.Height) - player_h() - 1;
@@ -515,7 +544,8 @@ class LevelWorld : public ::testing::Test {
     }
 
     // Plays a script's key events from a fresh load with every drawing step.
-    Outcome replay(const std::vector<Input> &script) {
+    Outcome replay(const std::vector<Input> &script)
+    {
         TearDown();
         SetUp();
         return play_events(key_events(script), static_cast<int>(script.size()) * Hold + 1, 1);
@@ -525,32 +555,25 @@ class LevelWorld : public ::testing::Test {
 };
 
 class LevelPlay : public LevelWorld, public ::testing::WithParamInterface<ShippedLevel> {
-  protected:
-    const char *file() const override {
-        return GetParam().file;
-    }
+protected:
+    const char *file() const override { return GetParam().file; }
 };
 
 class AllLevels : public LevelWorld {
-  protected:
-    const char *file() const override {
-        return Levels[0].file;
-    }
+protected:
+    const char *file() const override { return Levels[0].file; }
 };
 
 class FirstLevel : public LevelWorld {
-  protected:
-    const char *file() const override {
-        return "level1.lev";
-    }
+protected:
+    const char *file() const override { return "level1.lev"; }
 };
 
-TEST_P(LevelPlay, EnemiesStayOnTheirPlatforms) {
+TEST_P(LevelPlay, EnemiesStayOnTheirPlatforms)
+{
     std::vector<long> ys;
-    for (unsigned i = 0; i < LevelData.EnemyCount; i++)
-        ys.push_back(LevelData.EnemyPos[i].y);
-    for (int f = 0; f < 3000; f++)
-        update_enemies();
+    for (unsigned i = 0; i < LevelData.EnemyCount; i++) ys.push_back(LevelData.EnemyPos[i].y);
+    for (int f = 0; f < 3000; f++) update_enemies();
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
         const TItemPos &e = LevelData.EnemyPos[i];
         EXPECT_EQ(e.y, ys[i]) << "enemy " << i << " fell";
@@ -559,7 +582,8 @@ TEST_P(LevelPlay, EnemiesStayOnTheirPlatforms) {
     }
 }
 
-TEST_P(LevelPlay, CanBeCrossedToItsRightEnd) {
+TEST_P(LevelPlay, CanBeCrossedToItsRightEnd)
+{
     const std::vector<Input> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
     const Outcome out = replay(script);
@@ -578,7 +602,8 @@ TEST_P(LevelPlay, CanBeCrossedToItsRightEnd) {
                 script.size() * Hold, out.deepest, last);
 }
 
-TEST_P(LevelPlay, EveryItemCanBeCollected) {
+TEST_P(LevelPlay, EveryItemCanBeCollected)
+{
     // Go for the items in the order in which the crossing passes them.
     const std::vector<Input> route = crossing(GetParam().forward);
     ASSERT_FALSE(route.empty()) << "no crossing found";
@@ -615,8 +640,7 @@ TEST_P(LevelPlay, EveryItemCanBeCollected) {
                       << LevelData.ItemPos[i].y << ") not reached";
     const Outcome out = replay(script);
     unsigned left = 0;
-    for (unsigned i = 0; i < LevelData.ItemCount; i++)
-        left += LevelData.ItemPos[i].Visible;
+    for (unsigned i = 0; i < LevelData.ItemCount; i++) left += LevelData.ItemPos[i].Visible;
     EXPECT_EQ(left, missed.size());
     EXPECT_EQ(out.hits, 0);
     std::printf("%s: collected every item in %zu frames, score %lu\n", file(), script.size() * Hold,
@@ -628,7 +652,8 @@ TEST_P(LevelPlay, EveryItemCanBeCollected) {
 // in the level, at the start's column. Wherever that is, it must not be
 // stuck in the rock: holding one direction or the other, and the jump key if
 // need be, brings it to stand on free ground.
-TEST_P(LevelPlay, RestartAfterADeathAtAnyDepthCanGoOn) {
+TEST_P(LevelPlay, RestartAfterADeathAtAnyDepthCanGoOn)
+{
     for (unsigned yoff = 0; yoff + 200 <= LevelData.Height; yoff++) {
         bool free = false;
         for (int way = 0; way < 4 && !free; way++) {
@@ -651,7 +676,8 @@ TEST_P(LevelPlay, RestartAfterADeathAtAnyDepthCanGoOn) {
 // The crossing played again and again with every key press and release
 // moved by up to Jitter frames either way, as a person's hands would move
 // them: the share that still reaches the right end without a death.
-TEST_P(LevelPlay, JitteredCrossingsMostlyGetThrough) {
+TEST_P(LevelPlay, JitteredCrossingsMostlyGetThrough)
+{
     const std::vector<Input> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
     const std::vector<KeyEvent> events = key_events(script);
@@ -678,7 +704,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Levels),
 
 // Across the shipped levels every block, enemy and item kind is met, and
 // each level is larger than the view both ways.
-TEST_F(AllLevels, UseEveryKindAndAreLargerThanTheView) {
+TEST_F(AllLevels, UseEveryKindAndAreLargerThanTheView)
+{
     std::array<int, 13> blocks{};
     std::array<int, 7> enemies{};
     std::array<int, 3> items{};
@@ -687,25 +714,20 @@ TEST_F(AllLevels, UseEveryKindAndAreLargerThanTheView) {
         load_level(level.file);
         EXPECT_GT(LevelData.Length, 320u) << level.file;
         EXPECT_GT(LevelData.Height, 200u) << level.file;
-        for (unsigned i = 0; i < LevelData.BlockCount; i++)
-            blocks[LevelData.BlockPos[i].ident]++;
-        for (unsigned i = 0; i < LevelData.EnemyCount; i++)
-            enemies[LevelData.EnemyPos[i].ident]++;
-        for (unsigned i = 0; i < LevelData.ItemCount; i++)
-            items[LevelData.ItemPos[i].ident]++;
+        for (unsigned i = 0; i < LevelData.BlockCount; i++) blocks[LevelData.BlockPos[i].ident]++;
+        for (unsigned i = 0; i < LevelData.EnemyCount; i++) enemies[LevelData.EnemyPos[i].ident]++;
+        for (unsigned i = 0; i < LevelData.ItemCount; i++) items[LevelData.ItemPos[i].ident]++;
     }
-    for (int k = 0; k < 13; k++)
-        EXPECT_GT(blocks[k], 0) << "block kind " << k;
-    for (int k = 0; k < 7; k++)
-        EXPECT_GT(enemies[k], 0) << "enemy kind " << k;
-    for (int k = 0; k < 3; k++)
-        EXPECT_GT(items[k], 0) << "item kind " << k;
+    for (int k = 0; k < 13; k++) EXPECT_GT(blocks[k], 0) << "block kind " << k;
+    for (int k = 0; k < 7; k++) EXPECT_GT(enemies[k], 0) << "enemy kind " << k;
+    for (int k = 0; k < 3; k++) EXPECT_GT(items[k], 0) << "item kind " << k;
 }
 
 // The first level's route asks nothing a newcomer cannot see coming: it
 // never goes back to the left, so every climb starts from a place reached on
 // the way, and no enemy patrols near a place where it lands.
-TEST_F(FirstLevel, RouteGoesForwardAndLandsAwayFromEnemies) {
+TEST_F(FirstLevel, RouteGoesForwardAndLandsAwayFromEnemies)
+{
     const std::vector<Input> script = crossing(true);
     ASSERT_FALSE(script.empty()) << "no crossing without the left key";
     const Outcome out = replay(script);

@@ -79,9 +79,7 @@ TEST_F(PlayerTest, FallAfterLandingContinuesFromTheIndex)
         const long before = player_ly();
         frame();
         if (Player.fall == 1) {
-            if (falls == 0) {
-                EXPECT_EQ(n, index);
-            }
+            if (falls == 0) { EXPECT_EQ(n, index); }
             EXPECT_EQ(player_ly() - before, n < 60 ? JumpPath[n] : 0) << "fall frame " << falls;
             EXPECT_EQ(JumpPathNum, n > 0 ? n - 1 : 0);
             falls++;

@@ -10,7 +10,7 @@
 namespace {
 
 class ViewTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_globals();
@@ -41,7 +41,8 @@ class ViewTest : public ::testing::Test {
     {
         int wrong = 0;
         for (int y = 10; y < 200; y++)
-            for (int x = 0; x < 320; x++) wrong += getpixel(Vir1, x, y) != getpixel(reference, x, y);
+            for (int x = 0; x < 320; x++)
+                wrong += getpixel(Vir1, x, y) != getpixel(reference, x, y);
         return wrong;
     }
     BITMAP *reference;
@@ -51,7 +52,10 @@ TEST_F(ViewTest, WindowMatchesTheLibrarysCopies)
 {
     struct {
         unsigned w, h, xoff, yoff;
-    } cases[] = {{320, 200, 0, 0}, {800, 300, 480, 100}, {800, 300, 123, 7}, {200, 150, 0, 0},
+    } cases[] = {{320, 200, 0, 0},
+                 {800, 300, 480, 100},
+                 {800, 300, 123, 7},
+                 {200, 150, 0, 0},
                  {321, 201, 1, 1}};
     for (auto c : cases) {
         make_level(c.w, c.h);
@@ -62,7 +66,8 @@ TEST_F(ViewTest, WindowMatchesTheLibrarysCopies)
         update_level();
         blit(LevelData.LevelBackgr, reference, c.xoff, c.yoff, 0, 10, 320, 190);
         masked_blit(LevelData.LevelBitmap, reference, c.xoff, c.yoff, 0, 10, 320, 190);
-        EXPECT_EQ(differing_view_pixels(), 0) << c.w << "x" << c.h << " at " << c.xoff << "," << c.yoff;
+        EXPECT_EQ(differing_view_pixels(), 0)
+            << c.w << "x" << c.h << " at " << c.xoff << "," << c.yoff;
         destroy_bitmap(LevelData.LevelBitmap);
         destroy_bitmap(LevelData.LevelBackgr);
         LevelData.LevelBitmap = LevelData.LevelBackgr = nullptr;

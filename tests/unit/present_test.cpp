@@ -10,7 +10,8 @@
 
 namespace {
 
-TEST(WindowScale, LargestWholeMultipleInsideNinetyPercent) {
+TEST(WindowScale, LargestWholeMultipleInsideNinetyPercent)
+{
     struct {
         int w, h, scale;
     } desktops[] = {
@@ -20,13 +21,13 @@ TEST(WindowScale, LargestWholeMultipleInsideNinetyPercent) {
         {3440, 1440, 6}, {3840, 2160, 9}, {320, 200, 1},   {100, 100, 1},
     };
     ScaleSetting = 0;
-    for (auto d : desktops)
-        EXPECT_EQ(window_scale(d.w, d.h), d.scale) << d.w << " x " << d.h;
+    for (auto d : desktops) EXPECT_EQ(window_scale(d.w, d.h), d.scale) << d.w << " x " << d.h;
     EXPECT_EQ(320 * window_scale(1920, 1080), 1280);
     EXPECT_EQ(200 * window_scale(1920, 1080), 800);
 }
 
-TEST(WindowScale, TheSettingFixesItWithinTheDesktop) {
+TEST(WindowScale, TheSettingFixesItWithinTheDesktop)
+{
     struct {
         int setting, w, h, scale;
     } cases[] = {
@@ -42,20 +43,21 @@ TEST(WindowScale, TheSettingFixesItWithinTheDesktop) {
     ScaleSetting = 0;
 }
 
-TEST(WindowScale, FullscreenFitsTheWholeDisplay) {
+TEST(WindowScale, FullscreenFitsTheWholeDisplay)
+{
     struct {
         int w, h, scale;
     } displays[] = {{1920, 1080, 5}, {1366, 768, 3}, {1280, 800, 4}, {3840, 2160, 10},
                     {640, 480, 2},   {320, 200, 1},  {300, 150, 1}};
-    for (auto d : displays)
-        EXPECT_EQ(fit_scale(d.w, d.h), d.scale) << d.w << " x " << d.h;
+    for (auto d : displays) EXPECT_EQ(fit_scale(d.w, d.h), d.scale) << d.w << " x " << d.h;
 }
 
 // A picture with a different colour in every 8 x 8 cell, a palette of 256
 // distinct colours, and a 32-bit memory window to present into.
 class PresentInto : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         for (int i = 0; i < 256; i++) {
             Palette[i].r = i % 64;
             Palette[i].g = (i / 4) % 64;
@@ -64,10 +66,10 @@ class PresentInto : public ::testing::Test {
         set_palette(Palette);
         Picture = create_bitmap_ex(8, 320, 200);
         for (int y = 0; y < 200; y++)
-            for (int x = 0; x < 320; x++)
-                Picture->line[y][x] = (x / 8 + y / 8 * 40) % 256;
+            for (int x = 0; x < 320; x++) Picture->line[y][x] = (x / 8 + y / 8 * 40) % 256;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         present_on(nullptr);
         destroy_bitmap(Picture);
         if (Window) destroy_bitmap(Window);
@@ -77,19 +79,22 @@ class PresentInto : public ::testing::Test {
     }
     // Makes a w x h window of 32-bit pixels, cleared to `border`, and shows
     // the following pictures in it.
-    void open(int w, int h, int border = 0x123456) {
+    void open(int w, int h, int border = 0x123456)
+    {
         Window = create_bitmap_ex(32, w, h);
         clear_to_color(Window, border);
         present_on(Window);
     }
     // The window's pixel for palette entry c.
-    int pixel(int c) const {
+    int pixel(int c) const
+    {
         return makecol32(_rgb_scale_6[Palette[c].r], _rgb_scale_6[Palette[c].g],
                          _rgb_scale_6[Palette[c].b]);
     }
     // Counts the window pixels that differ from the picture scaled by s with
     // its top-left at (left, top).
-    int wrong_pixels(int s, int left, int top) const {
+    int wrong_pixels(int s, int left, int top) const
+    {
         int wrong = 0;
         for (int y = 0; y < 200 * s; y++)
             for (int x = 0; x < 320 * s; x++)
@@ -102,7 +107,8 @@ class PresentInto : public ::testing::Test {
     BITMAP *Window = nullptr;
 };
 
-TEST_F(PresentInto, EveryPicturePixelBecomesASharpSquare) {
+TEST_F(PresentInto, EveryPicturePixelBecomesASharpSquare)
+{
     struct {
         int w, h, scale, left, top;
     } windows[] = {{320, 200, 1, 0, 0},
@@ -123,7 +129,8 @@ TEST_F(PresentInto, EveryPicturePixelBecomesASharpSquare) {
     }
 }
 
-TEST_F(PresentInto, OnlyChangedRowsAreWrittenAgain) {
+TEST_F(PresentInto, OnlyChangedRowsAreWrittenAgain)
+{
     open(1280, 800);
     present(Picture);
     // Marks made in the window stand until their rows change in the picture.
@@ -136,17 +143,18 @@ TEST_F(PresentInto, OnlyChangedRowsAreWrittenAgain) {
     EXPECT_EQ(getpixel(Window, 4 * 100 + 2, 4 * 120 + 1), pixel(Picture->line[120][100]));
 }
 
-TEST_F(PresentInto, ANewPaletteShowsInEveryRow) {
+TEST_F(PresentInto, ANewPaletteShowsInEveryRow)
+{
     open(640, 400);
     present(Picture);
-    for (int i = 0; i < 256; i++)
-        Palette[i].g = 63 - Palette[i].g;
+    for (int i = 0; i < 256; i++) Palette[i].g = 63 - Palette[i].g;
     set_palette(Palette);
     present(Picture);
     EXPECT_EQ(wrong_pixels(2, 0, 0), 0);
 }
 
-TEST_F(PresentInto, ThePointerSpriteScalesWithThePicture) {
+TEST_F(PresentInto, ThePointerSpriteScalesWithThePicture)
+{
     BITMAP *sprite = create_bitmap_ex(8, 2, 2);
     clear_to_color(sprite, 0);
     putpixel(sprite, 1, 1, 200);
@@ -165,7 +173,8 @@ TEST_F(PresentInto, ThePointerSpriteScalesWithThePicture) {
     destroy_bitmap(sprite);
 }
 
-TEST_F(PresentInto, WindowPixelsMapToPicturePixels) {
+TEST_F(PresentInto, WindowPixelsMapToPicturePixels)
+{
     struct {
         int w, h; // the window
         int wx, wy, px, py, hits;

@@ -19,8 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 class SettingsFile : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         Dir = fs::temp_directory_path() / ("settings_test_" + std::to_string(getpid()));
         fs::create_directories(Dir / "vkgame");
         const char *xdg = getenv("XDG_CONFIG_HOME");
@@ -30,7 +31,8 @@ class SettingsFile : public ::testing::Test {
         HadXdg = xdg != nullptr;
         setenv("XDG_CONFIG_HOME", Dir.c_str(), 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (HadXdg)
             setenv("XDG_CONFIG_HOME", SavedXdg.c_str(), 1);
         else
@@ -40,11 +42,13 @@ class SettingsFile : public ::testing::Test {
         ScaleSetting = 0;
         FullscreenSetting = 0;
     }
-    void write_file(const std::string &text) {
+    void write_file(const std::string &text)
+    {
         std::ofstream(Dir / "vkgame" / "vkgame.cfg") << text;
     }
     // Loads the settings and returns what it wrote on stderr.
-    static std::string load_capturing_stderr() {
+    static std::string load_capturing_stderr()
+    {
         // A file of this process's own: ctest runs the cases side by side.
         FILE *tmp = tmpfile();
         fflush(stderr);
@@ -66,7 +70,8 @@ class SettingsFile : public ::testing::Test {
     bool HadXdg = false;
 };
 
-TEST_F(SettingsFile, ThePathFollowsXdgConfigHomeElseHome) {
+TEST_F(SettingsFile, ThePathFollowsXdgConfigHomeElseHome)
+{
     EXPECT_EQ(settings_path(), (Dir / "vkgame" / "vkgame.cfg").string());
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/someone", 1);
@@ -83,7 +88,8 @@ TEST_F(SettingsFile, ThePathFollowsXdgConfigHomeElseHome) {
     EXPECT_EQ(ScaleSetting, 0) << "no file: the defaults";
 }
 
-TEST_F(SettingsFile, ValuesAndDefaults) {
+TEST_F(SettingsFile, ValuesAndDefaults)
+{
     struct {
         const char *text;
         int scale, fullscreen;
@@ -116,13 +122,12 @@ TEST_F(SettingsFile, ValuesAndDefaults) {
         EXPECT_EQ(FullscreenSetting, c.fullscreen);
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.bad) << said;
         EXPECT_NE(said.find(c.named), std::string::npos) << said;
-        if (c.bad) {
-            EXPECT_NE(said.find(settings_path()), std::string::npos) << said;
-        }
+        if (c.bad) { EXPECT_NE(said.find(settings_path()), std::string::npos) << said; }
     }
 }
 
-TEST_F(SettingsFile, EachBadValueIsNamedOnce) {
+TEST_F(SettingsFile, EachBadValueIsNamedOnce)
+{
     write_file("scale = 12\nfullscreen = maybe\n");
     const std::string said = load_capturing_stderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
@@ -130,7 +135,8 @@ TEST_F(SettingsFile, EachBadValueIsNamedOnce) {
     EXPECT_NE(said.find("\"maybe\" for fullscreen (0 or 1); using 0"), std::string::npos) << said;
 }
 
-TEST_F(SettingsFile, TheLibrarysOwnConfigStaysAsItWas) {
+TEST_F(SettingsFile, TheLibrarysOwnConfigStaysAsItWas)
+{
     const std::string own = (Dir / "own.cfg").string();
     std::ofstream(own) << "scale = 3\n[game]\nspeed = fast\n";
     push_config_state();

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class TexturesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { reset_globals(); }
     void TearDown() override
     {
@@ -51,8 +51,8 @@ TEST_F(TexturesTest, EditorLoadsEveryImageAndTheFontButNoSound)
         EXPECT_EQ(Texture[k].Width, (unsigned)Texture[k].Bitmap->w);
         EXPECT_EQ(Texture[k].Height, (unsigned)Texture[k].Bitmap->h);
     }
-    BITMAP *all[] = {Player.Bitmap1, Player.Bitmap2, Player.Bitmap3, Player.Bitmap4,
-                     Player.Bitmap5, Player.Bitmap6};
+    BITMAP *all[] = {Player.Bitmap1, Player.Bitmap2, Player.Bitmap3,
+                     Player.Bitmap4, Player.Bitmap5, Player.Bitmap6};
     for (BITMAP *b : all) EXPECT_NE(b, nullptr);
     for (auto &e : Enemy) EXPECT_TRUE(e.Bitmap1 && e.Bitmap2);
     for (auto &i : Item) EXPECT_TRUE(i.Bitmap1 && i.Bitmap2);

@@ -29,7 +29,8 @@ void draw_sky(Image &image, int top, int bottom, int first, int last)
 {
     for (int y = std::max(top, 0); y <= std::min(bottom, image.height - 1); y++)
         for (int x = 0; x < image.width; x++)
-            image.at(x, y) = ramp_at(first, last, double(y - top) / std::max(1, bottom - top), x, y);
+            image.at(x, y) =
+                ramp_at(first, last, double(y - top) / std::max(1, bottom - top), x, y);
 }
 
 // One round puff of a cloud.
@@ -95,7 +96,8 @@ void draw_hills(Image &image, const Ridge &ridge)
         int edge = int(std::lround(ridge_top(ridge, image.width, x)));
         for (int y = std::max(edge, 0); y < image.height; y++) {
             double t = double(y - ridge.top) / std::max(1, ridge.bottom - ridge.top);
-            image.at(x, y) = y < edge + 2 ? uint8_t(ridge.rim) : ramp_at(ridge.first, ridge.last, t, x, y);
+            image.at(x, y) =
+                y < edge + 2 ? uint8_t(ridge.rim) : ramp_at(ridge.first, ridge.last, t, x, y);
         }
     }
 }
@@ -136,8 +138,8 @@ Ridge make_ridge(const SourceFile &file, int line, const std::vector<std::string
         source_error(file, line, "expected: hills round|peaks ...");
     std::vector<double> v = numbers(file, line, words, 2, 9);
     if ((v.size() - 6) % 3 != 0) source_error(file, line, "waves come in threes");
-    return {words[1] == "peaks", int(v[0]), int(v[1]), int(v[2]), int(v[3]), int(v[4]), v[5],
-            std::vector<double>(v.begin() + 6, v.end())};
+    return {words[1] == "peaks", int(v[0]), int(v[1]), int(v[2]),
+            int(v[3]),           int(v[4]), v[5],      std::vector<double>(v.begin() + 6, v.end())};
 }
 
 } // namespace

@@ -28,8 +28,9 @@ void read_glyph_rows(const SourceFile &file, size_t &next, int first, int last, 
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
         size_t start = text.find_first_not_of(" \t");
         if (start == std::string::npos || int(text.size() - start) != count * (w + 1) - 1)
-            source_error(file, row.number, "expected " + std::to_string(count) + " glyphs of " +
-                                               std::to_string(w) + " one space apart");
+            source_error(file, row.number,
+                         "expected " + std::to_string(count) + " glyphs of " + std::to_string(w) +
+                             " one space apart");
         for (int g = 0; g < count; g++)
             glyphs[first + g].push_back(text.substr(start + size_t(g) * (w + 1), size_t(w)));
     }

@@ -61,8 +61,10 @@ std::vector<uint8_t> scale_picture(const Image &picture, const Palette &palette,
             long sum[3] = {0, 0, 0}, area = 0;
             for (int py = y * Base / size; py * size < (y + 1) * Base; py++)
                 for (int px = x * Base / size; px * size < (x + 1) * Base; px++) {
-                    long w = std::min((px + 1) * size, (x + 1) * Base) - std::max(px * size, x * Base);
-                    long h = std::min((py + 1) * size, (y + 1) * Base) - std::max(py * size, y * Base);
+                    long w =
+                        std::min((px + 1) * size, (x + 1) * Base) - std::max(px * size, x * Base);
+                    long h =
+                        std::min((py + 1) * size, (y + 1) * Base) - std::max(py * size, y * Base);
                     const Colour &c = palette[picture.at(px, py)];
                     sum[0] += c.r * w * h;
                     sum[1] += c.g * w * h;

@@ -11,8 +11,7 @@ Image mirror_image(const Image &source)
 {
     Image out(source.width, source.height);
     for (int y = 0; y < source.height; y++)
-        for (int x = 0; x < source.width; x++)
-            out.at(source.width - 1 - x, y) = source.at(x, y);
+        for (int x = 0; x < source.width; x++) out.at(source.width - 1 - x, y) = source.at(x, y);
     return out;
 }
 
@@ -31,13 +30,15 @@ Palette load_palette(const std::string &path)
         int rgb[3];
         for (int c = 0; c < 3; c++) {
             rgb[c] = parse_int(file, line.number, words[1 + c]);
-            if (rgb[c] < 0 || rgb[c] > 255) source_error(file, line.number, "component out of 0..255");
+            if (rgb[c] < 0 || rgb[c] > 255)
+                source_error(file, line.number, "component out of 0..255");
         }
         palette[index] = {uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2])};
         seen[index] = true;
     }
     for (int i = 0; i < 256; i++)
-        if (!seen[i]) throw std::runtime_error(path + ": palette index " + std::to_string(i) + " missing");
+        if (!seen[i])
+            throw std::runtime_error(path + ": palette index " + std::to_string(i) + " missing");
     return palette;
 }
 

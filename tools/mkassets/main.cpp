@@ -27,14 +27,17 @@ namespace {
 // The image files the game loads, besides the backdrop.
 std::vector<std::string> wanted_images()
 {
-    std::vector<std::string> names = {"Block1.pcx", "Block2.pcx", "Block3.pcx", "Block4.pcx", "Block5.pcx",
-                                      "Block6.pcx", "Topp1.pcx",  "Pipe1.pcx",  "Block7.pcx", "Block8.pcx",
-                                      "Block9.pcx", "Block10.pcx", "Block11.pcx"};
+    std::vector<std::string> names = {"Block1.pcx", "Block2.pcx", "Block3.pcx", "Block4.pcx",
+                                      "Block5.pcx", "Block6.pcx", "Topp1.pcx",  "Pipe1.pcx",
+                                      "Block7.pcx", "Block8.pcx", "Block9.pcx", "Block10.pcx",
+                                      "Block11.pcx"};
     for (int i = 1; i <= 6; i++) names.push_back("Player" + std::to_string(i) + ".pcx");
     for (int k = 1; k <= 7; k++)
-        for (int f = 1; f <= 2; f++) names.push_back("Enemy" + std::to_string(k) + "_" + std::to_string(f) + ".pcx");
+        for (int f = 1; f <= 2; f++)
+            names.push_back("Enemy" + std::to_string(k) + "_" + std::to_string(f) + ".pcx");
     for (int k = 1; k <= 3; k++)
-        for (int f = 1; f <= 2; f++) names.push_back("Item" + std::to_string(k) + "_" + std::to_string(f) + ".pcx");
+        for (int f = 1; f <= 2; f++)
+            names.push_back("Item" + std::to_string(k) + "_" + std::to_string(f) + ".pcx");
     return names;
 }
 
@@ -51,7 +54,8 @@ SpriteSet load_all_sprites(const std::filesystem::path &folder)
 }
 
 // Writes every wanted image; throws if a sheet does not define one of them.
-void write_images(const std::filesystem::path &assets, const std::filesystem::path &game, const Palette &palette)
+void write_images(const std::filesystem::path &assets, const std::filesystem::path &game,
+                  const Palette &palette)
 {
     SpriteSet sprites = load_all_sprites(assets / "sprites");
     for (const std::string &name : wanted_images()) {
@@ -72,7 +76,8 @@ std::vector<int> icon_sizes(int count, char **words)
     for (int i = 0; i < count; i++) {
         char *end = nullptr;
         long size = std::strtol(words[i], &end, 10);
-        if (*end || size < 1 || size > 1024) throw std::runtime_error(std::string("bad icon size ") + words[i]);
+        if (*end || size < 1 || size > 1024)
+            throw std::runtime_error(std::string("bad icon size ") + words[i]);
         sizes.push_back(int(size));
     }
     return sizes;
@@ -94,7 +99,8 @@ int main(int argc, char **argv)
         write_images(assets, game, palette);
         write_pcx(argv[3], draw_font_sheet((assets / "font.txt").string()), palette);
         write_sound_effects((assets / "sounds" / "effects.txt").string(), game.string());
-        write_module((assets / "music" / "testmod.score").string(), (game / "testmod.mod").string());
+        write_module((assets / "music" / "testmod.score").string(),
+                     (game / "testmod.mod").string());
         if (argc > 4) write_icons(assets, argv[4], icon_sizes(argc - 5, argv + 5), palette);
     } catch (const std::exception &error) {
         std::cerr << "mkassets: " << error.what() << "\n";

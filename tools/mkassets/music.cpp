@@ -52,7 +52,7 @@ struct Score {
     int tempo = 125;
     std::vector<Instrument> instruments;
     std::map<std::string, std::vector<std::string>> phrases; // name -> tokens
-    std::map<int, std::vector<std::string>> patterns;      // number -> phrase names
+    std::map<int, std::vector<std::string>> patterns;        // number -> phrase names
     std::vector<int> order;
 };
 
@@ -64,29 +64,38 @@ int parse_pitch(const std::string &name)
     if (name.empty() || !base.count(name[0])) return -1;
     int semitone = base.at(name[0]);
     size_t i = 1;
-    if (i < name.size() && name[i] == '#') semitone++, i++;
-    else if (i < name.size() && name[i] == 'b') semitone--, i++;
-    else if (i < name.size() && name[i] == '-') i++;
+    if (i < name.size() && name[i] == '#')
+        semitone++, i++;
+    else if (i < name.size() && name[i] == 'b')
+        semitone--, i++;
+    else if (i < name.size() && name[i] == '-')
+        i++;
     if (i + 1 != name.size() || !std::isdigit(uint8_t(name[i]))) return -1;
     return (name[i] - '0') * 12 + semitone;
 }
 
 // Reads one KEY=VALUE word of an instrument line.
-void set_instrument_key(const SourceFile &file, int line, Instrument &ins, std::map<std::string, double> &synth,
-                        std::string &wave, const std::string &word)
+void set_instrument_key(const SourceFile &file, int line, Instrument &ins,
+                        std::map<std::string, double> &synth, std::string &wave,
+                        const std::string &word)
 {
     size_t eq = word.find('=');
     if (eq == std::string::npos) source_error(file, line, "expected KEY=VALUE, got " + word);
     std::string key = word.substr(0, eq), value = word.substr(eq + 1);
-    if (key == "wave") wave = value;
+    if (key == "wave")
+        wave = value;
     else if (key == "play") {
         int pitch = parse_pitch(value);
         if (pitch < 12 || pitch >= 48) source_error(file, line, "play= must be C-1 .. B-3");
         ins.play = pitch - 12;
-    } else if (key == "cycle") ins.cycle = parse_int(file, line, value);
-    else if (key == "volume") ins.volume = std::clamp(parse_int(file, line, value), 0, 64);
-    else if (key == "fade") ins.fade = std::clamp(parse_int(file, line, value), 0, 15);
-    else synth[key] = parse_real(file, line, value);
+    } else if (key == "cycle")
+        ins.cycle = parse_int(file, line, value);
+    else if (key == "volume")
+        ins.volume = std::clamp(parse_int(file, line, value), 0, 64);
+    else if (key == "fade")
+        ins.fade = std::clamp(parse_int(file, line, value), 0, 15);
+    else
+        synth[key] = parse_real(file, line, value);
 }
 
 // Makes a drum hit: a falling sine mixed with noise under a decaying envelope.
@@ -120,12 +129,14 @@ std::vector<int8_t> make_cycle(const Instrument &ins, Wave wave, std::map<std::s
     double level = p.count("level") ? p["level"] : 0.8;
     std::vector<int8_t> data;
     for (int i = 0; i < ins.cycle; i++)
-        data.push_back(int8_t(std::lround(wave_value(wave, (i + 0.5) / ins.cycle, duty) * level * 127)));
+        data.push_back(
+            int8_t(std::lround(wave_value(wave, (i + 0.5) / ins.cycle, duty) * level * 127)));
     return data;
 }
 
 // Handles an "instrument NAME KEY=VALUE ..." line.
-Instrument read_instrument(const SourceFile &file, int line, const std::vector<std::string> &words, int number)
+Instrument read_instrument(const SourceFile &file, int line, const std::vector<std::string> &words,
+                           int number)
 {
     if (words.size() < 3) source_error(file, line, "expected: instrument NAME KEY=VALUE ...");
     if (number > 31) source_error(file, line, "a module holds at most 31 instruments");
@@ -134,7 +145,8 @@ Instrument read_instrument(const SourceFile &file, int line, const std::vector<s
     ins.number = number;
     std::map<std::string, double> synth;
     std::string wave_name;
-    for (size_t i = 2; i < words.size(); i++) set_instrument_key(file, line, ins, synth, wave_name, words[i]);
+    for (size_t i = 2; i < words.size(); i++)
+        set_instrument_key(file, line, ins, synth, wave_name, words[i]);
     Wave wave;
     if (wave_name == "hit") {
         ins.drum = true;
@@ -151,7 +163,8 @@ Instrument read_instrument(const SourceFile &file, int line, const std::vector<s
 }
 
 // Expands [ ... ]xN groups, which may nest, into a flat token list.
-std::vector<std::string> expand_groups(const std::vector<std::string> &tokens, size_t &i, const std::string &phrase)
+std::vector<std::string> expand_groups(const std::vector<std::string> &tokens, size_t &i,
+                                       const std::string &phrase)
 {
     std::vector<std::string> out;
     while (i < tokens.size()) {
@@ -162,7 +175,8 @@ std::vector<std::string> expand_groups(const std::vector<std::string> &tokens, s
             int times = close.size() > 2 ? std::stoi(close.substr(2)) : 1;
             for (int k = 0; k < times; k++) out.insert(out.end(), inner.begin(), inner.end());
         } else if (t.rfind("]", 0) == 0) {
-            if (t.size() > 2 && t[1] != 'x') throw std::runtime_error(phrase + ": bad group end " + t);
+            if (t.size() > 2 && t[1] != 'x')
+                throw std::runtime_error(phrase + ": bad group end " + t);
             return out;
         } else {
             out.push_back(t);
@@ -187,10 +201,14 @@ Token split_token(const std::string &text)
     token.name = text.substr(0, end);
     while (end != std::string::npos) {
         size_t next = text.find_first_of(":~!", end + 1);
-        std::string part = text.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1);
-        if (text[end] == ':') token.rows = std::stoi(part);
-        else if (text[end] == '~') token.arp = std::stoi(part, nullptr, 16);
-        else token.volume = std::stoi(part);
+        std::string part =
+            text.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1);
+        if (text[end] == ':')
+            token.rows = std::stoi(part);
+        else if (text[end] == '~')
+            token.arp = std::stoi(part, nullptr, 16);
+        else
+            token.volume = std::stoi(part);
         end = next;
     }
     return token;
@@ -282,8 +300,10 @@ Track render_phrase(const Score &score, const std::string &name)
             start_note(track[first], ch, *drum, drum->play, token);
             ch.sounding = false;
         } else if (pitch >= 0) {
-            if (!ch.ins || ch.ins->drum) throw std::runtime_error(name + ": no melodic instrument before " + text);
-            start_note(track[first], ch, *ch.ins, period_of(*ch.ins, pitch, name + ": " + text), token);
+            if (!ch.ins || ch.ins->drum)
+                throw std::runtime_error(name + ": no melodic instrument before " + text);
+            start_note(track[first], ch, *ch.ins, period_of(*ch.ins, pitch, name + ": " + text),
+                       token);
         } else if (token.name == "-") {
             hold_row(track[first], ch, score.speed);
         } else {
@@ -292,7 +312,8 @@ Track render_phrase(const Score &score, const std::string &name)
         for (size_t r = first + 1; r < track.size(); r++) hold_row(track[r], ch, score.speed);
     }
     if (track.empty() || kRows % track.size() != 0)
-        throw std::runtime_error(name + " is " + std::to_string(track.size()) + " rows, which does not divide 64");
+        throw std::runtime_error(name + " is " + std::to_string(track.size()) +
+                                 " rows, which does not divide 64");
     Track full;
     while (full.size() < kRows) full.insert(full.end(), track.begin(), track.end());
     return full;
@@ -312,19 +333,24 @@ Score read_score(const std::string &path)
         if (what == "title") {
             score.title = line.text.substr(line.text.find("title") + 6);
             phrase.clear();
-        } else if (what == "speed" && rest.size() == 1) score.speed = parse_int(file, line.number, rest[0]);
-        else if (what == "tempo" && rest.size() == 1) score.tempo = parse_int(file, line.number, rest[0]);
+        } else if (what == "speed" && rest.size() == 1)
+            score.speed = parse_int(file, line.number, rest[0]);
+        else if (what == "tempo" && rest.size() == 1)
+            score.tempo = parse_int(file, line.number, rest[0]);
         else if (what == "instrument") {
-            score.instruments.push_back(read_instrument(file, line.number, words, int(score.instruments.size()) + 1));
+            score.instruments.push_back(
+                read_instrument(file, line.number, words, int(score.instruments.size()) + 1));
             phrase.clear();
         } else if (what == "phrase" && !rest.empty()) {
             phrase = rest[0];
             score.phrases[phrase].assign(rest.begin() + 1, rest.end());
         } else if (what == "pattern" && rest.size() == 1 + kChannels) {
-            score.patterns[parse_int(file, line.number, rest[0])].assign(rest.begin() + 1, rest.end());
+            score.patterns[parse_int(file, line.number, rest[0])].assign(rest.begin() + 1,
+                                                                         rest.end());
             phrase.clear();
         } else if (what == "order") {
-            for (const std::string &w : rest) score.order.push_back(parse_int(file, line.number, w));
+            for (const std::string &w : rest)
+                score.order.push_back(parse_int(file, line.number, w));
             phrase.clear();
         } else if (!phrase.empty()) {
             score.phrases[phrase].insert(score.phrases[phrase].end(), words.begin(), words.end());
@@ -395,7 +421,8 @@ void set_song_speed(std::vector<std::vector<Track>> &patterns, const Score &scor
         track[0].param = wanted.back().second;
         wanted.pop_back();
     }
-    if (!wanted.empty()) throw std::runtime_error("no free effect on the first row for speed and tempo");
+    if (!wanted.empty())
+        throw std::runtime_error("no free effect on the first row for speed and tempo");
 }
 
 } // namespace
@@ -404,11 +431,13 @@ void set_song_speed(std::vector<std::vector<Track>> &patterns, const Score &scor
 void write_module(const std::string &score_path, const std::string &out_path)
 {
     Score score = read_score(score_path);
-    if (score.order.empty() || score.order.size() > 128) throw std::runtime_error("the order needs 1..128 entries");
+    if (score.order.empty() || score.order.size() > 128)
+        throw std::runtime_error("the order needs 1..128 entries");
     int count = int(score.patterns.size());
     std::vector<std::vector<Track>> patterns;
     for (int p = 0; p < count; p++) {
-        if (!score.patterns.count(p)) throw std::runtime_error("patterns must be numbered 0.." + std::to_string(count - 1));
+        if (!score.patterns.count(p))
+            throw std::runtime_error("patterns must be numbered 0.." + std::to_string(count - 1));
         std::vector<Track> tracks;
         for (const std::string &name : score.patterns[p])
             tracks.push_back(name == "-" ? Track(kRows) : render_phrase(score, name));
@@ -423,7 +452,8 @@ void write_module(const std::string &score_path, const std::string &out_path)
     put_sample_headers(out, score);
     out.push_back(uint8_t(score.order.size()));
     out.push_back(0); // restart from the first order entry
-    for (int i = 0; i < 128; i++) out.push_back(i < int(score.order.size()) ? uint8_t(score.order[size_t(i)]) : 0);
+    for (int i = 0; i < 128; i++)
+        out.push_back(i < int(score.order.size()) ? uint8_t(score.order[size_t(i)]) : 0);
     out.insert(out.end(), {'M', '.', 'K', '.'});
     for (const std::vector<Track> &tracks : patterns)
         for (int row = 0; row < kRows; row++)

@@ -76,12 +76,14 @@ std::vector<uint8_t> zlib_stored(const std::vector<uint8_t> &raw)
 
 void write_png(const std::string &path, int width, int height, const std::vector<uint8_t> &rgba)
 {
-    if (rgba.size() != size_t(width) * height * 4) throw std::runtime_error("bad pixel count for " + path);
+    if (rgba.size() != size_t(width) * height * 4)
+        throw std::runtime_error("bad pixel count for " + path);
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     put32(header, uint32_t(width));
     put32(header, uint32_t(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, filter set 0, no interlace
+    header.insert(header.end(),
+                  {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, filter set 0, no interlace
     put_chunk(out, "IHDR", header);
     std::vector<uint8_t> raw;
     for (int y = 0; y < height; y++) {

@@ -74,7 +74,8 @@ void write_wav(const std::string &path, const std::vector<double> &mix, int rate
     put_le(out, 16, 2);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     put_le(out, data_size, 4);
-    for (double v : mix) put_le(out, uint32_t(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32000))), 2);
+    for (double v : mix)
+        put_le(out, uint32_t(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32000))), 2);
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char *>(out.data()), std::streamsize(out.size()));
     if (!file) throw std::runtime_error("cannot write " + path);
@@ -105,11 +106,14 @@ void write_sound_effects(const std::string &source, const std::string &out_dir)
     for (const SourceLine &line : file.lines) {
         std::vector<std::string> words = split_words(line.text);
         if (words.empty()) continue;
-        if (words[0] == "rate" && words.size() == 2) rate = parse_int(file, line.number, words[1]);
-        else if (words[0] == "sound" && words.size() == 2) effects.push_back({words[1], {}});
+        if (words[0] == "rate" && words.size() == 2)
+            rate = parse_int(file, line.number, words[1]);
+        else if (words[0] == "sound" && words.size() == 2)
+            effects.push_back({words[1], {}});
         else if (words[0] == "tone" && !effects.empty())
             effects.back().tones.push_back(read_tone(file, line.number, words));
-        else source_error(file, line.number, "expected: rate, sound or tone");
+        else
+            source_error(file, line.number, "expected: rate, sound or tone");
     }
     for (const Effect &effect : effects) {
         std::vector<double> mix;

@@ -27,7 +27,8 @@ std::string trim(const std::string &text)
 // Handles "key C N": binds a character to a palette index.
 void read_key(SheetReader &reader, int line, const std::vector<std::string> &words)
 {
-    if (words.size() < 3 || words[1].size() != 1) source_error(reader.file, line, "expected: key C N");
+    if (words.size() < 3 || words[1].size() != 1)
+        source_error(reader.file, line, "expected: key C N");
     int index = parse_int(reader.file, line, words[2]);
     if (index < 0 || index > 255) source_error(reader.file, line, "index out of 0..255");
     reader.keys[uint8_t(words[1][0])] = index;
@@ -50,7 +51,8 @@ void read_image(SheetReader &reader, int line, const std::vector<std::string> &w
             source_error(reader.file, row.number, "row is not " + std::to_string(w) + " wide");
         for (int x = 0; x < w; x++) {
             int index = reader.keys[uint8_t(cells[x])];
-            if (index < 0) source_error(reader.file, row.number, std::string("no key for '") + cells[x] + "'");
+            if (index < 0)
+                source_error(reader.file, row.number, std::string("no key for '") + cells[x] + "'");
             image.at(x, y) = uint8_t(index);
         }
     }
@@ -62,7 +64,8 @@ void read_mirror(SheetReader &reader, int line, const std::vector<std::string> &
 {
     if (words.size() != 3) source_error(reader.file, line, "expected: mirror NAME SOURCE");
     auto source = reader.sprites.find(words[2]);
-    if (source == reader.sprites.end()) source_error(reader.file, line, "no image " + words[2] + " yet");
+    if (source == reader.sprites.end())
+        source_error(reader.file, line, "no image " + words[2] + " yet");
     reader.sprites[words[1]] = mirror_image(source->second);
 }
 
@@ -78,9 +81,13 @@ void load_sprite_sheet(const std::string &path, SpriteSet &sprites)
         const SourceLine &line = file.lines[reader.next++];
         std::vector<std::string> words = split_words(line.text);
         if (words.empty()) continue;
-        if (words[0] == "key") read_key(reader, line.number, words);
-        else if (words[0] == "image") read_image(reader, line.number, words);
-        else if (words[0] == "mirror") read_mirror(reader, line.number, words);
-        else source_error(file, line.number, "unknown directive " + words[0]);
+        if (words[0] == "key")
+            read_key(reader, line.number, words);
+        else if (words[0] == "image")
+            read_image(reader, line.number, words);
+        else if (words[0] == "mirror")
+            read_mirror(reader, line.number, words);
+        else
+            source_error(file, line.number, "unknown directive " + words[0]);
     }
 }

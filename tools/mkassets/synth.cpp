@@ -7,12 +7,18 @@
 // Looks up a wave by its name in the sources; returns false for an unknown name.
 bool wave_from_name(const std::string &name, Wave &wave)
 {
-    if (name == "square") wave = Wave::Square;
-    else if (name == "saw") wave = Wave::Saw;
-    else if (name == "triangle") wave = Wave::Triangle;
-    else if (name == "sine") wave = Wave::Sine;
-    else if (name == "noise") wave = Wave::Noise;
-    else return false;
+    if (name == "square")
+        wave = Wave::Square;
+    else if (name == "saw")
+        wave = Wave::Saw;
+    else if (name == "triangle")
+        wave = Wave::Triangle;
+    else if (name == "sine")
+        wave = Wave::Sine;
+    else if (name == "noise")
+        wave = Wave::Noise;
+    else
+        return false;
     return true;
 }
 

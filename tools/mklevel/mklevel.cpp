@@ -33,20 +33,23 @@ struct Level {
     long player_x = -1, player_y = -1;
 };
 
-[[noreturn]] void fail(const std::string &why) {
+[[noreturn]] void fail(const std::string &why)
+{
     std::cerr << "mklevel: " << why << "\n";
     std::exit(1);
 }
 
 // Block kind of a map character, or -1.
-int block_kind(char c) {
+int block_kind(char c)
+{
     const std::string kinds = "#=BSWHTPKLMNO";
     size_t at = kinds.find(c);
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
 // 1 where a map cell holds a block or a part of a pipe.
-bool solid(const Level &lv, long col, long row) {
+bool solid(const Level &lv, long col, long row)
+{
     if (row < 0 || row >= static_cast<long>(lv.map.size())) return true;
     if (col < 0 || col >= static_cast<long>(lv.map[0].size())) return true;
     char c = lv.map[row][col];
@@ -54,7 +57,8 @@ bool solid(const Level &lv, long col, long row) {
 }
 
 // Reads the name and the map rows, padding short rows with blanks.
-Level read_source(const char *path) {
+Level read_source(const char *path)
+{
     std::ifstream in(path);
     if (!in) fail(std::string("cannot open ") + path);
     Level lv;
@@ -79,24 +83,22 @@ Level read_source(const char *path) {
     if (lv.map.empty()) fail("no map");
     if (lv.name.empty() || lv.name.size() > 19) fail("the name must have 1 to 19 characters");
     size_t width = 0;
-    for (const std::string &row : lv.map)
-        width = std::max(width, row.size());
-    for (std::string &row : lv.map)
-        row.resize(width, ' ');
+    for (const std::string &row : lv.map) width = std::max(width, row.size());
+    for (std::string &row : lv.map) row.resize(width, ' ');
     return lv;
 }
 
 // The first and last column an enemy at (col, row) may stand on.
-void patrol(const Level &lv, long col, long row, long &first, long &last) {
+void patrol(const Level &lv, long col, long row, long &first, long &last)
+{
     first = last = col;
-    while (!solid(lv, first - 1, row) && solid(lv, first - 1, row + 1))
-        first--;
-    while (!solid(lv, last + 1, row) && solid(lv, last + 1, row + 1))
-        last++;
+    while (!solid(lv, first - 1, row) && solid(lv, first - 1, row + 1)) first--;
+    while (!solid(lv, last + 1, row) && solid(lv, last + 1, row + 1)) last++;
 }
 
 // Turns every map character into its record.
-void collect_records(Level &lv) {
+void collect_records(Level &lv)
+{
     const std::string enemies = "abcdefg", items = "o+*";
     for (long row = 0; row < static_cast<long>(lv.map.size()); row++)
         for (long col = 0; col < static_cast<long>(lv.map[row].size()); col++) {
@@ -137,7 +139,8 @@ void collect_records(Level &lv) {
 }
 
 // Checks that every pipe's four cells are marked.
-void check_pipes(const Level &lv) {
+void check_pipes(const Level &lv)
+{
     for (size_t row = 0; row < lv.map.size(); row++)
         for (size_t col = 0; col < lv.map[row].size(); col++)
             if (lv.map[row][col] == 'P') {
@@ -148,19 +151,21 @@ void check_pipes(const Level &lv) {
             }
 }
 
-void put_word(FILE *f, long v) {
+void put_word(FILE *f, long v)
+{
     std::fputc((v & 0xFF00) >> 8, f);
     std::fputc(v & 0xFF, f);
 }
 
-void put_record(FILE *f, const Record &r) {
+void put_record(FILE *f, const Record &r)
+{
     std::fputc(r.kind & 0xFF, f);
-    for (long v : {r.x, r.y, r.stop1x, r.stop1y, r.stop2x, r.stop2y})
-        put_word(f, v);
+    for (long v : {r.x, r.y, r.stop1x, r.stop1y, r.stop2x, r.stop2y}) put_word(f, v);
 }
 
 // Writes the level file: header, then blocks, enemies and items.
-void write_level(const Level &lv, const char *path) {
+void write_level(const Level &lv, const char *path)
+{
     FILE *f = std::fopen(path, "wb");
     if (!f) fail(std::string("cannot write ") + path);
     std::fputs("VKL100", f);
@@ -175,18 +180,16 @@ void write_level(const Level &lv, const char *path) {
     put_word(f, lv.items.size());
     put_word(f, lv.player_x);
     put_word(f, lv.player_y);
-    for (const Record &r : lv.blocks)
-        put_record(f, r);
-    for (const Record &r : lv.enemies)
-        put_record(f, r);
-    for (const Record &r : lv.items)
-        put_record(f, r);
+    for (const Record &r : lv.blocks) put_record(f, r);
+    for (const Record &r : lv.enemies) put_record(f, r);
+    for (const Record &r : lv.items) put_record(f, r);
     if (std::fclose(f) != 0) fail(std::string("cannot write ") + path);
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc != 3) fail("usage: mklevel <source.txt> <out.lev>");
     Level lv = read_source(argv[1]);
     check_pipes(lv);

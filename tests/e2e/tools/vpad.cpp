@@ -26,7 +26,8 @@ static const int Buttons[] = {BTN_SOUTH,  BTN_EAST,  BTN_NORTH, BTN_WEST,   BTN_
                               BTN_SELECT, BTN_START, BTN_MODE,  BTN_THUMBL, BTN_THUMBR};
 
 // Sends one input event.
-static void send(int fd, int type, int code, int value) {
+static void send(int fd, int type, int code, int value)
+{
     input_event e;
     memset(&e, 0, sizeof e);
     e.type = type;
@@ -36,19 +37,22 @@ static void send(int fd, int type, int code, int value) {
 }
 
 // The lowest and highest value of axis n.
-static int axis_min(int n) {
+static int axis_min(int n)
+{
     return Axes[n] == ABS_HAT0X || Axes[n] == ABS_HAT0Y ? -1
            : Axes[n] == ABS_Z || Axes[n] == ABS_RZ      ? 0
                                                         : -32768;
 }
-static int axis_max(int n) {
+static int axis_max(int n)
+{
     return Axes[n] == ABS_HAT0X || Axes[n] == ABS_HAT0Y ? 1
            : Axes[n] == ABS_Z || Axes[n] == ABS_RZ      ? 255
                                                         : 32767;
 }
 
 // Writes one js_event record to stdout.
-static void write_js(int type, int number, int value) {
+static void write_js(int type, int number, int value)
+{
     js_event e;
     memset(&e, 0, sizeof e);
     e.type = type;
@@ -59,19 +63,19 @@ static void write_js(int type, int number, int value) {
 }
 
 // An axis value scaled as the joystick device scales it.
-static int js_axis(int n, int value) {
+static int js_axis(int n, int value)
+{
     const long lo = axis_min(n), hi = axis_max(n);
     return (int)((value - lo) * 65534 / (hi - lo) - 32767);
 }
 
 // The --joydev way: the pad's records on stdout, "ready" on stderr.
-static int joydev_records() {
+static int joydev_records()
+{
     // At rest every axis reads 0: the sticks and the hat in the middle, the
     // triggers at their low end.
-    for (int n = 0; n < 8; n++)
-        write_js(JS_EVENT_AXIS | JS_EVENT_INIT, n, js_axis(n, 0));
-    for (int n = 0; n < 11; n++)
-        write_js(JS_EVENT_BUTTON | JS_EVENT_INIT, n, 0);
+    for (int n = 0; n < 8; n++) write_js(JS_EVENT_AXIS | JS_EVENT_INIT, n, js_axis(n, 0));
+    for (int n = 0; n < 11; n++) write_js(JS_EVENT_BUTTON | JS_EVENT_INIT, n, 0);
     fprintf(stderr, "ready\n");
     char line[128];
     while (fgets(line, sizeof line, stdin)) {
@@ -84,7 +88,8 @@ static int joydev_records() {
     return 0;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc > 1 && strcmp(argv[1], "--joydev") == 0) return joydev_records();
     const int fd = open("/dev/uinput", O_WRONLY | O_NONBLOCK);
     if (fd < 0) {
@@ -100,8 +105,7 @@ int main(int argc, char **argv) {
     dev.id.version = 1;
     ioctl(fd, UI_SET_EVBIT, EV_KEY);
     ioctl(fd, UI_SET_EVBIT, EV_ABS);
-    for (int b : Buttons)
-        ioctl(fd, UI_SET_KEYBIT, b);
+    for (int b : Buttons) ioctl(fd, UI_SET_KEYBIT, b);
     for (int n = 0; n < 8; n++) {
         ioctl(fd, UI_SET_ABSBIT, Axes[n]);
         dev.absmin[Axes[n]] = axis_min(n);
