@@ -35,76 +35,24 @@ static void choose(int tool)
     Delete = 0;
 }
 
-static void exit_label()
-{
-    Delete = 0;
-    done = 1;
-}
-static void delete_label()
-{
-    Delete = 1;
-}
-static void ps_label()
-{
-    choose(3);
-}
-static void block_back()
-{
-    choose(0);
-    step_kind(-1);
-}
-static void block_on()
-{
-    choose(0);
-    step_kind(1);
-}
-static void block_first()
-{
-    choose(0);
-    ActiveTexture = 0;
-}
-static void block_tool()
-{
-    choose(0);
-}
-static void enemy_back()
-{
-    choose(1);
-    step_kind(-1);
-}
-static void enemy_on()
-{
-    choose(1);
-    step_kind(1);
-}
-static void enemy_first()
-{
-    choose(1);
-    ActiveEnemy = 0;
-}
-static void enemy_tool()
-{
-    choose(1);
-}
-static void item_back()
-{
-    choose(2);
-    step_kind(-1);
-}
-static void item_on()
-{
-    choose(2);
-    step_kind(1);
-}
-static void item_first()
-{
-    choose(2);
-    ActiveItem = 0;
-}
-static void item_tool()
-{
-    choose(2);
-}
+// The labels' actions, one a line.
+// clang-format off
+static void exit_label() { Delete = 0; done = 1; }
+static void delete_label() { Delete = 1; }
+static void ps_label() { choose(3); }
+static void block_back() { choose(0); step_kind(-1); }
+static void block_on() { choose(0); step_kind(1); }
+static void block_first() { choose(0); ActiveTexture = 0; }
+static void block_tool() { choose(0); }
+static void enemy_back() { choose(1); step_kind(-1); }
+static void enemy_on() { choose(1); step_kind(1); }
+static void enemy_first() { choose(1); ActiveEnemy = 0; }
+static void enemy_tool() { choose(1); }
+static void item_back() { choose(2); step_kind(-1); }
+static void item_on() { choose(2); step_kind(1); }
+static void item_first() { choose(2); ActiveItem = 0; }
+static void item_tool() { choose(2); }
+// clang-format on
 
 struct ToolLabel {
     int x;            // column where the label is drawn

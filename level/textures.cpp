@@ -134,7 +134,6 @@ static void load_items()
     }
 }
 
-// Loads "Snd1.wav" to "Snd4.wav"; the first failure ends through MIDASerror.
 int load_effect(int k)
 {
     char name[24];
@@ -143,6 +142,7 @@ int load_effect(int k)
     return SndSample[k].Sample != 0;
 }
 
+// Loads "Snd1.wav" to "Snd4.wav"; the first failure ends through MIDASerror.
 static void load_sounds()
 {
     for (int k = 0; k < 4; k++)

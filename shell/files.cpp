@@ -29,7 +29,7 @@ std::vector<std::string> data_folders()
 }
 
 // Tells whether `path` names something that is not a directory.
-static bool present(const std::string &path)
+static bool is_file(const std::string &path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -37,10 +37,10 @@ static bool present(const std::string &path)
 
 std::string find_data_file(const char *name)
 {
-    if (present(name)) return name;
+    if (is_file(name)) return name;
     for (const std::string &dir : data_folders()) {
         std::string path = (fs::path(dir) / name).string();
-        if (present(path)) return path;
+        if (is_file(path)) return path;
     }
     return name;
 }

@@ -116,7 +116,9 @@ static void key_press(int code)
     }
 }
 
-// A release of one of the handled keys.
+// A release of one of the handled keys. An arrow let go in the editor also
+// ends the keys' hold on the player's flag, should test-play have left it
+// held, so that the pad alone decides that flag in the next test-play.
 static void key_release(int code)
 {
     switch (code) {
@@ -129,16 +131,12 @@ static void key_release(int code)
     case 0x1F: hold(LeftHold, &Hold::keys, 0); break;
     case 0x21: hold(RightHold, &Hold::keys, 0); break;
     case 0x4B:
-        if (editing())
-            LevelData.xdec = 0;
-        else
-            hold(LeftHold, &Hold::keys, 0);
+        hold(LeftHold, &Hold::keys, 0);
+        if (editing()) LevelData.xdec = 0;
         break;
     case 0x4D:
-        if (editing())
-            LevelData.xinc = 0;
-        else
-            hold(RightHold, &Hold::keys, 0);
+        hold(RightHold, &Hold::keys, 0);
+        if (editing()) LevelData.xinc = 0;
         break;
     }
 }

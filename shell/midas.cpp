@@ -518,14 +518,20 @@ MIDASsamplePlayHandle MIDASplaySample(MIDASsample sample, unsigned channel, int 
     return handle;
 }
 
+// 1 when the play handle is the running module's; else the error is set.
+// Called with SoundLock held.
+static int module_playing(MIDASmodulePlayHandle playHandle)
+{
+    if (SoundInitialised && playHandle != 0 && playHandle == ModuleHandle) return 1;
+    set_error(SoundInitialised ? errBadHandle : errNotInitialised);
+    return 0;
+}
+
 // Stops the module that the play handle started.
 int MIDASstopModule(MIDASmodulePlayHandle playHandle)
 {
     std::lock_guard<std::mutex> guard(SoundLock);
-    if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
-        set_error(SoundInitialised ? errBadHandle : errNotInitialised);
-        return 0;
-    }
+    if (!module_playing(playHandle)) return 0;
     Player_Stop();
     PlayingModule = nullptr;
     ModuleHandle = 0;
@@ -655,10 +661,7 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle)
 int MIDASpauseModule(MIDASmodulePlayHandle playHandle)
 {
     std::lock_guard<std::mutex> guard(SoundLock);
-    if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
-        LastError = SoundInitialised ? errBadHandle : errNotInitialised;
-        return 0;
-    }
+    if (!module_playing(playHandle)) return 0;
     if (!Player_Paused()) Player_TogglePause();
     return 1;
 }
@@ -667,10 +670,7 @@ int MIDASpauseModule(MIDASmodulePlayHandle playHandle)
 int MIDASresumeModule(MIDASmodulePlayHandle playHandle)
 {
     std::lock_guard<std::mutex> guard(SoundLock);
-    if (!SoundInitialised || playHandle == 0 || playHandle != ModuleHandle) {
-        LastError = SoundInitialised ? errBadHandle : errNotInitialised;
-        return 0;
-    }
+    if (!module_playing(playHandle)) return 0;
     if (Player_Paused()) Player_TogglePause();
     return 1;
 }

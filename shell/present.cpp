@@ -663,10 +663,9 @@ void position_pointer(int x, int y)
 void set_pointer_sprite(BITMAP *sprite)
 {
     PointerSprite = sprite;
-    if (!sprite) {
-        if (Arrow) destroy_bitmap(Arrow);
-        Arrow = make_arrow();
-    }
+    // The arrow is made once, the first time it is asked for, in the
+    // palette set by then.
+    if (!sprite && !Arrow) Arrow = make_arrow();
 }
 
 void show_pointer()

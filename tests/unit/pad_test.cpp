@@ -133,6 +133,24 @@ TEST_F(Pad, PadAndKeysHoldEachOther)
     EXPECT_EQ(Player.xdec, 0) << "the release of Left let go of S's hold too";
 }
 
+TEST_F(Pad, AKeyLetGoInTheEditorHoldsNothingInTheNextTestPlay)
+{
+    Design = 1;
+    TestPlay = 1;
+    KeyRelease(0x4D); // Right held when test-play ends
+    TestPlay = 0;
+    KeyRelease(0x4D | 0x80); // and let go in the editor
+    EXPECT_EQ(LevelData.xinc, 0);
+    TestPlay = 1;
+    stick(0, 0, 1);
+    frame();
+    stick(0, 0, 0);
+    frame();
+    EXPECT_EQ(Player.xinc, 0) << "the key's hold ended with its release";
+    TestPlay = 0;
+    Design = 0;
+}
+
 TEST_F(Pad, FirstButtonJumpsAsUpDoes)
 {
     Player.x = 40;
