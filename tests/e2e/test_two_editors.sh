@@ -9,7 +9,8 @@ start_xvfb
 game_copy
 $LEV write a.lev 320 200 40 100 b:3:0:180
 cp a.lev "$WORK/before.lev"
-ln -s a.lev link.lev
+# The link and every file of the test are made in the scratch folder.
+ln -s a.lev "$WORK/game/link.lev"
 
 # The first editor is stopped too if the test fails while a second runs.
 FIRST_PID=""
