@@ -1,5 +1,6 @@
 # Shared helpers for the end-to-end tests: a private Xvfb display, a scratch
-# copy of the game folder, the program's window, screenshots and checks.
+# copy of the game folder, the program's window, screenshots and checks, and
+# the waits: every wait polls for what it waits for, within a time limit.
 # Source it with the game folder as $1:  . "$(dirname "$0")/lib.sh" "$1"
 
 set -euo pipefail
@@ -9,17 +10,41 @@ LEV="python3 $E2E_DIR/levbytes.py"
 WORK=$(mktemp -d /tmp/vke2e.XXXXXX)
 SHOTS=${VK_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
+XSHOT="$GAME_DIR/../tests/xshot"
 XVFB_PID=""
 GAME_PID=""
 # The program's settings file is looked for here, so no user settings leak in.
 export XDG_CONFIG_HOME="$WORK/config"
 
+# Runs the command ($2...) every 50 ms until it succeeds, for at most $1
+# seconds; returns 1 when the time is up.
+wait_until() {
+  local limit=$1 start=${EPOCHREALTIME/./}
+  shift
+  until "$@"; do
+    ((${EPOCHREALTIME/./} - start < limit * 1000000)) || return 1
+    sleep 0.05
+  done
+}
+
+# 1 while the program runs.
+game_runs() { kill -0 "$GAME_PID" 2>/dev/null; }
+game_ended() { ! game_runs; }
+
+# How many times the program's main thread has waited (blocked) so far.
+game_waits() {
+  awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$GAME_PID/task/$GAME_PID/status" 2>/dev/null || echo 0
+}
+
+# 1 once the main thread has waited $2 times more than the count $1: it has
+# run its passes or frames meanwhile, whatever they show.
+game_waited() { [ "$(game_waits)" -ge $(($1 + $2)) ]; }
+
 # Stops whatever the test started and removes its scratch folder.
 e2e_cleanup() {
   if [ -n "$GAME_PID" ]; then
     kill "$GAME_PID" 2>/dev/null || true
-    sleep 0.5
-    kill -9 "$GAME_PID" 2>/dev/null || true
+    wait_until 5 game_ended || kill -9 "$GAME_PID" 2>/dev/null || true
   fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   [ -z "${VK_KEEP:-}" ] && rm -rf "$WORK"
@@ -41,15 +66,18 @@ fail() {
 start_xvfb() {
   Xvfb -displayfd 5 -screen 0 "${1:-640x480}x24" -nolisten tcp -noreset 5>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    if [ -s "$WORK/display" ]; then
-      export DISPLAY=:$(head -n 1 "$WORK/display")
-      xdpyinfo >/dev/null 2>&1 && return 0
-    fi
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "no Xvfb display could be started"
+  wait_until 20 xvfb_ready || fail "no Xvfb display could be started"
+}
+
+# 1 once the Xvfb started answers on its display (exported then); ends the
+# wait at once if the server ended.
+xvfb_ready() {
+  if [ -s "$WORK/display" ]; then
+    export DISPLAY=:$(head -n 1 "$WORK/display")
+    xdpyinfo >/dev/null 2>&1 && return 0
+  fi
+  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at its start"
+  return 1
 }
 
 # Copies the game folder into the scratch folder and enters it.
@@ -67,43 +95,90 @@ start_game() {
   GAME_PID=$!
 }
 
-# Waits for the program's window and prints its id.
-game_window() {
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --name "Vorkan Game 1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "the game window did not appear; the program wrote: $(tail -n 3 "$WORK/out.txt" 2>/dev/null) $(cat "$WORK/err.txt" 2>/dev/null)"
+# 1 once the program has a window (its id then in $WORK/window); ends the
+# wait at once if the program ended.
+window_found() {
+  xdotool search --name "Vorkan Game 1" 2>/dev/null | head -n 1 >"$WORK/window" || true
+  [ -s "$WORK/window" ] && return 0
+  game_runs || fail "the program ended without a window; it wrote: $(tail -n 3 "$WORK/out.txt" 2>/dev/null) $(cat "$WORK/err.txt" 2>/dev/null)"
+  return 1
 }
 
-# Waits until the window is mapped (the graphics mode is set).
+# Waits for the program's window and prints its id.
+game_window() {
+  wait_until 20 window_found ||
+    fail "the game window did not appear; the program wrote: $(tail -n 3 "$WORK/out.txt" 2>/dev/null) $(cat "$WORK/err.txt" 2>/dev/null)"
+  cat "$WORK/window"
+}
+
+# 1 when window $1 is mapped (the graphics mode is set).
+window_mapped() { xwininfo -id "$1" 2>/dev/null | grep "IsViewable" >/dev/null; }
+
+# Waits until window $1 is mapped.
 wait_mapped() {
-  for _ in $(seq 100); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" && return 0
-    sleep 0.1
-  done
-  fail "the game window was never shown"
+  wait_until 20 window_mapped "$1" || fail "the game window was never shown"
 }
 
 # Waits for the program to end within $1 seconds (default 20); sets RC to its exit code.
 wait_exit() {
-  local t=${1:-20}
   RC=0
-  for _ in $(seq $((t * 10))); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the program did not end"
+  wait_until "${1:-20}" game_ended || fail "the program did not end"
   wait "$GAME_PID" || RC=$?
   GAME_PID=""
 }
 
+# 1 once the program's output holds the text $1.
+output_has() { grep -qF -- "$1" "$WORK/out.txt"; }
+
+# Waits until the program's output holds the text $1 (within $2 seconds, default 20).
+wait_output() {
+  wait_until "${2:-20}" output_has "$1" || fail "the program never wrote '$1': $(tail -c 300 "$WORK/out.txt")"
+}
+
+# Waits until the file $1 exists (within $2 seconds, default 20).
+wait_file() {
+  wait_until "${2:-20}" test -e "$1" || fail "$1 was never written"
+}
+
+# Prints a checksum of what the display shows in area $1 (WxH+X+Y, default
+# the window's 320 x 200 at 0,0).
+picture_sum() { "$XSHOT" "${1:-320x200+0+0}" | cut -d' ' -f1; }
+
+# 1 when the area $2 (default the window at 0,0) shows more than $1 colours.
+shows_colours() { [ "$("$XSHOT" "${2:-320x200+0+0}" | cut -d' ' -f2)" -gt "$1" ]; }
+
+# Waits until the area $2 shows more than $1 colours: the program's picture
+# is on the screen.
+wait_colours() {
+  wait_until 20 shows_colours "$1" "${2:-}" || fail "the window shows almost nothing"
+}
+
+# 1 when the area $2 no longer shows the picture of checksum $1.
+picture_differs() { [ "$(picture_sum "${2:-}")" != "$1" ]; }
+
+# Waits until the area $2 (default the window at 0,0) no longer shows the
+# picture of checksum $1, within $3 seconds (default 20).
+wait_picture_changes() {
+  wait_until "${3:-20}" picture_differs "$1" "${2:-}"
+}
+
+# Waits until the area $2 shows the picture of checksum $1 again.
+wait_picture_is() {
+  wait_until "${3:-20}" not picture_differs "$1" "${2:-}"
+}
+
+# Negates a command, for the waits.
+not() { ! "$@"; }
+
 # Saves a screenshot of the display as $SHOTS/$1.png (the window sits at 0,0).
 screenshot() {
   import -window root -crop 320x200+0+0 +repage "$SHOTS/$1.png"
+}
+
+# Saves the area $2 (default the window's 320 x 200 at 0,0) as $WORK/$1.ppm,
+# straight from the server: for shotinfo.
+screenshot_ppm() {
+  "$XSHOT" "${2:-320x200+0+0}" "$WORK/$1.ppm" >/dev/null
 }
 
 # Saves a screenshot of the display's area $2 (WxH+X+Y, default all of it)

@@ -19,7 +19,7 @@ run_closed() {
   local win
   win=$(game_window)
   wait_mapped "$win"
-  sleep 0.5
+  wait_colours 8
   screenshot "closed_$2"
   [ "$(shot_colours "closed_$2")" -gt 8 ] || fail "$2: the window shows almost nothing"
   xdotool key --window "$win" Escape 2>/dev/null

@@ -7,16 +7,30 @@
 . "$(dirname "$0")/editor_lib.sh"
 start_xvfb 1920x1080
 game_copy
+# The editor's picture is looked for on the whole display.
+PICTURE_AREA=1920x1080+0+0
+
+geometry_is() { [ "$(window_geometry "$WIN")" = "$1" ]; }
+pointer_is() { [ "$(pointer_place)" = "$1" ]; }
+# 1 once the picture stands at 5x in the middle of the display, black left
+# of it: the editor's pointer then maps the same way.
+fullscreen_shown() {
+  [ "$("$XSHOT" 160x1080+0+0 | cut -d' ' -f2)" = 1 ] && shows_colours 2 1600x1000+160+40
+}
 
 # Places a block with a click at window pixel ($2, $3) in a new level $1;
 # with $4 set, goes fullscreen first and also clicks on the border.
 place_block() {
   start_editor "$1"
   if [ -n "${4:-}" ]; then
+    local before
+    before=$(pointer_place)
     xdotool key --window "$WIN" F11 2>/dev/null
-    sleep 1
-    [ "$(window_geometry "$WIN")" = "1920x1080+0+0" ] || fail "F11 in the editor: $(window_geometry "$WIN")"
-    click_at 100 500
+    wait_until 20 geometry_is 1920x1080+0+0 || fail "F11 in the editor: $(window_geometry "$WIN")"
+    wait_until 20 fullscreen_shown || fail "F11 in the editor: the picture is not laid out anew"
+    # The editor then moves the pointer to where it shows the same picture pixel.
+    wait_until 20 not pointer_is "$before" || fail "F11 in the editor: the pointer stays at $before"
+    click_at 100 500 outside
   fi
   click_at "$2" "$3"
   screenshot_area "${1%.lev}" 1920x1080+0+0
