@@ -10,7 +10,10 @@ LEV="python3 $E2E_DIR/levbytes.py"
 WORK=$(mktemp -d /tmp/vke2e.XXXXXX)
 SHOTS=${VK_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
-XSHOT="$GAME_DIR/../tests/xshot"
+# The build's display reader (tests/e2e/tools/xshot.cpp); an installed game
+# is checked without it, through ImageMagick (see xshot_or_import).
+XSHOT=${XSHOT:-$GAME_DIR/../tests/xshot}
+export XSHOT
 XVFB_PID=""
 GAME_PID=""
 # The program's settings file is looked for here, so no user settings leak in.
@@ -140,12 +143,23 @@ wait_file() {
   wait_until "${2:-20}" test -e "$1" || fail "$1 was never written"
 }
 
+# Prints a checksum of what the display shows in area $1 and the number of
+# its colours, by xshot, or where it is missing by ImageMagick.
+xshot_or_import() {
+  if [ -x "$XSHOT" ]; then
+    "$XSHOT" "$1"
+  else
+    import -window root -crop "$1" +repage "$WORK/xshot.png"
+    echo "$(md5sum <"$WORK/xshot.png" | cut -d' ' -f1) $(convert "$WORK/xshot.png" -format %k info:)"
+  fi
+}
+
 # Prints a checksum of what the display shows in area $1 (WxH+X+Y, default
 # the window's 320 x 200 at 0,0).
-picture_sum() { "$XSHOT" "${1:-320x200+0+0}" | cut -d' ' -f1; }
+picture_sum() { xshot_or_import "${1:-320x200+0+0}" | cut -d' ' -f1; }
 
 # 1 when the area $2 (default the window at 0,0) shows more than $1 colours.
-shows_colours() { [ "$("$XSHOT" "${2:-320x200+0+0}" | cut -d' ' -f2)" -gt "$1" ]; }
+shows_colours() { [ "$(xshot_or_import "${2:-320x200+0+0}" | cut -d' ' -f2)" -gt "$1" ]; }
 
 # Waits until the area $2 shows more than $1 colours: the program's picture
 # is on the screen.
@@ -237,6 +251,19 @@ shot_difference() {
 # Prints the number of distinct colours in a screenshot.
 shot_colours() {
   convert "$SHOTS/$1.png" -format %k info:
+}
+
+# 1 if a screenshot shows "Paused" in the middle of the view: the text in
+# colour 100 on a black box, as the status line draws it.
+shows_paused() {
+  convert "$SHOTS/$1.png" -crop 56x16+132+97 +repage "$WORK/$1_box.png"
+  [ "$(convert "$WORK/$1_box.png" -format %k info:)" = 2 ]
+}
+
+# 1 when the screen shows "Paused" now (screenshot paused_now).
+paused_now() {
+  screenshot paused_now
+  shows_paused paused_now
 }
 
 # The one line a game without a sound device prints on stderr.

@@ -12,7 +12,7 @@ cd "$WORK/empty"
 GAME_PROGRAM=$PROGRAM start_game
 win=$(game_window)
 wait_mapped "$win"
-sleep 1
+wait_colours 8
 screenshot installed_play
 [ "$(shot_colours installed_play)" -gt 8 ] || fail "the window shows almost nothing"
 xdotool key --window "$win" Escape

@@ -15,7 +15,7 @@ pointer_is() { [ "$(pointer_place)" = "$1" ]; }
 # 1 once the picture stands at 5x in the middle of the display, black left
 # of it: the editor's pointer then maps the same way.
 fullscreen_shown() {
-  [ "$("$XSHOT" 160x1080+0+0 | cut -d' ' -f2)" = 1 ] && shows_colours 2 1600x1000+160+40
+  ! shows_colours 1 160x1080+0+0 && shows_colours 2 1600x1000+160+40
 }
 
 # Places a block with a click at window pixel ($2, $3) in a new level $1;

@@ -11,12 +11,13 @@ mkfifo "$WORK/stdin"
 exec 3<>"$WORK/stdin"
 GAME_STDIN="$WORK/stdin" start_game small.lev
 win=$(game_window)
-sleep 1
+# The output is written out at the prompt, where the program then waits.
+wait_output "Press [Enter]"
 xwininfo -id "$win" | grep -q IsViewable && fail "the window is shown before the prompt was answered"
 grep -q "Press \[Enter\]" "$WORK/out.txt" || fail "no prompt"
 xdotool key --window "$win" Return
 wait_mapped "$win"
-sleep 1
+wait_colours 8
 screenshot play_small
 [ "$(shot_colours play_small)" -gt 8 ] || fail "the window shows almost nothing"
 xdotool key --window "$win" Escape
