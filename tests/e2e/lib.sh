@@ -93,15 +93,26 @@ game_copy() {
 # Starts the program ($GAME_PROGRAM, default ./vkgame) with the given
 # arguments; stdin from $GAME_STDIN (default /dev/null, which passes the
 # prompt at once), output to $WORK/out.txt.
+# The windows already there are noted, so that the wait for its window
+# does not take one of an earlier run that the server has not yet removed.
 start_game() {
+  note_windows
   "${GAME_PROGRAM:-./vkgame}" "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
   GAME_PID=$!
 }
 
-# 1 once the program has a window (its id then in $WORK/window); ends the
-# wait at once if the program ended.
+# Notes the game windows there are now: a program started after this has
+# another one.
+note_windows() {
+  xdotool search --name "Vorkan Game 1" >"$WORK/windows_before" 2>/dev/null || true
+}
+
+# 1 once the program has a window, one that was not there before it
+# started (its id then in $WORK/window); ends the wait at once if the
+# program ended.
 window_found() {
-  xdotool search --name "Vorkan Game 1" 2>/dev/null | head -n 1 >"$WORK/window" || true
+  { xdotool search --name "Vorkan Game 1" 2>/dev/null || true; } |
+    grep -vxFf "$WORK/windows_before" | head -n 1 >"$WORK/window" || true
   [ -s "$WORK/window" ] && return 0
   game_runs || fail "the program ended without a window; it wrote: $(tail -n 3 "$WORK/out.txt" 2>/dev/null) $(cat "$WORK/err.txt" 2>/dev/null)"
   return 1

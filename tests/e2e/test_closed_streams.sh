@@ -10,6 +10,7 @@ game_copy
 # leaves with Escape and checks the exit code ($2 names the case; the rest
 # are the program's arguments).
 run_closed() {
+  note_windows
   case $1 in
     in) ./vkgame "${@:3}" <&- >"$WORK/out.txt" 2>"$WORK/err.txt" & ;;
     out) ./vkgame "${@:3}" </dev/null >&- 2>"$WORK/err.txt" & ;;
