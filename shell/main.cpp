@@ -22,6 +22,7 @@
 #include "shell/midas.h"
 #include "shell/present.h"
 #include "shell/settings.h"
+#include "shell/signals.h"
 #include "shell/usage.h"
 
 static const char GameName[] = "Vorkan Game 1";
@@ -66,13 +67,13 @@ static void install_input()
     install_joystick(JOY_TYPE_AUTODETECT);
 }
 
-// Gives Ctrl+C and kill their plain effect again: the graphics library's
-// handlers tidy up inside the signal and can deadlock there, and a sound
-// back end may catch them for a quit event nobody reads.
+// Gives Ctrl+C, kill and hang-up their plain action again: the graphics
+// library's handlers tidy up inside the signal and can deadlock there, and a
+// sound back end may catch them for a quit event nobody reads. They stay
+// blocked, taken by the signal thread as a press of the close button.
 static void restore_stop_signals()
 {
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
+    reclaim_stop_signals();
 }
 
 // Prints the banner and the key help.
@@ -125,6 +126,7 @@ int main(int argc, char **argv)
     fill_closed_std_fds();
     if (argc > 1 && strcmp(argv[1], "--help") == 0) return print_help();
     if (argc > 1 && strcmp(argv[1], "--version") == 0) return print_version();
+    catch_stop_signals();
     buffer_console();
     clrscr();
     Design = argc > 1 && strcmp(argv[1], "create") == 0;
@@ -161,5 +163,8 @@ int main(int argc, char **argv)
         play_loop();
     }
     shutdown();
+    // A stop signal ended the loops as the close button does; the process
+    // then ends by that signal, so that its starter sees what stopped it.
+    if (stop_signal()) end_by_stop_signal();
     return 0;
 }

@@ -121,16 +121,24 @@ TEST_F(LevelSave, LinksInTheWayOfTheNewFileAreNeverFollowed)
 TEST_F(LevelSave, TemporaryFilesOfKilledSavesAreRemovedAtTheNextSave)
 {
     put_text(dir / "a.lev", "the old level");
-    put_text(dir / "a.lev.saving", "half a level");
     put_text(dir / "a.lev.saving.x1Y2z3W4", "half a level");
-    put_text(dir / "a.lev.savingsXYZ", "another file");
+    put_text(dir / "a.lev.saving.AAAAAAAA", "half a level");
+    // Names of a like shape that the save never makes are a user's files.
+    for (const char *name :
+         {"a.lev.saving", "a.lev.saving.notes", "a.lev.saving.d.lev", "a.lev.saving.x1Y2z3W",
+          "a.lev.saving.x1Y2z3W45", "a.lev.saving.x1Y2z3-4", "a.lev.savingsXYZ"})
+        put_text(dir / name, "a user's file");
     put_text(dir / "b.lev.saving.x1Y2z3W4", "another level's");
-    fs::create_directory(dir / "a.lev.saving.folder");
+    fs::create_directory(dir / "a.lev.saving.folder12");
     int code;
     save(dir / "a.lev", &code);
     EXPECT_EQ(code, -1);
     EXPECT_EQ(files_beside((dir / "a.lev").string()),
-              (std::vector<std::string>{"a.lev.saving.folder", "a.lev.savingsXYZ"}));
+              (std::vector<std::string>{"a.lev.saving", "a.lev.saving.d.lev",
+                                        "a.lev.saving.folder12", "a.lev.saving.notes",
+                                        "a.lev.saving.x1Y2z3-4", "a.lev.saving.x1Y2z3W",
+                                        "a.lev.saving.x1Y2z3W45", "a.lev.savingsXYZ"}));
+    EXPECT_EQ(file_text(dir / "a.lev.saving.notes"), "a user's file");
     EXPECT_TRUE(fs::exists(dir / "b.lev.saving.x1Y2z3W4"));
 }
 

@@ -1,0 +1,81 @@
+// The stop signals, taken by a thread of their own instead of a handler: a
+// handler could do nothing safely but set a flag, and the save that a stop
+// leads to must run on the main flow.
+#include "shell/signals.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+static const int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The stop signals the thread takes: those not ignored at the start.
+static sigset_t Caught;
+// The first stop signal taken, 0 for none.
+static std::atomic<int> Taken{0};
+static std::atomic<void (*)(int)> StopHook{nullptr};
+
+// The signal thread: takes each stop signal as it comes, keeps the first
+// and tells the hook of every one.
+static void take_stop_signals()
+{
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&Caught, &sig) != 0) continue;
+        int none = 0;
+        Taken.compare_exchange_strong(none, sig);
+        if (void (*hook)(int) = StopHook.load()) hook(sig);
+    }
+}
+
+void catch_stop_signals()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    sigemptyset(&Caught);
+    for (int sig : StopSignals) {
+        struct sigaction now;
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+        sigaddset(&Caught, sig);
+    }
+    signal(SIGXFSZ, SIG_IGN);
+    pthread_sigmask(SIG_BLOCK, &Caught, nullptr);
+    bool any = false;
+    for (int sig : StopSignals) any |= sigismember(&Caught, sig) == 1;
+    if (any) std::thread(take_stop_signals).detach();
+}
+
+void reclaim_stop_signals()
+{
+    for (int sig : StopSignals)
+        if (sigismember(&Caught, sig) == 1) signal(sig, SIG_DFL);
+}
+
+int stop_signal()
+{
+    return Taken.load();
+}
+
+void set_stop_hook(void (*hook)(int sig))
+{
+    StopHook = hook;
+}
+
+void end_by_stop_signal()
+{
+    const int sig = Taken.load() ? Taken.load() : SIGTERM;
+    fflush(stdout);
+    fflush(stderr);
+    signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
