@@ -13,7 +13,7 @@
 
 static const int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The stop signals the thread takes: those not ignored at the start.
+// The stop signals the thread takes.
 static sigset_t Caught;
 // The first stop signal taken, 0 for none.
 static std::atomic<int> Taken{0};
@@ -39,15 +39,18 @@ void catch_stop_signals()
     started = true;
     sigemptyset(&Caught);
     for (int sig : StopSignals) {
+        // A hang-up ignored from the start is nohup's: it stays ignored.
+        // SIGINT and SIGTERM are taken even when ignored, as a script's
+        // background job has SIGINT: the game has its own window to stop.
         struct sigaction now;
-        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+        if (sig == SIGHUP && sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN)
+            continue;
         sigaddset(&Caught, sig);
     }
-    signal(SIGXFSZ, SIG_IGN);
     pthread_sigmask(SIG_BLOCK, &Caught, nullptr);
-    bool any = false;
-    for (int sig : StopSignals) any |= sigismember(&Caught, sig) == 1;
-    if (any) std::thread(take_stop_signals).detach();
+    reclaim_stop_signals();
+    signal(SIGXFSZ, SIG_IGN);
+    std::thread(take_stop_signals).detach();
 }
 
 void reclaim_stop_signals()

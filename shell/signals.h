@@ -9,8 +9,8 @@
 
 // Blocks the stop signals in this thread, and so in every thread started
 // from it later, ignores SIGXFSZ and starts the thread that takes them.
-// Called first in main, before any library starts a thread. A stop signal
-// that was ignored when the program started (nohup) stays ignored.
+// Called first in main, before any library starts a thread. A hang-up that
+// was ignored when the program started (nohup) stays ignored.
 void catch_stop_signals();
 // Sets the stop signals that are caught back to their default action: a
 // library's start may have put handlers of its own there. They stay blocked
