@@ -1,6 +1,7 @@
 // Asset loading and release, on the game folder's own asset files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -140,6 +141,27 @@ TEST_F(TexturesTest, AnUnreadableImageIsNeverUsed)
     EXPECT_NE(out.find("Topp1.pcx"), std::string::npos);
     EXPECT_EQ(Texture[6].Bitmap, nullptr);
     remove_textures();
+}
+
+TEST_F(TexturesTest, AFifoInPlaceOfAnAssetIsRefusedWithoutWaiting)
+{
+    for (const char *file : {"pfont.dat", "Block1.pcx"}) {
+        reset_globals();
+        Design = 1;
+        int code;
+        std::string out;
+        {
+            AssetsWithout assets(file);
+            ASSERT_EQ(mkfifo(file, 0600), 0);
+            out = capture_stdout([] { load_textures(); }, &code);
+        }
+        EXPECT_EQ(code, 1) << file;
+        EXPECT_EQ(out, std::string("Error!\n  - Cant load the file ") + file +
+                           "!\nSorry abaout that...");
+        remove_textures();
+        if (Dat) unload_datafile(Dat);
+        Dat = nullptr;
+    }
 }
 
 } // namespace
