@@ -201,10 +201,12 @@ static void remove_stale_temps(const std::string &target)
     closedir(d);
 }
 
-// Creates a new temporary file beside the level, "<level>.saving.<8 letters>",
-// exclusively, so that nothing already there (a link above all) is opened.
-// Returns the stream and its name in *temp, or null.
-static FILE *create_temp(const std::string &target, std::string *temp)
+// Makes a file beside the level under a fresh name, "<level>.saving.<8
+// letters>", with `make`, which creates it exclusively, so that nothing
+// already there (a link above all) is opened, and says whether it did.
+// Returns 1 with the name in *temp, or 0.
+template <typename Make>
+static int fresh_temp(const std::string &target, std::string *temp, Make make)
 {
     static unsigned long long counter = 0;
     for (int tries = 0; tries < 100; tries++) {
@@ -212,14 +214,24 @@ static FILE *create_temp(const std::string &target, std::string *temp)
         seed ^= (unsigned long long)getpid() << 32 ^ ++counter * 0x9E3779B97F4A7C15ull;
         std::string name = target + ".saving.";
         for (size_t i = 0; i < TempSuffix; i++, seed /= 62) name += TempLetters[seed % 62];
-        FILE *F = fopen(name.c_str(), "wbx");
-        if (F) {
+        if (make(name)) {
             *temp = name;
-            return F;
+            return 1;
         }
-        if (errno != EEXIST) return nullptr;
+        if (errno != EEXIST) return 0;
     }
-    return nullptr;
+    return 0;
+}
+
+// Creates the save's new file beside the level; returns the stream and its
+// name in *temp, or null.
+static FILE *create_temp(const std::string &target, std::string *temp)
+{
+    FILE *F = nullptr;
+    fresh_temp(target, temp, [&](const std::string &name) {
+        return (F = fopen(name.c_str(), "wbx")) != nullptr;
+    });
+    return F;
 }
 
 // Gives the new file the old one's owner and group, where the process may:
@@ -275,15 +287,20 @@ void check_level_savable(const char *filename)
         if ((st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             equit("The level is read-only!");
     }
+    // Made with open, not the stream the save writes through.
     std::string temp;
-    FILE *F = create_temp(target, &temp);
-    if (!F) {
+    int fd = -1;
+    const int made = fresh_temp(target, &temp, [&](const std::string &name) {
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return fd >= 0;
+    });
+    if (!made) {
         const std::string dir = dir_part(target).empty() ? "." : dir_part(target);
         std::string msg =
             "The level cannot be saved: no new file can be made in the folder " + dir + "!";
         equit(msg.c_str());
     }
-    fclose(F);
+    close(fd);
     unlink(temp.c_str());
 }
 
