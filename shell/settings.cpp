@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,24 @@ int FullscreenSetting = 0;
 
 // The largest settings file that is read; a larger one is named and ignored.
 static const size_t MaxSettingsBytes = 64 * 1024;
+// The problems of one file named one by one; the rest are counted.
+static const int NamedProblems = 10;
+// The problems met in the file being read.
+static int Problems = 0;
+
+// Names one problem of the settings file on stderr, "<path>: <text>\n",
+// while no more than NamedProblems were named.
+__attribute__((format(printf, 2, 3))) static void problem(const std::string &path,
+                                                          const char *format, ...)
+{
+    if (Problems++ >= NamedProblems) return;
+    va_list args;
+    va_start(args, format);
+    fprintf(stderr, "%s: ", path.c_str());
+    vfprintf(stderr, format, args);
+    fputc('\n', stderr);
+    va_end(args);
+}
 
 // Reads "auto" as 0 and a whole number from 1 to 8 as itself; 0 when the
 // text is neither.
@@ -76,28 +95,28 @@ static std::string read_settings_file(const std::string &path, std::string *text
         if (errno == ENOENT || errno == ENOTDIR) return "";
         return std::string("cannot be read (") + strerror(errno) + ")";
     }
-    std::string problem;
+    std::string trouble;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        problem = "is not a regular file";
+        trouble = "is not a regular file";
     } else if ((unsigned long long)st.st_size > MaxSettingsBytes) {
-        problem = "is larger than 64 KB";
+        trouble = "is larger than 64 KB";
     } else {
         char buf[4096];
         ssize_t n;
         while (text->size() <= MaxSettingsBytes && (n = read(fd, buf, sizeof buf)) != 0) {
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                problem = std::string("cannot be read (") + strerror(errno) + ")";
+                trouble = std::string("cannot be read (") + strerror(errno) + ")";
                 break;
             }
             text->append(buf, n);
         }
-        if (problem.empty() && text->size() > MaxSettingsBytes) problem = "is larger than 64 KB";
+        if (trouble.empty() && text->size() > MaxSettingsBytes) trouble = "is larger than 64 KB";
     }
     close(fd);
-    if (!problem.empty()) text->clear();
-    return problem;
+    if (!trouble.empty()) text->clear();
+    return trouble;
 }
 
 // 1 when the line is UTF-8 text: well-formed sequences of at most four
@@ -147,7 +166,7 @@ static std::string trimmed(const std::string &text)
 static void take_line(const std::string &path, int n, const std::string &raw)
 {
     if (!text_line(raw)) {
-        fprintf(stderr, "%s: line %d is not text; ignored\n", path.c_str(), n);
+        problem(path, "line %d is not text; ignored", n);
         return;
     }
     const std::string line = trimmed(raw.substr(0, raw.find('#')));
@@ -155,22 +174,20 @@ static void take_line(const std::string &path, int n, const std::string &raw)
     const size_t eq = line.find('=');
     const std::string name = eq == std::string::npos ? "" : trimmed(line.substr(0, eq));
     if (name.empty()) {
-        fprintf(stderr, "%s: line %d: \"%s\" is not \"name = value\"; ignored\n", path.c_str(), n,
-                line.c_str());
+        problem(path, "line %d: \"%s\" is not \"name = value\"; ignored", n, line.c_str());
         return;
     }
     const std::string value = trimmed(line.substr(eq + 1));
     for (const Setting &s : Settings) {
         if (strcasecmp(name.c_str(), s.name) != 0) continue;
         if (!s.parse(value.c_str(), s.variable)) {
-            fprintf(stderr, "%s: bad value \"%s\" for %s (%s); using %s\n", path.c_str(),
-                    value.c_str(), s.name, s.values, s.fallback);
+            problem(path, "bad value \"%s\" for %s (%s); using %s", value.c_str(), s.name, s.values,
+                    s.fallback);
             s.parse(s.fallback, s.variable);
         }
         return;
     }
-    fprintf(stderr, "%s: line %d: no setting is called \"%s\"; ignored\n", path.c_str(), n,
-            name.c_str());
+    problem(path, "line %d: no setting is called \"%s\"; ignored", n, name.c_str());
 }
 
 void load_settings()
@@ -178,10 +195,11 @@ void load_settings()
     for (const Setting &s : Settings) s.parse(s.fallback, s.variable);
     const std::string path = settings_path();
     if (path.empty()) return;
+    Problems = 0;
     std::string text;
-    const std::string problem = read_settings_file(path, &text);
-    if (!problem.empty()) {
-        fprintf(stderr, "%s: %s; using the defaults\n", path.c_str(), problem.c_str());
+    const std::string trouble = read_settings_file(path, &text);
+    if (!trouble.empty()) {
+        fprintf(stderr, "%s: %s; using the defaults\n", path.c_str(), trouble.c_str());
         return;
     }
     size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -193,4 +211,6 @@ void load_settings()
         take_line(path, n, line);
         at = end + 1;
     }
+    if (Problems > NamedProblems)
+        fprintf(stderr, "%s: %d more problems; ignored\n", path.c_str(), Problems - NamedProblems);
 }

@@ -190,6 +190,15 @@ TEST_F(SettingsFile, AFileThatCannotBeTakenIsNamedAndIgnoredWhole)
     write_file("scale = 2\n" + std::string(60000, ' ') + "\n");
     EXPECT_EQ(load_capturing_stderr(), "");
     EXPECT_EQ(ScaleSetting, 2) << "blanks within the size are blanks";
+    // A file of junk lines: ten are named, the rest counted.
+    std::string junk;
+    for (int i = 0; i < 5000; i++) junk += "\xFF\n";
+    write_file(junk + "scale = 3\n");
+    const std::string said = load_capturing_stderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 11) << said;
+    EXPECT_NE(said.find("line 10 is not text"), std::string::npos) << said;
+    EXPECT_NE(said.find(": 4990 more problems; ignored\n"), std::string::npos) << said;
+    EXPECT_EQ(ScaleSetting, 3);
 }
 
 } // namespace
