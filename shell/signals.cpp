@@ -9,7 +9,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
 static const int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -21,7 +20,7 @@ static std::atomic<void (*)(int)> StopHook{nullptr};
 
 // The signal thread: takes each stop signal as it comes, keeps the first
 // and tells the hook of every one.
-static void take_stop_signals()
+static void *take_stop_signals(void *)
 {
     for (;;) {
         int sig = 0;
@@ -50,7 +49,12 @@ void catch_stop_signals()
     pthread_sigmask(SIG_BLOCK, &Caught, nullptr);
     reclaim_stop_signals();
     signal(SIGXFSZ, SIG_IGN);
-    std::thread(take_stop_signals).detach();
+    // Without the thread the signals act at once, as they would unblocked.
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, take_stop_signals, nullptr) != 0)
+        pthread_sigmask(SIG_UNBLOCK, &Caught, nullptr);
+    else
+        pthread_detach(thread);
 }
 
 void reclaim_stop_signals()
