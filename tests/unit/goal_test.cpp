@@ -22,7 +22,7 @@ TEST_F(GoalTest, RightEdgeAtTheRightEndCompletesTheLevel)
         {330, 10, 313, 0},  // a width that is no multiple of 16
         {330, 10, 314, 1},
         {300, 0, 283, 0}, // narrower than the screen: the player can pass the end
-        {300, 0, 304, 1},
+        {300, 0, 284, 1},
         {640, 0, 100, 0}, // the start
     };
     for (const GoalCase &c : cases) {
