@@ -751,8 +751,8 @@ TEST_P(LevelPlay, HeldKeysCrossItNowhereUnhurt)
             std::printf("%s, %s: first hit at (%ld, %ld)%s\n", file(), keys.name, out.hurt[0].x,
                         out.hurt[0].y, out.crossed ? ", crossed after it" : "");
         else
-            std::printf("%s, %s: stopped at (%ld, %ld) unhurt\n", file(), keys.name, player_lx(),
-                        player_ly());
+            std::printf("%s, %s: %s at (%ld, %ld) unhurt\n", file(), keys.name,
+                        out.crossed ? "crossed" : "stopped", player_lx(), player_ly());
     }
 }
 
@@ -778,7 +778,7 @@ TEST_P(LevelPlay, EveryEnemyIsMetOnTheWayOrGuardsAnItem)
         EXPECT_TRUE(met <= Reach || guard <= Guard)
             << "enemy " << i << " at (" << e.StartX << ", " << e.StartY - 10 << "): the way passes "
             << met << " pixels from its patrol";
-        std::printf("%s: enemy %u at (%ld, %ld), the way %ld pixels off, an item %ld\n", file(), i,
+        std::printf("%s: enemy %u at (%d, %d), the way %ld pixels off, an item %ld\n", file(), i,
                     e.StartX, e.StartY - 10, met, guard);
     }
 }
