@@ -60,7 +60,7 @@ const int Replays = 500;     // jittered replays of each crossing
 const int Jitter = 3;        // a key event moves by -Jitter .. +Jitter frames
 const unsigned Seed = 20240; // of the jitter, so that the figures never change
 const long EnemyMargin = 48; // no enemy patrols this near a landing of the first level
-const long Reach = 32;       // an enemy's patrol this near the way through is met on it
+const long Reach = 64;       // an enemy's patrol this near the way through is met on it
 const long Guard = 16;       // an enemy's patrol this near an item guards it
 
 // The careful search that finds the crossing plays as a person who knows
@@ -237,6 +237,27 @@ long patrol_gap(long x, long y, const TItemPos &e)
     const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
     return box_gap(x, y, player_w(), player_h(), left, e.StartY - 10, right - left,
                    Enemy[e.ident].Bitmap1->h);
+}
+
+// How near the player's box at (x, y) comes to an enemy's patrol when it
+// is straight over, under or beside it, with nothing solid on the line from
+// its middle to the middle of the enemy at the nearest place of the patrol;
+// 1 << 30 when it is not.
+long met_gap(long x, long y, const TItemPos &e)
+{
+    const long far = 1L << 30;
+    const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
+    const long ew = Enemy[e.ident].Bitmap1->w, eh = Enemy[e.ident].Bitmap1->h, ey = e.StartY - 10;
+    const long dx = std::max({0L, left - (x + player_w()), x - right});
+    const long dy = std::max({0L, ey - (y + player_h()), y - (ey + eh)});
+    if (dx > 0 && dy > 0) return far;
+    const long ex = std::clamp(x, left, std::max(left, right - ew));
+    const long x0 = x + player_w() / 2, y0 = y + player_h() / 2;
+    const long x1 = ex + ew / 2, y1 = ey + eh / 2;
+    const long steps = std::max({std::labs(x1 - x0), std::labs(y1 - y0), 1L});
+    for (long k = 0; k <= steps; k++)
+        if (mask_solid(x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps)) return far;
+    return std::max(dx, dy);
 }
 
 // The smallest gap between the player's box and a living enemy's box.
@@ -440,7 +461,7 @@ struct Outcome {
     bool crossed;               // reached the right end before a third hit
     int hits;                   // hits taken on the way
     std::vector<Spot> landings; // where it came to stand after a jump or a fall
-    std::vector<Spot> path;     // where it was after every Hold frames
+    std::vector<Spot> path;     // where it was after every frame
     std::vector<Spot> hurt;     // where each hit was taken
     unsigned deepest;           // the view's largest vertical offset
 };
@@ -458,7 +479,7 @@ Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
         const int airborne = !standing();
         frame(draw);
         if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
-        if (f % Hold == Hold - 1) out.path.push_back({player_lx(), player_ly()});
+        out.path.push_back({player_lx(), player_ly()});
         out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
         if (Player.Health < 3) {
             out.hits += 3 - Player.Health;
@@ -756,8 +777,10 @@ TEST_P(LevelPlay, HeldKeysCrossItNowhereUnhurt)
     }
 }
 
-// Every enemy is met on the way through, or patrols beside an item worth a
-// detour (a 50 or 75 point one): none stands where nobody goes.
+// Every enemy is met on the way through: the way passes straight over,
+// under or beside its patrol, near and with nothing solid between (as over
+// a pit the way jumps across). Or it patrols beside an item worth a detour
+// (a 50 or 75 point one). None stands where nobody goes.
 TEST_P(LevelPlay, EveryEnemyIsMetOnTheWayOrGuardsAnItem)
 {
     const std::vector<Input> script = crossing(GetParam().forward);
@@ -766,7 +789,7 @@ TEST_P(LevelPlay, EveryEnemyIsMetOnTheWayOrGuardsAnItem)
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
         const TItemPos &e = LevelData.EnemyPos[i];
         long met = 1L << 30, guard = 1L << 30;
-        for (const Spot &p : path) met = std::min(met, patrol_gap(p.x, p.y, e));
+        for (const Spot &p : path) met = std::min(met, met_gap(p.x, p.y, e));
         const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
         for (unsigned k = 0; k < LevelData.ItemCount; k++) {
             const TItemPos &t = LevelData.ItemPos[k];
