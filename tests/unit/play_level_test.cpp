@@ -103,7 +103,9 @@ struct Cave {
 };
 
 const Cave Caves[] = {
-    {"level2.lev", 0, 0, 0, 0},
+    {"level2.lev", 1, 11, 3, 16},   // the well under the start
+    {"level2.lev", 1, 17, 62, 25},  // the frozen hall and its pits
+    {"level2.lev", 60, 11, 62, 16}, // the shaft up to the gate
 };
 
 struct Input {
