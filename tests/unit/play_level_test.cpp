@@ -106,6 +106,10 @@ const Cave Caves[] = {
     {"level2.lev", 1, 11, 3, 16},   // the well under the start
     {"level2.lev", 1, 17, 62, 25},  // the frozen hall and its pits
     {"level2.lev", 60, 11, 62, 16}, // the shaft up to the gate
+    {"level3.lev", 2, 11, 2, 26},   // the chimney under the start
+    {"level3.lev", 91, 11, 94, 13}, // the mine's shaft
+    {"level3.lev", 3, 14, 94, 26},  // the upper gallery and the hole out of it
+    {"level3.lev", 1, 27, 95, 35},  // the lower gallery and its pits
 };
 
 struct Input {
