@@ -60,7 +60,7 @@ const int Replays = 500;     // jittered replays of each crossing
 const int Jitter = 3;        // a key event moves by -Jitter .. +Jitter frames
 const unsigned Seed = 20240; // of the jitter, so that the figures never change
 const long EnemyMargin = 48; // no enemy patrols this near a landing of the first level
-const long Reach = 64;       // an enemy's patrol this near the way through is met on it
+const long Reach = 80;       // an enemy's patrol this near the way through is met on it
 const long Guard = 16;       // an enemy's patrol this near an item guards it
 
 // The careful search that finds the crossing plays as a person who knows
