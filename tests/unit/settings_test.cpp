@@ -173,8 +173,7 @@ TEST_F(SettingsFile, AFileThatCannotBeTakenIsNamedAndIgnoredWhole)
         {"a loop of links", [](const fs::path &f) { fs::create_symlink(f, f); },
          "cannot be read (Too many levels of symbolic links)"},
         {"over 64 KB",
-         [](const fs::path &f) { std::ofstream(f) << "scale = 2\n"
-                                                  << std::string(250000, ' '); },
+         [](const fs::path &f) { std::ofstream(f) << "scale = 2" << std::string(250000, ' '); },
          "is larger than 64 KB"},
     };
     for (const Case &c : cases) {
@@ -187,9 +186,9 @@ TEST_F(SettingsFile, AFileThatCannotBeTakenIsNamedAndIgnoredWhole)
         EXPECT_EQ(ScaleSetting, 0);
     }
     fs::remove_all(file);
-    write_file("scale = 2\n" + std::string(60000, ' ') + "\n");
+    write_file("scale = 2" + std::string(60000, ' '));
     EXPECT_EQ(load_capturing_stderr(), "");
-    EXPECT_EQ(ScaleSetting, 2) << "blanks within the size are blanks";
+    EXPECT_EQ(ScaleSetting, 2) << "blanks after a value, within the size, are blanks";
     // A file of junk lines: ten are named, the rest counted.
     std::string junk;
     for (int i = 0; i < 5000; i++) junk += "\xFF\n";
