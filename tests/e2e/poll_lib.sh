@@ -11,6 +11,23 @@ poll_until() {
   done
 }
 
+# Presses key $1 (into the window under the pointer), then runs CMD...
+key_then() {
+  xdotool key "$1" 2>/dev/null
+  shift
+  "$@"
+}
+
+# Presses key $1 again and again until CMD... succeeds; 1 after 20 s.
+press_until() {
+  poll_until 20 key_then "$@"
+}
+
+# Succeeds once the program has ended.
+game_ended() {
+  ! kill -0 "$GAME_PID" 2>/dev/null
+}
+
 # Succeeds when the title of window $1 matches the extended regex $2.
 title_matches() {
   xdotool getwindowname "$1" 2>/dev/null | grep -Eq -- "$2"

@@ -14,7 +14,7 @@ cp level1.lev sub/.dot.lev
 
 # Leaves the editor with Escape; it must end with code 0.
 leave() {
-  xdotool key Escape 2>/dev/null
+  press_until Escape game_ended || fail "the editor did not end on Escape"
   wait_exit 20
   [ "$RC" = 0 ] || fail "the editor ended with code $RC: $(tail -c 300 "$WORK/out.txt")"
 }

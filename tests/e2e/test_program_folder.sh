@@ -10,12 +10,6 @@ game_copy
 LOADER=$(ldd ./vkgame | awk '/ld-linux/ {print $1}')
 [ -x "$LOADER" ] || fail "no dynamic loader found for the program"
 
-# Sends Escape to the window until the program has ended.
-escaped() {
-  xdotool key --window "$1" Escape 2>/dev/null
-  ! kill -0 "$GAME_PID" 2>/dev/null
-}
-
 # Plays from the current folder with the given command; it must find
 # level1.lev and every asset beside the program, and end with code 0.
 expect_plays() {
@@ -23,7 +17,9 @@ expect_plays() {
   local win
   win=$(game_window)
   wait_mapped "$win"
-  poll_until 20 escaped "$win" || fail "$*: the game did not end on Escape"
+  # The keys go to the window under the pointer.
+  xdotool mousemove --window "$win" 100 100 2>/dev/null
+  press_until Escape game_ended || fail "$*: the game did not end on Escape"
   wait_exit 5
   [ "$RC" = 0 ] || fail "$*: exit code $RC: $(tail -c 300 "$WORK/out.txt")"
   grep -q "^Loading level: .*level1.lev$" "$WORK/out.txt" || fail "$*: the shipped level was not found"

@@ -39,8 +39,7 @@ done
 cp base.lev testplay.lev
 run_editor testplay.lev
 grow_level
-xdotool key F5 2>/dev/null
-poll_until 20 title_matches "$WIN" 'test-play' || fail "test-play did not start"
+press_until F5 title_matches "$WIN" 'test-play' || fail "test-play did not start"
 kill -s TERM "$GAME_PID"
 wait_exit 20
 [ "$RC" = "$(code_of TERM)" ] || fail "SIGTERM in test-play: exit code $RC"
@@ -76,7 +75,7 @@ printf '#!/bin/sh\nulimit -S -f 1\nexec ./vkgame "$@"\n' >"$WORK/limited.sh"
 chmod +x "$WORK/limited.sh"
 GAME_PROGRAM=$WORK/limited.sh run_editor big.lev
 grow_level
-xdotool key Escape 2>/dev/null
+press_until Escape game_ended || fail "the editor did not end on Escape"
 wait_exit 20
 [ "$RC" = 1 ] || fail "a save past the file-size limit ended with code $RC"
 grep -q "Cant save the level: writing the new file failed! The old file is kept." "$WORK/out.txt" ||
