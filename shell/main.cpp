@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -65,15 +64,6 @@ static void install_input()
     if (Design) install_mouse();
     joyen = 1;
     install_joystick(JOY_TYPE_AUTODETECT);
-}
-
-// Gives Ctrl+C, kill and hang-up their plain action again: the graphics
-// library's handlers tidy up inside the signal and can deadlock there, and a
-// sound back end may catch them for a quit event nobody reads. They stay
-// blocked, taken by the signal thread as a press of the close button.
-static void restore_stop_signals()
-{
-    reclaim_stop_signals();
 }
 
 // Prints the banner and the key help.
@@ -147,7 +137,10 @@ int main(int argc, char **argv)
     set_window_title(GameName);
     start_sound();
     install_input();
-    restore_stop_signals();
+    // The graphics library's handlers for Ctrl+C and kill tidy up inside the
+    // signal and can deadlock there, and a sound back end may catch them for
+    // a quit event nobody reads: their plain action again, for the signal thread.
+    reclaim_stop_signals();
     print_banner();
     clear_keybuf();
     gKey = 0;
