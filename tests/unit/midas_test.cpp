@@ -1,6 +1,7 @@
 // The sound layer: sessions in the game's order, audio written through
-// libmikmod's WAV writer, effect voices in turn, the frame timer's rate and
-// the silent fallback without a sound card.
+// libmikmod's WAV writer with the mixer driven by the tests, effects of
+// every format the layer takes, effect voices in turn, the frame timer's
+// rate and when it wakes, and the silent fallback without a sound card.
 #include "shell/midas.h"
 
 #include <fcntl.h>
@@ -19,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "shell/timer.h"
+
 namespace {
 
 std::atomic<int> TimerTicks{0};
@@ -26,6 +29,15 @@ std::atomic<int> TimerTicks{0};
 void count_tick()
 {
     TimerTicks.fetch_add(1);
+}
+
+// A frame flag as the game's: set by the timer's callback, awaited and cleared by the test.
+std::atomic<int> Frame{0};
+
+void set_frame()
+{
+    Frame = 1;
+    Frame.notify_all();
 }
 
 std::string temp_path(const std::string &name)
@@ -110,19 +122,25 @@ size_t sounding_span(const Wave &wave, int threshold)
     return first <= last ? last - first + 1 : 0;
 }
 
-// The game's start-up of the sound layer; returns the module, NULL on a failure.
+// The game's start-up of the sound layer but for the frame timer, since
+// the tests feed the mixer themselves; returns the module, NULL on a failure.
 MIDASmodule start_like_game()
 {
-    TimerTicks = 0;
     MIDASstartup();
     MIDASdetectSoundCard();
     if (!MIDASinit()) return nullptr;
     if (!MIDASopenChannels(9)) return nullptr;
     MIDASmodule module = MIDASloadModule("testmod.mod");
     if (!module) return nullptr;
-    MIDASsetTimerCallbacks(120000, 1, count_tick, nullptr, nullptr);
     if (!MIDASallocAutoEffectChannels(4)) return nullptr;
     return module;
+}
+
+// Feeds the mixer as the frame timer does once a period; the WAV writer
+// writes one buffer of sound (about 0.19 s) for each update.
+void mix(int updates)
+{
+    for (int i = 0; i < updates; i++) MikMod_Update();
 }
 
 // Waits for the asset tool, which may still be writing the game folder.
@@ -162,7 +180,7 @@ struct OutputCase {
     const char *Effect;
     unsigned Volume;
     int Pan;
-    int DriveMs;
+    int Updates;
     bool LeftSounds;
     bool RightSounds;
 };
@@ -170,12 +188,12 @@ struct OutputCase {
 TEST_F(MidasTest, WavWriterRecordsMusicAndEffects)
 {
     const OutputCase cases[] = {
-        {"music alone", true, nullptr, 64, 0, 1000, true, true},
-        {"music and an effect", true, "Snd1.wav", 64, 0, 1000, true, true},
-        {"effect in the middle", false, "Snd2.wav", 64, MIDAS_PAN_MIDDLE, 200, true, true},
-        {"effect to the left", false, "Snd2.wav", 64, MIDAS_PAN_LEFT, 200, true, false},
-        {"effect to the right", false, "Snd2.wav", 64, MIDAS_PAN_RIGHT, 200, false, true},
-        {"effect at volume 0", false, "Snd2.wav", 0, 0, 200, false, false},
+        {"music alone", true, nullptr, 64, 0, 70, true, true},
+        {"music and an effect", true, "Snd1.wav", 64, 0, 70, true, true},
+        {"effect in the middle", false, "Snd2.wav", 64, MIDAS_PAN_MIDDLE, 14, true, true},
+        {"effect to the left", false, "Snd2.wav", 64, MIDAS_PAN_LEFT, 14, true, false},
+        {"effect to the right", false, "Snd2.wav", 64, MIDAS_PAN_RIGHT, 14, false, true},
+        {"effect at volume 0", false, "Snd2.wav", 0, 0, 14, false, false},
     };
     for (const OutputCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -195,7 +213,7 @@ TEST_F(MidasTest, WavWriterRecordsMusicAndEffects)
         if (sample) {
             EXPECT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, c.Volume, c.Pan), 0u);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.DriveMs));
+        mix(c.Updates);
         if (music) { EXPECT_EQ(MIDASstopModule(music), 1); }
         EXPECT_EQ(MIDASfreeModule(module), 1);
         EXPECT_EQ(MIDASclose(), 1);
@@ -257,7 +275,7 @@ TEST_F(MidasTest, EffectsPlayAt22050HzWhateverTheFileSays)
         MIDASsample sample = MIDASloadWaveSample(file.c_str(), 0);
         ASSERT_NE(sample, 0u);
         ASSERT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        mix(21);
         ASSERT_EQ(MIDASclose(), 1);
 
         Wave out = read_wave(path);
@@ -365,6 +383,7 @@ TEST_F(MidasTest, TimerCallsTheCallbackAtTheRefreshRate)
         MIDASstartup();
         ASSERT_EQ(MIDASinit(), 1);
         TimerTicks = 0;
+        timer_want_frames(1);
         ASSERT_EQ(MIDASsetTimerCallbacks(c.Rate, c.Sync, count_tick, nullptr, nullptr), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         int start = TimerTicks.load();
@@ -372,10 +391,98 @@ TEST_F(MidasTest, TimerCallsTheCallbackAtTheRefreshRate)
         int ticks = TimerTicks.load() - start;
         EXPECT_NEAR(ticks, c.PerSecond, c.PerSecond * 0.15);
         ASSERT_EQ(MIDASclose(), 1);
+        timer_want_frames(0);
         int after = TimerTicks.load();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(TimerTicks.load(), after) << "the timer still runs after MIDASclose";
     }
+}
+
+// True once the timer has not woken for 100 ms, within a second: the
+// ticks still owed (a wait's last few, a sound's last update) are let run.
+bool timer_sleeps()
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    unsigned long before = timer_wakeups();
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const unsigned long now = timer_wakeups();
+        if (now == before) return true;
+        before = now;
+    }
+    return false;
+}
+
+// True once `count` has grown by at least 5 within a second.
+template <typename Count> bool keeps_growing(Count count)
+{
+    const auto start = count();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (count() < start + 5 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return count() >= start + 5;
+}
+
+// True when a wait for a frame ends within a second; a wait that does not
+// is let go by hand.
+bool frame_comes()
+{
+    Frame = 0;
+    std::thread waiter([] { timer_wait(Frame); });
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (Frame.load() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool came = Frame.load() != 0;
+    set_frame();
+    waiter.join();
+    Frame = 0;
+    return came;
+}
+
+TEST_F(MidasTest, TheTimerWakesOnlyForAFrameOrASoundToMix)
+{
+    // The WAV writer is a device that the timer must feed.
+    record_to("timer.wav");
+    MIDASmodule module = start_like_game();
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(MIDASsetTimerCallbacks(120000, 1, set_frame, nullptr, nullptr), 1);
+    MIDASsample sample = MIDASloadWaveSample("Snd2.wav", 0);
+    ASSERT_NE(sample, 0u);
+    auto wakeups = [] { return timer_wakeups(); };
+
+    EXPECT_TRUE(timer_sleeps()) << "at rest";
+    EXPECT_TRUE(frame_comes()) << "a frame awaited";
+    EXPECT_TRUE(timer_sleeps()) << "after the wait";
+    timer_want_frames(1);
+    EXPECT_TRUE(keeps_growing(wakeups)) << "frames wanted";
+    timer_want_frames(0);
+    EXPECT_TRUE(timer_sleeps()) << "frames no longer wanted";
+
+    MIDASmodulePlayHandle music = MIDASplayModule(module, 1);
+    ASSERT_NE(music, 0u);
+    Frame = 0;
+    EXPECT_TRUE(keeps_growing(wakeups)) << "music playing";
+    EXPECT_EQ(Frame.load(), 0) << "a tick for the mixer alone gave a frame";
+    ASSERT_EQ(MIDASpauseModule(music), 1);
+    EXPECT_TRUE(timer_sleeps()) << "music held";
+    ASSERT_EQ(MIDASresumeModule(music), 1);
+    EXPECT_TRUE(keeps_growing(wakeups)) << "music going on";
+    ASSERT_EQ(MIDASstopModule(music), 1);
+    EXPECT_TRUE(timer_sleeps()) << "music stopped";
+
+    ASSERT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
+    EXPECT_GT(timer_wakeups(), 0u);
+    EXPECT_TRUE(timer_sleeps()) << "after the effect";
+    EXPECT_EQ(MIDASclose(), 1);
+    EXPECT_GT(read_wave(TempFiles.back()).frames(), 44100u) << "the timer fed the writer";
+
+    // The silent device needs no mixing, music or not.
+    MIDASforceDriver("nosound", "");
+    module = start_like_game();
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(MIDASsetTimerCallbacks(120000, 1, set_frame, nullptr, nullptr), 1);
+    ASSERT_NE(MIDASplayModule(module, 1), 0u);
+    EXPECT_TRUE(timer_sleeps()) << "music on the silent device";
 }
 
 // Runs a whole session with fds 1 and 2 pointing at a file; returns what was written.
@@ -397,7 +504,7 @@ std::string console_output_of_sessions(int sessions, bool *allStarted)
         MIDASsamplePlayHandle effect =
             sample ? MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0) : 0;
         *allStarted = *allStarted && module && sample && music && effect;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        mix(14);
         MIDASstopModule(music);
         MIDASfreeModule(module);
         *allStarted = *allStarted && MIDASclose() == 1;
