@@ -9,10 +9,12 @@
 #include <mikmod.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "shell/timer.h"
+#include "wave_bytes.h"
 
 namespace {
 
@@ -283,6 +286,99 @@ TEST_F(MidasTest, EffectsPlayAt22050HzWhateverTheFileSays)
         double expected = double(inSpan) * out.Rate / 22050.0;
         double played = double(sounding_span(out, 200));
         EXPECT_NEAR(played, expected, expected * 0.1) << "file rate " << in.Rate;
+    }
+}
+
+// Records one effect file played at 22050 Hz as the game plays it; returns the recording.
+Wave record_effect(const std::string &file, const std::string &path)
+{
+    EXPECT_NE(start_like_game(), nullptr);
+    MIDASsample sample = MIDASloadWaveSample(file.c_str(), 0);
+    EXPECT_NE(sample, 0u) << MIDASgetErrorMessage(MIDASgetLastError());
+    EXPECT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
+    mix(21);
+    EXPECT_EQ(MIDASclose(), 1);
+    return read_wave(path);
+}
+
+TEST_F(MidasTest, EffectsOfEveryLayoutPlayAsTheir16BitMonoSource)
+{
+    const Wave source = read_wave("Snd1.wav");
+    ASSERT_EQ(source.Channels, 1);
+    ASSERT_EQ(source.Bits, 16);
+    std::vector<unsigned char> mono8, stereo8, stereo16;
+    for (int s : source.Samples) {
+        const unsigned char u8 = (s >> 8) + 128;
+        mono8.push_back(u8);
+        stereo8.insert(stereo8.end(), {u8, u8});
+        append_little(&stereo16, (uint16_t)s, 2);
+        append_little(&stereo16, (uint16_t)s, 2);
+    }
+    struct Layout {
+        const char *Name;
+        std::vector<unsigned char> File;
+    };
+    const Layout layouts[] = {
+        {"8-bit mono at 4000 Hz", wave_bytes(1, 8, 4000, mono8)},
+        {"8-bit stereo at 96000 Hz", wave_bytes(2, 8, 96000, stereo8)},
+        {"16-bit stereo", wave_bytes(2, 16, 22050, stereo16)},
+        {"16-bit mono with streamed sizes", wave_bytes(1, 16, 22050, pcm16(source.Samples), true)},
+    };
+    const std::string file = temp_path("layout.wav");
+    TempFiles.push_back(file);
+    const Wave plain = record_effect("Snd1.wav", record_to("plain.wav"));
+    const size_t plainSpan = sounding_span(plain, 200);
+    ASSERT_GT(plainSpan, 0u);
+    for (const Layout &layout : layouts) {
+        SCOPED_TRACE(layout.Name);
+        std::ofstream(file, std::ios::binary)
+            .write((const char *)layout.File.data(), layout.File.size());
+        const Wave out = record_effect(file, record_to("layout_out.wav"));
+        EXPECT_GT(channel_level(out, 0).Peak, 1000);
+        EXPECT_NEAR(double(sounding_span(out, 200)), double(plainSpan), plainSpan * 0.05);
+    }
+}
+
+// The WAV files of a Debian package, fetched once into the build tree with
+// apt-get download; empty, with *why set, when it cannot be had here.
+std::vector<std::filesystem::path> package_waves(const std::string &package, std::string *why)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(VK_TEST_CACHE) / package;
+    if (!fs::exists(dir / "unpacked")) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string fetch = "cd '" + dir.string() + "' && timeout 120 apt-get download -q " +
+                                  package + " >/dev/null 2>&1 && dpkg-deb -x " + package +
+                                  "_*.deb unpacking && mv unpacking unpacked";
+        if (std::system(fetch.c_str()) != 0) {
+            *why = "apt-get download " + package + " failed (no network or no package lists)";
+            return {};
+        }
+    }
+    std::vector<fs::path> waves;
+    for (const auto &entry : fs::recursive_directory_iterator(dir / "unpacked"))
+        if (entry.path().extension() == ".wav") waves.push_back(entry.path());
+    std::sort(waves.begin(), waves.end());
+    return waves;
+}
+
+TEST_F(MidasTest, EveryEffectOfADebianGamePlays)
+{
+    // Its effects are 8-bit mono at rates from 4143 to 16574 Hz.
+    std::string why;
+    const auto waves = package_waves("tecnoballz-data", &why);
+    if (waves.empty()) GTEST_SKIP() << why;
+    EXPECT_GE(waves.size(), 20u);
+    for (const auto &file : waves) {
+        SCOPED_TRACE(file.filename().string());
+        const Wave in = read_wave(file.string());
+        const Wave out = record_effect(file.string(), record_to("real.wav"));
+        ASSERT_GT(out.Rate, 0);
+        const double expected = double(sounding_span(in, 200)) * out.Rate / 22050.0;
+        EXPECT_GT(channel_level(out, 0).Peak, 1000);
+        EXPECT_NEAR(double(sounding_span(out, 200)), expected, expected * 0.1 + 100)
+            << in.Bits << "-bit, " << in.Channels << " channels at " << in.Rate << " Hz";
     }
 }
 
