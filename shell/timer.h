@@ -6,7 +6,9 @@
 //
 // Frames are wanted while someone blocks in timer_wait, for a few periods
 // after such a wait has ended (so a game that waits every frame keeps the
-// deadlines' phase), and for as long as timer_want_frames(1) holds.
+// deadlines' phase), and for as long as timer_want_frames(1) holds. A frame
+// tick after a sleep comes on the grid of the deadlines before it, at most
+// one period after it was asked for.
 #pragma once
 
 #include <atomic>
@@ -23,7 +25,8 @@ void timer_stop();
 // Blocks until `flag` is non-zero; the timer gives frame ticks meanwhile.
 void timer_wait(const std::atomic<int> &flag);
 // 1: frames are wanted until 0 is set, whether or not anyone waits (for a
-// loop that waits on something else, woken by the tick hook).
+// loop that waits on something else, woken by the tick hook); the last
+// call holds.
 void timer_want_frames(int wanted);
 // Registers a function called after the callbacks on every frame tick, on
 // the timer's thread (for example to wake an event wait); null removes it.
