@@ -1,6 +1,7 @@
-// The stop signals: taken by the signal thread, not by a handler, kept as
-// the first one that came, told to the hook on that thread; a hang-up that
-// nohup ignored stays ignored; the end comes by the signal taken. Each case
+// The stop signals: taken by the signal thread, not by a handler, and told
+// to the hook on that thread; a hang-up that nohup ignored stays ignored; a
+// write past the file-size limit raises none; the end comes by the signal
+// taken. Each case
 // runs in a child process of its own, since the signals and their thread
 // are the whole process's.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "shell/signals.h"
 
