@@ -1,8 +1,6 @@
 // The level editor as one call: open or create, edit, save.
 #include "editor/editor.h"
 
-#include <allegro.h>
-
 #include "editor/open.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
@@ -14,8 +12,11 @@
 int design_new_level(char *filename)
 {
     reset_editor_state();
+    // Whatever would keep the save from working refuses the level now,
+    // before the designer edits anything.
+    int opened = level_exists(filename);
     lock_level(filename);
-    int opened = exists(filename);
+    check_level_savable(filename);
     if (opened)
         open_level(filename);
     else

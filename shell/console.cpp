@@ -6,8 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
+
+#include "shell/signals.h"
 
 // Room for the banner and the progress lines of a load of the largest level
 // (three sections of 65,535 dots) in one block.
@@ -38,21 +39,11 @@ static int stdin_key()
 // The terminal's settings while the prompt reads keys one by one.
 static struct termios Saved;
 
-// Ctrl+C or kill at the prompt: the terminal gets its settings back first.
-static void stop_at_prompt(int sig)
-{
-    tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
 void wait_prompt_key()
 {
     fflush(stdout);
     struct termios raw;
     int tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &Saved) == 0;
-    void (*old_int)(int) = signal(SIGINT, stop_at_prompt);
-    void (*old_term)(int) = signal(SIGTERM, stop_at_prompt);
     if (tty) {
         raw = Saved;
         raw.c_lflag &= ~(ICANON | ECHO);
@@ -66,10 +57,14 @@ void wait_prompt_key()
             break;
         }
         if (stdin_key()) break;
+        // A stop signal at the prompt ends the program as it comes, the
+        // terminal given its settings back first.
+        if (stop_signal()) {
+            if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
+            end_by_stop_signal();
+        }
     }
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
-    signal(SIGINT, old_int);
-    signal(SIGTERM, old_term);
     // glibc flushes the stream and drops the block here; nothing is pending.
     setvbuf(stdout, nullptr, _IONBF, 0);
 }

@@ -11,6 +11,7 @@
 #include "shell/keycodes.h"
 #include "shell/midas.h"
 #include "shell/present.h"
+#include "shell/signals.h"
 
 std::atomic<int> PlayPaused{0};
 
@@ -248,7 +249,7 @@ int get_input()
     if (JumpSoundFailed) MIDASerror();
     if (keypressed())
         gKey = pc_keycode(readkey());
-    else if (TestPlay ? CloseRequested.load() : CloseRequested.exchange(0))
+    else if (TestPlay ? close_requested() : CloseRequested.exchange(0) || stop_signal())
         gKey = 0x011B;
     if (joyen) {
         poll_joystick();
@@ -259,7 +260,7 @@ int get_input()
 
 int close_requested()
 {
-    return CloseRequested.load();
+    return CloseRequested.load() || stop_signal();
 }
 
 int pressed_shifts(int code)

@@ -16,13 +16,14 @@ void KeyRelease(int Key);
 // F11 and Alt+Enter switch fullscreen; the Pause key asks for a pause.
 void install_key_callback();
 // Reads at most one buffered key into gKey (Escape for a press of the
-// window's close button) and polls the joystick. In play (and test-play)
+// window's close button or a stop signal) and polls the joystick. In play (and test-play)
 // the pad then acts beside the keys: stick or d-pad left and right as the
 // arrow keys, the first button as jump, the start button (button 7, where
 // the usual Linux pads have it) as the Pause key. A jump sound that failed
 // inside the callback ends the program here. Returns 0.
 int get_input();
-// 1 while a press of the window's close button waits to be read; leaves it there.
+// 1 while a press of the window's close button waits to be read, or once a
+// stop signal came; leaves it there.
 int close_requested();
 // The Shift and Ctrl flags (as key_shifts has them) held when the key of a
 // gKey code was last pressed.

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +21,7 @@
 #include "shell/midas.h"
 #include "shell/present.h"
 #include "shell/settings.h"
+#include "shell/signals.h"
 #include "shell/usage.h"
 
 static const char GameName[] = "Vorkan Game 1";
@@ -64,15 +64,6 @@ static void install_input()
     if (Design) install_mouse();
     joyen = 1;
     install_joystick(JOY_TYPE_AUTODETECT);
-}
-
-// Gives Ctrl+C and kill their plain effect again: the graphics library's
-// handlers tidy up inside the signal and can deadlock there, and a sound
-// back end may catch them for a quit event nobody reads.
-static void restore_stop_signals()
-{
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
 }
 
 // Prints the banner and the key help.
@@ -125,6 +116,7 @@ int main(int argc, char **argv)
     fill_closed_std_fds();
     if (argc > 1 && strcmp(argv[1], "--help") == 0) return print_help();
     if (argc > 1 && strcmp(argv[1], "--version") == 0) return print_version();
+    catch_stop_signals();
     buffer_console();
     clrscr();
     Design = argc > 1 && strcmp(argv[1], "create") == 0;
@@ -145,7 +137,10 @@ int main(int argc, char **argv)
     set_window_title(GameName);
     start_sound();
     install_input();
-    restore_stop_signals();
+    // The graphics library's handlers for Ctrl+C and kill tidy up inside the
+    // signal and can deadlock there, and a sound back end may catch them for
+    // a quit event nobody reads: their plain action again, for the signal thread.
+    reclaim_stop_signals();
     print_banner();
     clear_keybuf();
     gKey = 0;
@@ -161,5 +156,8 @@ int main(int argc, char **argv)
         play_loop();
     }
     shutdown();
+    // A stop signal ended the loops as the close button does; the process
+    // then ends by that signal, so that its starter sees what stopped it.
+    if (stop_signal()) end_by_stop_signal();
     return 0;
 }

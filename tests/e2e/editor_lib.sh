@@ -123,6 +123,19 @@ click_at() {
 title_width() { title | sed -n 's/.* - \([0-9]*\) x [0-9]*\( - grid\)*$/\1/p'; }
 width_above() { [ "$(title_width)" -gt "$1" ]; }
 
+# Grows the level with a held Ctrl+Right until the readout shows it wider
+# than it was: an edit the save must keep.
+grow_level() {
+  local was
+  was=$(title_width)
+  xdotool keydown ctrl+Right 2>/dev/null
+  if ! wait_until 20 width_above "$was"; then
+    xdotool keyup ctrl+Right 2>/dev/null
+    fail "the level did not grow"
+  fi
+  xdotool keyup ctrl+Right 2>/dev/null
+}
+
 # Leaves the editor with Escape and checks that it ended with code 0.
 leave_editor() {
   xdotool key Escape 2>/dev/null

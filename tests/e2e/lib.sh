@@ -30,6 +30,18 @@ wait_until() {
   done
 }
 
+# Presses key $1 (into the window under the pointer) again and again until
+# the command ($2...) succeeds, for at most 20 seconds: for keys that may
+# come before the program takes them, such as an Escape to leave.
+press_until() {
+  wait_until 20 key_then "$@"
+}
+key_then() {
+  xdotool key "$1" 2>/dev/null
+  shift
+  "$@"
+}
+
 # 1 while the program runs.
 game_runs() { kill -0 "$GAME_PID" 2>/dev/null; }
 game_ended() { ! game_runs; }
