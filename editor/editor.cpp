@@ -3,11 +3,11 @@
 
 #include <allegro.h>
 
+#include "editor/loop.h"
 #include "editor/open.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
 #include "editor/undo.h"
-#include "editor/view.h"
 #include "level/levelfile.h"
 #include "level/levellock.h"
 

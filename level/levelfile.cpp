@@ -53,6 +53,31 @@ unsigned read_word(FILE *F)
     return h * 256 + read_byte(F);
 }
 
+void read_header(FILE *F, LevelReader reader)
+{
+    const int print = reader == PlayReader;
+    read_name_ident(F);
+    if (print) printf("Ident: %i\n", LevelData.ident);
+    const struct {
+        unsigned &value;
+        const char *line;
+    } words[] = {{LevelData.Length, "Length: %u\n"},
+                 {LevelData.Height, "Height: %u\n"},
+                 {LevelData.BlockCount, "BlockCount: %u\n"},
+                 {LevelData.EnemyCount, "EnemyCount: %u\n"},
+                 {LevelData.ItemCount, "ItemCount: %u\n"}};
+    for (const auto &w : words) {
+        w.value = read_word(F);
+        if (print) printf(w.line, w.value);
+    }
+    Player.x = read_word(F);
+    if (print) printf("Player.x: %u\n", Player.x.load());
+    Player.y = read_word(F);
+    Player.StartX = Player.x;
+    Player.StartY = Player.y;
+    if (print) printf("Player.y: %u\n", Player.y.load());
+}
+
 unsigned long level_records()
 {
     return (unsigned long)LevelData.BlockCount + LevelData.EnemyCount + LevelData.ItemCount;
