@@ -1,29 +1,52 @@
 #!/usr/bin/env python3
-"""Writes or reads level files for the end-to-end tests.
+"""Writes or reads level files: the tests' one Python writer of the format.
 
-write OUT W H PX PY [b|e|i:KIND:X:Y[:S1X:S1Y:S2X:S2Y]]...   writes a level
-dump FILE                                                   prints it as text
+write OUT W H PX PY [name=TEXT] [ident=N] [magic=TEXT] [b|e|i:KIND:X:Y[:S1X:S1Y:S2X:S2Y]]...
+                                                    writes a level
+dump FILE                                           prints it as text
+
+Imported, it gives the pieces: word, header, record and level, which the
+fuzz corpus's seeds and the tests' odd files are made of.
 """
 import struct
 import sys
 
 
 def word(v):
+    """A value's low 16 bits, high byte first."""
     return struct.pack(">H", v & 0xFFFF)
 
 
-def write(out, w, h, px, py, objs):
+def header(w, h, nb, ne, ni, px, py, name=b"Test Level 6", ident=172, magic=b"VKL100"):
+    """The 41-byte header: magic, the name field of 20 bytes, ident, seven words."""
+    return (magic + name.ljust(20, b"\0")[:20] + bytes([ident]) +
+            b"".join(word(v) for v in (w, h, nb, ne, ni, px, py)))
+
+
+def record(kind, x, y, s1x=0, s1y=0, s2x=0, s2y=0):
+    """One 13-byte object record."""
+    return bytes([kind & 0xFF]) + b"".join(word(v) for v in (x, y, s1x, s1y, s2x, s2y))
+
+
+def level(w, h, px, py, blocks=(), enemies=(), items=(), **kw):
+    """A whole level file; blocks, enemies and items are tuples of record()."""
+    data = header(w, h, len(blocks), len(enemies), len(items), px, py, **kw)
+    for section in (blocks, enemies, items):
+        data += b"".join(record(*r) for r in section)
+    return data
+
+
+def write(out, w, h, px, py, args):
     sections = {"b": [], "e": [], "i": []}
-    for o in objs:
-        kind, *vals = o.split(":")
-        vals = [int(v) for v in vals] + [0] * (7 - len(vals))
-        sections[kind].append(vals)
-    data = b"VKL100" + b"Test Level 6".ljust(20, b"\0") + bytes([172])
-    data += b"".join(word(v) for v in (w, h, len(sections["b"]), len(sections["e"]),
-                                       len(sections["i"]), px, py))
-    for k in "bei":
-        for v in sections[k]:
-            data += bytes([v[0]]) + b"".join(word(x) for x in v[1:7])
+    options = {}
+    for a in args:
+        if "=" in a:
+            key, value = a.split("=", 1)
+            options[key] = int(value) if key == "ident" else value.encode("latin-1")
+            continue
+        kind, *vals = a.split(":")
+        sections[kind].append([int(v) for v in vals])
+    data = level(w, h, px, py, sections["b"], sections["e"], sections["i"], **options)
     open(out, "wb").write(data)
 
 
