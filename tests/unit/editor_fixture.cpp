@@ -9,6 +9,7 @@
 #include "editor/picture.h"
 #include "editor/place.h"
 #include "editor/state.h"
+#include "editor/view.h"
 #include "exit_catcher.h"
 #include "level/levelfile.h"
 #include "shell/present.h"
@@ -134,6 +135,17 @@ void EditorWorld::place_enemy(int x, int y, int s1x, int s1y, int s2x, int s2y)
     mouse(x, y, 1);
     script({{x, y, 0}, {s1x, s1y, 1}, {s1x, s1y, 0}, {s2x, s2y, 1}, {s2x, s2y, 0}});
     edit_level();
+}
+
+void EditorWorld::hold_growth(int right, int down, int passes)
+{
+    key_shifts = KB_CTRL_FLAG;
+    LevelData.xinc = right;
+    LevelData.yinc = down;
+    for (int i = 0; i < passes; i++) scroll_view();
+    LevelData.xinc = LevelData.yinc = 0;
+    key_shifts = 0;
+    scroll_view();
 }
 
 std::string EditorWorld::write_level_file(unsigned w, unsigned h, unsigned px, unsigned py,

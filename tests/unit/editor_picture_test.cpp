@@ -8,7 +8,6 @@
 #include "editor/open.h"
 #include "editor/picture.h"
 #include "editor/state.h"
-#include "editor/view.h"
 #include "editor_fixture.h"
 #include "exit_catcher.h"
 
@@ -31,16 +30,6 @@ protected:
             open_level(path.c_str());
             prepare_screen();
         });
-    }
-    // Ctrl with Right and/or Down held for `passes` passes of the scroll rules.
-    static void hold_growth(int right, int down, int passes)
-    {
-        key_shifts = KB_CTRL_FLAG;
-        LevelData.xinc = right;
-        LevelData.yinc = down;
-        for (int i = 0; i < passes; i++) scroll_view();
-        LevelData.xinc = LevelData.yinc = 0;
-        key_shifts = 0;
     }
     // Releases the level's picture, arrays and marker bitmaps.
     static void let_go()
