@@ -51,18 +51,20 @@ def write(out, w, h, px, py, args):
 
 
 def dump(path):
+    """The level as text lines: header, one line a record, the file's size."""
     d = open(path, "rb").read()
     w = lambda o: d[o] * 256 + d[o + 1]
-    print("magic", d[0:6].decode("latin-1"), "name", d[6:26].split(b"\0")[0].decode("latin-1"),
-          "ident", d[26])
+    lines = ["magic %s name %s ident %d" % (d[0:6].decode("latin-1"),
+                                            d[6:26].split(b"\0")[0].decode("latin-1"), d[26])]
     counts = [w(31), w(33), w(35)]
-    print("size", w(27), w(29), "counts", *counts, "player", w(37), w(39))
+    lines.append("size %d %d counts %d %d %d player %d %d" % (w(27), w(29), *counts, w(37), w(39)))
     o = 41
     for name, n in zip(("block", "enemy", "item"), counts):
         for _ in range(n):
-            print(name, d[o], *(w(o + 1 + 2 * k) for k in range(6)))
+            lines.append(" ".join(str(v) for v in [name, d[o]] + [w(o + 1 + 2 * k) for k in range(6)]))
             o += 13
-    print("bytes", len(d))
+    lines.append("bytes %d" % len(d))
+    return "".join(line + "\n" for line in lines)
 
 
 if __name__ == "__main__":
@@ -70,4 +72,10 @@ if __name__ == "__main__":
         a = sys.argv[2:]
         write(a[0], int(a[1]), int(a[2]), int(a[3]), int(a[4]), a[5:])
     else:
-        dump(sys.argv[2])
+        # Written at once; a reader that has what it looked for and left
+        # (grep -q) is no failure.
+        try:
+            sys.stdout.write(dump(sys.argv[2]))
+            sys.stdout.flush()
+        except BrokenPipeError:
+            sys.stdout = None
