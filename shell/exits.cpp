@@ -9,6 +9,7 @@
 #include "level/globals.h"
 #include "shell/midas.h"
 #include "shell/present.h"
+#include "shell/timer.h"
 
 void (*ExitHook)(int code) = nullptr;
 
@@ -71,7 +72,7 @@ void WaitRefr()
 
 void wait_refresh()
 {
-    while (Refr.load() == 0) Refr.wait(0);
+    timer_wait(Refr);
 }
 
 void show_frame()
