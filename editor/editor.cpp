@@ -1,11 +1,13 @@
 // The level editor as one call: open or create, edit, save.
 #include "editor/editor.h"
 
+#include <allegro.h>
+
+#include "editor/loop.h"
 #include "editor/open.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
 #include "editor/undo.h"
-#include "editor/view.h"
 #include "level/levelfile.h"
 #include "level/levellock.h"
 

@@ -17,7 +17,7 @@ BITMAP *PlayerStartBitmap = nullptr;
 BITMAP *EnemyStop1Bitmap = nullptr;
 BITMAP *EnemyStop2Bitmap = nullptr;
 BITMAP *TempBitmap = nullptr;
-unsigned char BlockType = 0;
+BITMAP *Canvas = nullptr;
 
 // Gives the processor away for a millisecond, while the mouse driver runs,
 // and keeps the shown picture and its pointer up to date.

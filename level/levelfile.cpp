@@ -56,6 +56,30 @@ unsigned read_word(FILE *F)
     return h * 256 + read_byte(F);
 }
 
+// Reads one header value into `value`; play's reader prints it under its name.
+static void read_value(FILE *F, unsigned &value, const char *name, int print)
+{
+    value = read_word(F);
+    if (print) printf("%s: %u\n", name, value);
+}
+
+void read_header(FILE *F, LevelReader reader)
+{
+    const int print = reader == PlayReader;
+    read_name_ident(F);
+    if (print) printf("Ident: %i\n", LevelData.ident);
+    read_value(F, LevelData.Length, "Length", print);
+    read_value(F, LevelData.Height, "Height", print);
+    read_value(F, LevelData.BlockCount, "BlockCount", print);
+    read_value(F, LevelData.EnemyCount, "EnemyCount", print);
+    read_value(F, LevelData.ItemCount, "ItemCount", print);
+    unsigned x, y;
+    read_value(F, x, "Player.x", print);
+    read_value(F, y, "Player.y", print);
+    Player.x = Player.StartX = x;
+    Player.y = Player.StartY = y;
+}
+
 unsigned long level_records()
 {
     return (unsigned long)LevelData.BlockCount + LevelData.EnemyCount + LevelData.ItemCount;

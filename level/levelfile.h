@@ -12,10 +12,21 @@
 unsigned short hi(unsigned int inpt);
 unsigned short lo(unsigned int inpt);
 
+// Who reads a level file. Play's loader prints each header value as it
+// reads it and a dot for each record of a known kind, and leaves a record
+// of no known kind a zero slot; the editor prints neither and keeps such a
+// record as read, so that its save writes it back.
+enum LevelReader { PlayReader, EditorReader };
+
 // Reads the six-byte magic; returns 1 when it is "VKL100".
 int read_magic(FILE *F);
 // Reads the name field into LevelData.Name, drops one byte, reads the ident.
 void read_name_ident(FILE *F);
+// Reads the header after the magic, in the file's order: the name and the
+// ident, then Length, Height, the three counts and the player start
+// (Player.x and y, and StartX and StartY with them). Play's reader prints
+// the ident and each value as it has read it.
+void read_header(FILE *F, LevelReader reader);
 // Reads one big-endian 16-bit value; a file that ends here ends the program.
 unsigned read_word(FILE *F);
 // Ends the program when the level has no width or height, or when the rest

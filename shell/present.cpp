@@ -29,8 +29,6 @@
 #include "shell/exits.h"
 #include "shell/settings.h"
 
-BITMAP *Canvas = nullptr;
-
 // The shown picture is made in Compose: the picture, then the pointer.
 static BITMAP *Compose = nullptr;
 static BITMAP *PointerSprite = nullptr;
@@ -574,11 +572,9 @@ int present_open()
     DesktopDepth = desktop_color_depth();
     if (DesktopDepth == 0) DesktopDepth = 8;
     WindowScale = window_scale(DesktopW, DesktopH);
-    if (!Canvas) Canvas = create_bitmap_ex(8, 320, 200);
     if (!Compose) Compose = create_bitmap_ex(8, 320, 200);
     if (!Shown) Shown = create_bitmap_ex(8, 320, 200);
-    if (!Canvas || !Compose || !Shown) return 0;
-    clear_to_color(Canvas, 0);
+    if (!Compose || !Shown) return 0;
     if (!open_mode(FullscreenSetting)) return 0;
     SwitchAsked = 0;
     return 1;

@@ -1,8 +1,8 @@
 // Presentation: how a finished 320 x 200 picture reaches the real window,
 // and the mouse pointer in picture pixels.
 //
-// Play composes each frame in Vir1 and the editor draws on Canvas; neither
-// learns the window's size. present() shows a finished picture, scaled by a
+// Play composes each frame in Vir1 and the editor in a picture of its own;
+// neither learns the window's size. present() shows a finished picture, scaled by a
 // whole number with every pixel a sharp square, in the palette set last
 // with set_palette(). The pointer sprite is laid over the picture as it is
 // shown and never drawn into it, so drawing never has to hide the pointer
@@ -16,12 +16,9 @@
 
 #include <allegro.h>
 
-// The editor's 320 x 200 picture: tool bar, view, highlights and markers.
-extern BITMAP *Canvas;
-
 // Opens the game's window in the desktop's colour depth, windowed or
-// fullscreen as the settings say, and makes Canvas; returns 0 when no
-// graphics mode could be set.
+// fullscreen as the settings say; returns 0 when no graphics mode could be
+// set.
 int present_open();
 // Shows a finished 320 x 200 picture in the window, with the pointer over
 // it while the pointer is shown; first makes a switch to or from fullscreen

@@ -15,23 +15,14 @@
 #include "level/globals.h"
 #include "level/levelmemory.h"
 #include "level/loadlevel.h"
+#include "level_bytes.h"
 
 namespace {
 
 // A 41-byte level file of w x h pixels with no objects.
 std::string header_only_level(unsigned w, unsigned h)
 {
-    std::string path = "/tmp/vk_level_memory_" + std::to_string(getpid()) + "_" +
-                       std::to_string(w) + "x" + std::to_string(h) + ".lev";
-    std::string b = "VKL100";
-    b.append(20, '\0');
-    b += '\xAC';
-    for (unsigned v : {w, h, 0u, 0u, 0u, 0u, 0u}) {
-        b += char(v >> 8);
-        b += char(v & 0xFF);
-    }
-    std::ofstream(path, std::ios::binary) << b;
-    return path;
+    return write_scratch(level_bytes(w, h, 0, 0, {}, {}, {}, ""), "level_memory");
 }
 
 // The two readers, as the tests call them.

@@ -220,10 +220,9 @@ int standing()
 // One play frame; with draw 0 the level view (pure drawing) is skipped.
 void frame(int draw)
 {
-    if (draw) update_level();
-    update_items();
-    update_enemies();
-    update_player();
+    FrameView = draw;
+    play_frame();
+    FrameView = 1;
     Stood = standing() ? Stood + 1 : 0;
 }
 
