@@ -41,6 +41,19 @@ start_editor() {
 # The pointer's place on the screen, as "x y".
 pointer_place() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/'; }
 
+# 1 when the picture differs from checksum $1; after the first twenty looks,
+# each look moves the pointer a pixel off and back to ($2, $3) first, in
+# case the editor let the move pass (it does while its own move of the
+# pointer is on the way).
+pointer_shown() {
+  LOOKS=$((LOOKS + 1))
+  if [ "$LOOKS" -gt 20 ]; then
+    xdotool mousemove $(($2 + 1)) "$3"
+    xdotool mousemove "$2" "$3"
+  fi
+  picture_differs "$1" "${PICTURE_AREA:-}"
+}
+
 # Moves the pointer to screen (x, y) and waits until the editor shows it
 # there (the pointer is drawn into the picture); into the tool bar row, also
 # until a pass has taken it there (the readout shows no place then). With
@@ -50,7 +63,9 @@ point() {
   local before
   before=$(picture_sum "${PICTURE_AREA:-}")
   xdotool mousemove "$1" "$2"
-  wait_picture_changes "$before" "${PICTURE_AREA:-}" || fail "the pointer at ($1, $2) is not shown"
+  LOOKS=0
+  wait_until 20 pointer_shown "$before" "$1" "$2" ||
+    fail "the pointer at ($1, $2) is not shown (it is at $(pointer_place); the title reads $(title))"
   if [ "$2" -le 10 ] && [ "${3:-}" != stop ]; then
     wait_until 20 not title_matches "* - at *" || fail "the pointer at ($1, $2) is not taken: $(title)"
   fi

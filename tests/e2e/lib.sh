@@ -19,6 +19,12 @@ GAME_PID=""
 # The program's settings file is looked for here, so no user settings leak in.
 export XDG_CONFIG_HOME="$WORK/config"
 
+# A FIFO that nothing writes to: a read from it with a time limit waits
+# without starting a process (the waits below start few, as process ids
+# come round again on a busy machine).
+mkfifo "$WORK/tick"
+exec {TICK_FD}<>"$WORK/tick"
+
 # Runs the command ($2...) every 50 ms until it succeeds, for at most $1
 # seconds; returns 1 when the time is up.
 wait_until() {
@@ -26,7 +32,7 @@ wait_until() {
   shift
   until "$@"; do
     ((${EPOCHREALTIME/./} - start < limit * 1000000)) || return 1
-    sleep 0.05
+    read -r -t 0.05 -u "$TICK_FD" _ || true
   done
 }
 
@@ -109,7 +115,7 @@ game_copy() {
 # does not take one of an earlier run that the server has not yet removed.
 start_game() {
   note_windows
-  "${GAME_PROGRAM:-./vkgame}" "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+  "${GAME_PROGRAM:-./vkgame}" "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" {TICK_FD}>&- &
   GAME_PID=$!
 }
 
@@ -149,7 +155,13 @@ wait_mapped() {
 wait_exit() {
   RC=0
   wait_until "${1:-20}" game_ended || fail "the program did not end"
-  wait "$GAME_PID" || RC=$?
+  wait "$GAME_PID" 2>/dev/null || RC=$?
+  # A wait that comes while the shell files away the ended program's
+  # status can miss it ("No record of process"); a second one finds it.
+  if [ "$RC" = 127 ]; then
+    RC=0
+    wait "$GAME_PID" || RC=$?
+  fi
   GAME_PID=""
 }
 
