@@ -8,7 +8,6 @@
 # click takes while the pointer is over the view, the level's size, "grid").
 title() { xdotool getwindowname "$WIN" 2>/dev/null || true; }
 title_is() { [ "$(title)" = "$1" ]; }
-title_differs() { [ "$(title)" != "$1" ]; }
 title_matches() {
   # shellcheck disable=SC2053
   [[ "$(title)" == $1 ]]

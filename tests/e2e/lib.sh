@@ -173,11 +173,6 @@ wait_output() {
   wait_until "${2:-20}" output_has "$1" || fail "the program never wrote '$1': $(tail -c 300 "$WORK/out.txt")"
 }
 
-# Waits until the file $1 exists (within $2 seconds, default 20).
-wait_file() {
-  wait_until "${2:-20}" test -e "$1" || fail "$1 was never written"
-}
-
 # Prints a checksum of what the display shows in area $1 and the number of
 # its colours, by xshot, or where it is missing by ImageMagick.
 xshot_or_import() {
@@ -209,11 +204,6 @@ picture_differs() { [ "$(picture_sum "${2:-}")" != "$1" ]; }
 # picture of checksum $1, within $3 seconds (default 20).
 wait_picture_changes() {
   wait_until "${3:-20}" picture_differs "$1" "${2:-}"
-}
-
-# Waits until the area $2 shows the picture of checksum $1 again.
-wait_picture_is() {
-  wait_until "${3:-20}" not picture_differs "$1" "${2:-}"
 }
 
 # Negates a command, for the waits.
