@@ -93,15 +93,24 @@ sync_pass() {
   wait_until 20 place_is "$at" || fail "the editor does not follow the pointer back: $(title)"
 }
 
-# Presses the left button and holds it until a pass of the editor has
-# seen it: the program's main thread has waited six times (in the editor's
-# passes, once a pass). What a press shows is often hidden: the pointer's
-# sprite is the object placed, and it covers the pressed label.
+# 1 once the editor has taken the press made after its main thread had
+# waited $1 times: that thread has waited six times since (an editor that
+# passes at the frame rate reads the button in each pass, and waits once
+# a pass), or once and now waits for the next event (an editor that
+# sleeps until an event comes has taken the press when it sleeps again).
+press_taken() {
+  game_waited "$1" 6 || { game_waited "$1" 1 && game_waits_for_events; }
+}
+
+# Presses the left button and holds it until the editor has taken it (see
+# press_taken). What a press shows is often hidden: the pointer's sprite is
+# the object placed, and it covers the pressed label.
 press_for_passes() {
   local before
+  wait_until 20 game_asleep || fail "the editor never rests"
   before=$(game_waits)
   xdotool mousedown 1
-  wait_until 20 game_waited "$before" 6 || fail "the editor does not run"
+  wait_until 20 press_taken "$before" || fail "the editor does not take the press"
 }
 
 # A left click at (x, y), waiting until the editor has taken the press and

@@ -61,6 +61,18 @@ game_waits() {
 # run its passes or frames meanwhile, whatever they show.
 game_waited() { [ "$(game_waits)" -ge $(($1 + $2)) ]; }
 
+# 1 while the program's main thread sleeps.
+game_asleep() { [ "$(awk '{print $3}' "/proc/$GAME_PID/task/$GAME_PID/stat" 2>/dev/null)" = S ]; }
+
+# 1 while the main thread sleeps in poll or ppoll: it waits for the next
+# event from the window's display, having taken the ones before.
+game_waits_for_events() {
+  case $(cut -d' ' -f1 "/proc/$GAME_PID/task/$GAME_PID/syscall" 2>/dev/null) in
+    7 | 271) return 0 ;;
+  esac
+  return 1
+}
+
 # Stops whatever the test started and removes its scratch folder.
 e2e_cleanup() {
   if [ -n "$GAME_PID" ]; then

@@ -11,7 +11,19 @@ game_copy
 PICTURE_AREA=1920x1080+0+0
 
 geometry_is() { [ "$(window_geometry "$WIN")" = "$1" ]; }
-pointer_is() { [ "$(pointer_place)" = "$1" ]; }
+# 1 once the readout shows the place under the pointer as the fullscreen
+# picture maps it (5x, 160 and 40 pixels in): the editor's pointer then
+# maps the same way as the picture shows.
+readout_fullscreen() {
+  local x y want=""
+  read -r x y <<<"$(pointer_place)"
+  if [ "$x" -ge 160 ] && [ "$y" -ge 40 ]; then
+    x=$(((x - 160) / 5)) y=$(((y - 40) / 5))
+    [ "$x" -lt 320 ] && [ "$y" -gt 10 ] && [ "$y" -lt 200 ] &&
+      want=" - at $((x > 0 ? x - 1 : 0)),$((y > 11 ? y - 11 : 0))"
+  fi
+  [ "$(title_place)" = "$want" ]
+}
 # 1 once the picture stands at 5x in the middle of the display, black left
 # of it: the editor's pointer then maps the same way.
 fullscreen_shown() {
@@ -23,13 +35,10 @@ fullscreen_shown() {
 place_block() {
   start_editor "$1"
   if [ -n "${4:-}" ]; then
-    local before
-    before=$(pointer_place)
     xdotool key --window "$WIN" F11 2>/dev/null
     wait_until 20 geometry_is 1920x1080+0+0 || fail "F11 in the editor: $(window_geometry "$WIN")"
     wait_until 20 fullscreen_shown || fail "F11 in the editor: the picture is not laid out anew"
-    # The editor then moves the pointer to where it shows the same picture pixel.
-    wait_until 20 not pointer_is "$before" || fail "F11 in the editor: the pointer stays at $before"
+    wait_until 20 readout_fullscreen || fail "F11 in the editor: the readout is $(title)"
     click_at 100 500 outside
   fi
   click_at "$2" "$3"
