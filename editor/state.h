@@ -19,8 +19,8 @@ extern BITMAP *EnemyStop2Bitmap;  // "Stop2", 40 x 8
 extern BITMAP *TempBitmap;        // the level picture's copy while it grows
 extern unsigned char BlockType;   // kind byte of the record being read
 
-// Called between two tests of a wait on the mouse buttons; yields the
-// processor. Tests replace it to move a scripted mouse.
+// Called between two tests of a wait on the mouse buttons; sleeps until
+// the mouse or a key changes. Tests replace it to move a scripted mouse.
 extern void (*MouseWait)();
 
 // Puts the editor state back to its values at the editor's start.

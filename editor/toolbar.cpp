@@ -101,6 +101,11 @@ void notice_pass()
     }
 }
 
+int notice_shown()
+{
+    return NoticePasses > 0;
+}
+
 // A label is hit right of its first column up to its last one.
 static int label_hit(const ToolLabel &l)
 {

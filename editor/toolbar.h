@@ -12,6 +12,8 @@ void show_notice(const char *text);
 // Counts one pass of a message's time; brings the tool bar (or the name
 // being typed) back at its end.
 void notice_pass();
+// 1 while a notice stands in the tool bar row.
+int notice_shown();
 // Runs the action of the label under a left click while the pointer is on
 // the tool bar, with the label highlighted until the button is released.
 void tool_bar();

@@ -14,6 +14,8 @@
 #include "editor/toolbar.h"
 #include "editor/undo.h"
 #include "level/globals.h"
+#include "play/controls.h"
+#include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
 #include "shell/present.h"
@@ -212,8 +214,17 @@ static void take_key(int closing)
     }
 }
 
+// 1 while a pass would change nothing before the next event: no notice
+// counting down, no scroll key and no mouse button held.
+static int idle()
+{
+    return !notice_shown() && !LevelData.xinc && !LevelData.xdec && !LevelData.yinc &&
+           !LevelData.ydec && !mouse_b;
+}
+
 void editor_pass()
 {
+    if (idle()) wait_for_input(-1);
     int closing = close_requested();
     gKey = 0;
     get_input();
@@ -226,7 +237,5 @@ void editor_pass()
     middle_button();
     notice_pass();
     update_readout();
-    wait_refresh();
-    present(Canvas);
-    Refr = 0;
+    show_frame(Canvas);
 }

@@ -9,7 +9,7 @@
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "play/play.h"
-#include "shell/input.h"
+#include "play/controls.h"
 
 // Frames played per level: room for three hits, each followed by 200
 // frames of blinking, and the death sequence after the last.

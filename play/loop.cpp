@@ -1,9 +1,9 @@
 // The play frame loop.
 #include "level/globals.h"
+#include "play/controls.h"
 #include "play/pause.h"
 #include "play/play.h"
 #include "shell/exits.h"
-#include "shell/input.h"
 
 void play_loop()
 {
@@ -22,7 +22,7 @@ void play_loop()
         update_items();
         update_enemies();
         update_player();
-        show_frame();
+        show_frame(Vir1);
     }
     end_pause();
 }

@@ -1,11 +1,11 @@
 // Console helpers for the text phase of the program.
 #include "shell/console.h"
 
-#include <allegro.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -25,14 +25,21 @@ void clrscr()
     fflush(stdout);
 }
 
-// Returns 1 when standard input has a key or has ended, within 10 ms.
-static int stdin_key()
+// Sleeps until standard input has a key or has ended, and takes the key.
+static void wait_stdin_key()
 {
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 10) <= 0) return 0;
-    if (p.revents & POLLNVAL) return 1;
-    char c;
-    return read(STDIN_FILENO, &c, 1) >= 0 || (p.revents & (POLLHUP | POLLERR));
+    for (;;) {
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, -1) <= 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (p.revents & POLLNVAL) return;
+        char c;
+        if (read(STDIN_FILENO, &c, 1) >= 0 || (errno != EAGAIN && errno != EINTR) ||
+            (p.revents & (POLLHUP | POLLERR)))
+            return;
+    }
 }
 
 // The terminal's settings while the prompt reads keys one by one.
@@ -60,13 +67,7 @@ void wait_prompt_key()
         raw.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
-    for (;;) {
-        if (keypressed()) {
-            readkey();
-            break;
-        }
-        if (stdin_key()) break;
-    }
+    wait_stdin_key();
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
     signal(SIGINT, old_int);
     signal(SIGTERM, old_term);

@@ -14,19 +14,21 @@
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/controls.h"
 #include "play/play.h"
 #include "shell/console.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/input.h"
 #include "shell/midas.h"
+#include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/settings.h"
 #include "shell/usage.h"
 
 static const char GameName[] = "Vorkan Game 1";
 
-// Opens /dev/null on each of fds 0-2 that is closed, so that the X
+// Opens /dev/null on each of fds 0-2 that is closed, so that the display's
 // connection or a file opened later cannot take the place of standard
 // input or output.
 static void fill_closed_std_fds()
@@ -54,21 +56,17 @@ static void start_sound()
     if (!MIDASallocAutoEffectChannels(4)) MIDASerror();
 }
 
-// Installs keyboard, (editor) timer and mouse, and the joystick.
+// Installs the key callback (the mouse comes with the window), then the pads.
 static void install_input()
 {
-    install_keyboard();
-    install_key_callback();
-    if (Design) install_timer();
+    install_controls();
     mouseen = 1;
-    if (Design) install_mouse();
     joyen = 1;
-    install_joystick(JOY_TYPE_AUTODETECT);
+    open_pads();
 }
 
-// Gives Ctrl+C and kill their plain effect again: the graphics library's
-// handlers tidy up inside the signal and can deadlock there, and a sound
-// back end may catch them for a quit event nobody reads.
+// Gives Ctrl+C and kill their plain effect again: a sound back end may
+// catch them for a quit event nobody reads.
 static void restore_stop_signals()
 {
     signal(SIGINT, SIG_DFL);
@@ -88,7 +86,7 @@ static void set_game_mode()
 {
     load_settings();
     if (!present_open()) equit("Setting VGA graphics mode (320*200*256c)!");
-    gfxmode = gfx_driver->id;
+    gfxmode = GFX_VGA;
 }
 
 // Play set-up beyond the records: the palette and the music.
@@ -100,7 +98,8 @@ static void start_play()
     if (playHandle == 0) MIDASerror();
 }
 
-// Stops the sound (play), releases the assets, returns to text and removes the drivers.
+// Stops the sound (play), releases the assets, closes the window (the text
+// mode) and the pads and the platform's libraries.
 static void shutdown()
 {
     if (!Design) {
@@ -109,15 +108,10 @@ static void shutdown()
         MIDASclose();
     }
     remove_textures();
-    if (set_gfx_mode(GFX_TEXT, 640, 480, 0, 0) < 0) equit("Setting TEXT mode!");
+    present_close();
     printf("Back to DOS!\n");
-    if (joyen) remove_joystick();
-    if (Design) {
-        remove_mouse();
-        remove_timer();
-    }
-    remove_keyboard();
-    allegro_exit();
+    if (joyen) close_pads();
+    stop_platform();
 }
 
 int main(int argc, char **argv)
@@ -137,17 +131,18 @@ int main(int argc, char **argv)
     if (Design && argc > 2) file = argv[2];
     if (!Design && argc > 1) file = argv[1];
 
-    if (allegro_init() != 0) {
+    std::string why;
+    if (!start_platform(why)) {
         printf("Error!\n  - Cant start the graphics library: %s\nSorry abaout that...",
-               allegro_error);
+               why.c_str());
         return 1;
     }
-    set_window_title(GameName);
+    set_caption(GameName);
     start_sound();
     install_input();
     restore_stop_signals();
     print_banner();
-    clear_keybuf();
+    clear_keys();
     gKey = 0;
     load_textures();
     if (!Design) load_level(file);

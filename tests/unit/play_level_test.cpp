@@ -22,7 +22,7 @@
 #include "level/textures.h"
 #include "play/play.h"
 #include "play/probe.h"
-#include "shell/input.h"
+#include "play/controls.h"
 
 namespace {
 

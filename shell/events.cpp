@@ -1,0 +1,87 @@
+// SDL's events for the game.
+#include "shell/events.h"
+
+#include <SDL.h>
+
+#include "shell/input.h"
+#include "shell/keycodes.h"
+#include "shell/present.h"
+
+static void (*FocusLost)() = nullptr;
+static void (*FocusGained)() = nullptr;
+
+void set_focus_callbacks(void (*lost)(), void (*gained)())
+{
+    FocusLost = lost;
+    FocusGained = gained;
+}
+
+// The window's own events: size, drawing, focus and the close button.
+static void window_event(const SDL_WindowEvent &e)
+{
+    switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: window_resized(e.data1, e.data2); break;
+    case SDL_WINDOWEVENT_EXPOSED: window_exposed(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (FocusLost) FocusLost();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (FocusGained) FocusGained();
+        break;
+    case SDL_WINDOWEVENT_CLOSE: request_close(); break;
+    }
+}
+
+// A key: the window's own keys (F11 and Alt+Enter switch fullscreen), then
+// the game's input.
+static void key_event(const SDL_KeyboardEvent &e)
+{
+    if (e.state == SDL_PRESSED && fullscreen_key(e.keysym.sym, e.keysym.mod)) toggle_fullscreen();
+    input_key_event(e);
+}
+
+// The mouse's place, kept within the window as a pointer on the screen is.
+static void motion_event(const SDL_MouseMotionEvent &e)
+{
+    const Layout place = window_layout();
+    const int x = e.x < 0 ? 0 : e.x >= place.WindowW ? place.WindowW - 1 : e.x;
+    const int y = e.y < 0 ? 0 : e.y >= place.WindowH ? place.WindowH - 1 : e.y;
+    input_mouse_motion(x, y);
+}
+
+// Hands one event to whoever takes it.
+static void dispatch(const SDL_Event &e)
+{
+    switch (e.type) {
+    case SDL_WINDOWEVENT: window_event(e.window); break;
+    case SDL_QUIT: request_close(); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: key_event(e.key); break;
+    case SDL_TEXTINPUT: input_text_event(e.text); break;
+    case SDL_MOUSEMOTION: motion_event(e.motion); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        input_mouse_button(e.button.button, e.button.state == SDL_PRESSED);
+        break;
+    case SDL_CONTROLLERDEVICEADDED: input_pad_added(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: input_pad_removed(e.cdevice.which); break;
+    }
+}
+
+void pump_events()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) dispatch(e);
+}
+
+void wait_for_event(int ms)
+{
+    if (!window_open() || close_requested()) return;
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void wait_for_input(int ms)
+{
+    if (!key_waiting()) wait_for_event(ms);
+}
