@@ -14,6 +14,9 @@
 #include "editor/state.h"
 #include "exit_catcher.h"
 #include "level/levelfile.h"
+#include "play/controls.h"
+#include "play/pause.h"
+#include "shell/input.h"
 #include "shell/present.h"
 
 static std::deque<MouseState> Script;
@@ -86,6 +89,10 @@ void EditorWorld::TearDown()
     for (const std::string &p : paths) remove(p.c_str());
     key_shifts = 0;
     mouse(0, 0);
+    reset_presentation();
+    reset_input();
+    reset_controls();
+    reset_pause();
     reset_globals();
     reset_editor_state();
 }

@@ -1,7 +1,11 @@
 // The in-memory play world shared by the play logic tests.
 #include "play_fixture.h"
 
+#include "play/controls.h"
+#include "play/pause.h"
 #include "play/play.h"
+#include "shell/input.h"
+#include "shell/present.h"
 
 // A w x h memory bitmap filled with one colour, standing in for a sprite.
 static BITMAP *solid_sprite(int w, int h, int colour)
@@ -47,6 +51,10 @@ void PlayWorld::TearDown()
     }
     delete[] LevelData.LevelMask;
     screen = nullptr;
+    reset_presentation();
+    reset_input();
+    reset_controls();
+    reset_pause();
     reset_globals();
 }
 
