@@ -305,6 +305,11 @@ int present_idle(BITMAP *picture)
     return (int)std::chrono::ceil<std::chrono::milliseconds>(Refresh - since).count();
 }
 
+void wait_drawn()
+{
+    if (Showing == ServerScaled) x11_sync();
+}
+
 void toggle_fullscreen()
 {
     SwitchAsked = 1;

@@ -39,6 +39,10 @@ void present(BITMAP *picture);
 // returns 0; otherwise returns the milliseconds until one has.
 int present_idle(BITMAP *picture);
 
+// For measurements: waits until the window's server has drawn everything
+// sent to it.
+void wait_drawn();
+
 // Asks for a switch between the window and fullscreen, made by the next
 // present; asked before the window opens, it is dropped.
 void toggle_fullscreen();

@@ -174,6 +174,9 @@ void x11_lay_out(const Layout &layout)
     XFlush(d);
 }
 
+// The server answers each put with a completion event, which the event pump
+// reads with the frame's other events; that tells Xlib the put is done
+// without a round trip of its own.
 void x11_begin()
 {
     if (Server.UsesShm && XLastKnownRequestProcessed(Server.Dpy) < Server.LastPut)
@@ -184,7 +187,7 @@ void x11_send_rows(int y0, int y1)
 {
     Display *d = Server.Dpy;
     if (Server.UsesShm)
-        XShmPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0, False);
+        XShmPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0, True);
     else
         XPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0);
     Server.LastPut = NextRequest(d) - 1;
@@ -196,6 +199,11 @@ void x11_finish()
 {
     if (Server.Sent) XFlush(Server.Dpy);
     Server.Sent = 0;
+}
+
+void x11_sync()
+{
+    if (Server.Dpy) XSync(Server.Dpy, False);
 }
 
 int x11_window_manager(SDL_Window *window)

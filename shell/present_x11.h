@@ -25,13 +25,16 @@ PixelFormat x11_format();
 // the borders black, the picture as last sent.
 void x11_lay_out(const Layout &layout);
 // Before the image is written again: waits for the server to have copied
-// the last rows from it, which it normally has.
+// the last rows from it, which it normally has (its completion event has
+// come with the frame's events).
 void x11_begin();
 // Puts picture rows y0 to y1 - 1 into the pixmap and scales them into the
 // window.
 void x11_send_rows(int y0, int y1);
 // Sends what was asked of the server.
 void x11_finish();
+// Waits until the server has done all that was asked.
+void x11_sync();
 
 // 1 while a window manager runs on the window's display.
 int x11_window_manager(SDL_Window *window);
