@@ -6,9 +6,16 @@
 #include "shell/input.h"
 #include "shell/keycodes.h"
 #include "shell/present.h"
+#include "shell/present_x11.h"
 
 static void (*FocusLost)() = nullptr;
 static void (*FocusGained)() = nullptr;
+// On X11 SDL follows the focus (and the display's keymap notices) with
+// presses of its own for every key the server says is down; only a press
+// that an X key press event made is a key pressed in the window. The raw
+// event comes just before the press it makes.
+static int RawEvents = 0;
+static int LastWasKeyPress = 0;
 
 void set_focus_callbacks(void (*lost)(), void (*gained)())
 {
@@ -49,9 +56,14 @@ static void motion_event(const SDL_MouseMotionEvent &e)
     input_mouse_motion(x, y);
 }
 
-// Hands one event to whoever takes it.
+// Hands one event to whoever takes it; drops the presses SDL makes up for
+// keys held when the focus came (such a key counts from its next repeat).
 static void dispatch(const SDL_Event &e)
 {
+    const int made_by_key_press = LastWasKeyPress;
+    LastWasKeyPress = 0;
+    if (e.type == SDL_SYSWMEVENT) LastWasKeyPress = x11_key_press(e.syswm.msg);
+    if (e.type == SDL_KEYDOWN && RawEvents && !made_by_key_press) return;
     switch (e.type) {
     case SDL_WINDOWEVENT: window_event(e.window); break;
     case SDL_QUIT: request_close(); break;
@@ -68,9 +80,17 @@ static void dispatch(const SDL_Event &e)
     }
 }
 
+// SDL's own pump costs as much as a tenth of a frame's work even when
+// nothing came, so it runs only when something did: an event in SDL's
+// queue, or one that the window's display sent.
 void pump_events()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (!RawEvents && window_open() && window_is_x11()) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        RawEvents = 1;
+    }
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !window_events_waiting()) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) dispatch(e);
 }

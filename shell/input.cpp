@@ -198,9 +198,11 @@ void input_mouse_button(Uint8 button, int down)
 void open_pads()
 {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
-    // The pads are read once a frame, when the game asks; waits on the event
-    // queue then need not poll the devices.
+    // The pads are read once a frame, when the game asks (waits on the event
+    // queue then need not poll the devices), whether the window has the
+    // keyboard's focus or not.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -56,13 +56,13 @@ static void start_sound()
     if (!MIDASallocAutoEffectChannels(4)) MIDASerror();
 }
 
-// Installs the key callback (the mouse comes with the window), then the pads.
+// Installs the key callback; the mouse comes with the window, and so do
+// the pads, which are first read once it is open.
 static void install_input()
 {
     install_controls();
     mouseen = 1;
     joyen = 1;
-    open_pads();
 }
 
 // Gives Ctrl+C and kill their plain effect again: a sound back end may
@@ -87,6 +87,7 @@ static void set_game_mode()
     load_settings();
     if (!present_open()) equit("Setting VGA graphics mode (320*200*256c)!");
     gfxmode = GFX_VGA;
+    if (joyen) open_pads();
 }
 
 // Play set-up beyond the records: the palette and the music.

@@ -27,11 +27,23 @@ static std::string why_no_display()
 }
 
 // Starts SDL's video on the given driver; 1 on success. A driver named in
-// SDL_VIDEODRIVER takes its place.
+// SDL_VIDEODRIVER takes its place. SDL opens the X input method as it
+// starts, in the locale of the environment; in a UTF-8 locale that parses
+// the locale's whole table of compose sequences, about half of SDL's start.
+// The game takes only ASCII from what is typed, so SDL starts in the C
+// locale, whose input method composes as much of that and starts at once.
 static int start_video(const char *driver)
 {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_DEFAULT);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const char *all = getenv("LC_ALL");
+    const std::string locale = all ? all : "";
+    setenv("LC_ALL", "C", 1);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (all)
+        setenv("LC_ALL", locale.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    return started;
 }
 
 // What SDL is told before it starts: no signal handlers of its own (the

@@ -118,13 +118,18 @@ void window_exposed()
     redraw();
 }
 
+int window_events_waiting()
+{
+    return Showing == ServerScaled ? x11_events_waiting() : 1;
+}
+
 // Switches to fullscreen (on 1) or back. Where a window manager keeps the
 // windows, or on a display that is not X11, SDL asks it for the desktop's
 // fullscreen; on a bare X server the window itself is made the display's
 // size and place, and given back its own after.
 static void set_fullscreen(int on)
 {
-    if (Showing != ServerScaled || x11_window_manager(Window)) {
+    if (!x11_window(Window) || x11_window_manager(Window)) {
         SDL_SetWindowFullscreen(Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     } else if (on) {
         SDL_GetWindowPosition(Window, &Windowed.x, &Windowed.y);
@@ -160,8 +165,8 @@ static int start_way()
 static void set_icon()
 {
     const IconSet icons = load_icons(find_data_file("vkgame.icons").c_str());
-    if (Showing == ServerScaled) {
-        x11_prepare_window(Window, icons);
+    if (x11_window(Window)) {
+        x11_set_icon(Window, icons);
         return;
     }
     const IconImage *best = nullptr;
@@ -176,8 +181,9 @@ static void set_icon()
     SDL_FreeSurface(surface);
 }
 
-// Opens the hidden window at the windowed size, with the way of showing,
-// its icon and fullscreen as the settings say, then shows it.
+// Opens the window at the windowed size, fullscreen if the settings say so,
+// with the way of showing and the icon, which come after it is shown: it
+// shows the sooner.
 static int open_window()
 {
     Windowed = SDL_Rect{0, 0, 320 * WindowScale, 200 * WindowScale};
@@ -185,14 +191,18 @@ static int open_window()
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!Window) return 0;
     SDL_SetWindowMinimumSize(Window, 320, 200);
+    x11_leave_place(Window);
+    if (FullscreenSetting) set_fullscreen(1);
+    const int bare = x11_window(Window) && !x11_window_manager(Window);
+    int revert = 0;
+    const unsigned long focus = bare ? x11_focus(Window, &revert) : 0;
+    SDL_ShowWindow(Window);
+    if (bare) x11_return_focus(Window, focus, revert);
     if (!start_way()) {
         present_close();
         return 0;
     }
     set_icon();
-    if (FullscreenSetting) set_fullscreen(1);
-    SDL_ShowWindow(Window);
-    SDL_RaiseWindow(Window);
     int w, h;
     SDL_GetWindowSize(Window, &w, &h);
     Place = lay_out(w, h);
@@ -232,6 +242,11 @@ void present_close()
 int window_open()
 {
     return Window != nullptr;
+}
+
+int window_is_x11()
+{
+    return Window && x11_window(Window);
 }
 
 void present_on(BITMAP *window)

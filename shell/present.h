@@ -27,8 +27,9 @@ extern BITMAP *Canvas;
 int present_open();
 // Closes the window: the text mode of the program's two phases.
 void present_close();
-// 1 while the window is open.
+// 1 while the window is open; 1 while it is an X11 window.
 int window_open();
+int window_is_x11();
 // Shows a finished 320 x 200 picture in the window, with the pointer over
 // it while the pointer is shown; first makes a switch to or from fullscreen
 // that was asked for. Before the window is open (logic tests) it copies the
@@ -60,9 +61,11 @@ int window_scale(int w, int h);
 Layout window_layout();
 
 // For the event pump: the window is w x h now; a part of it needs drawing
-// again.
+// again; 0 when the window's display has surely sent no event (only the X11
+// way can tell; elsewhere 1).
 void window_resized(int w, int h);
 void window_exposed();
+int window_events_waiting();
 
 // Test seam: presents from now on into `window`, a memory bitmap standing
 // for the game's window (its size and colour depth), with the picture laid

@@ -206,6 +206,28 @@ void x11_sync()
     if (Server.Dpy) XSync(Server.Dpy, False);
 }
 
+// 1 for the completion event of a put.
+static Bool is_completion(Display *d, XEvent *e, XPointer)
+{
+    return e->type == XShmGetEventBase(d) + ShmCompletion;
+}
+
+int x11_events_waiting()
+{
+    Display *d = Server.Dpy;
+    if (!d) return 1;
+    if (XEventsQueued(d, QueuedAfterReading) == 0) return 0;
+    XEvent e;
+    while (Server.UsesShm && XCheckIfEvent(d, &e, is_completion, nullptr)) continue;
+    return XEventsQueued(d, QueuedAlready) > 0;
+}
+
+int x11_key_press(const SDL_SysWMmsg *message)
+{
+    return message && message->subsystem == SDL_SYSWM_X11 &&
+           message->msg.x11.event.type == KeyPress;
+}
+
 int x11_window_manager(SDL_Window *window)
 {
     Display *d;
@@ -223,22 +245,7 @@ int x11_window_manager(SDL_Window *window)
     return managed;
 }
 
-// Sets _NET_WM_ICON from every size of the icon, as 32-bit items of the
-// client's long: width, height, then the pixels, for each size.
-static void set_icon(Display *d, Window w, const IconSet &icons)
-{
-    std::vector<unsigned long> data;
-    for (const IconImage &icon : icons) {
-        data.push_back(icon.Size);
-        data.push_back(icon.Size);
-        data.insert(data.end(), icon.Pixels.begin(), icon.Pixels.end());
-    }
-    if (data.empty()) return;
-    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char *>(data.data()), (int)data.size());
-}
-
-void x11_prepare_window(SDL_Window *window, const IconSet &icons)
+void x11_leave_place(SDL_Window *window)
 {
     Display *d;
     Window w;
@@ -250,5 +257,41 @@ void x11_prepare_window(SDL_Window *window, const IconSet &icons)
         XSetWMNormalHints(d, w, hints);
     }
     if (hints) XFree(hints);
-    set_icon(d, w, icons);
+}
+
+unsigned long x11_focus(SDL_Window *window, int *revert)
+{
+    Display *d;
+    Window w, focus = 0;
+    if (window_info(window, &d, &w)) XGetInputFocus(d, &focus, revert);
+    return focus;
+}
+
+void x11_return_focus(SDL_Window *window, unsigned long focus, int revert)
+{
+    Display *d;
+    Window w;
+    if (!window_info(window, &d, &w)) return;
+    XSetInputFocus(d, focus, revert, CurrentTime);
+    XSync(d, False);
+    XEvent e;
+    while (XCheckWindowEvent(d, w, FocusChangeMask, &e)) continue;
+}
+
+// _NET_WM_ICON holds 32-bit items as the client's longs: width, height,
+// then the pixels, for each size.
+void x11_set_icon(SDL_Window *window, const IconSet &icons)
+{
+    Display *d;
+    Window w;
+    if (!window_info(window, &d, &w)) return;
+    std::vector<unsigned long> data;
+    for (const IconImage &icon : icons) {
+        data.push_back(icon.Size);
+        data.push_back(icon.Size);
+        data.insert(data.end(), icon.Pixels.begin(), icon.Pixels.end());
+    }
+    if (data.empty()) return;
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(data.data()), (int)data.size());
 }

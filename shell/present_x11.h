@@ -35,10 +35,26 @@ void x11_send_rows(int y0, int y1);
 void x11_finish();
 // Waits until the server has done all that was asked.
 void x11_sync();
+// Reads what the server has sent without waiting; drops the completion
+// events of the puts (all they say is that a put is done, which Xlib now
+// knows) and returns 1 when other events wait.
+int x11_events_waiting();
+// 1 when SDL's raw window-system event is an X key press.
+int x11_key_press(const SDL_SysWMmsg *message);
 
 // 1 while a window manager runs on the window's display.
 int x11_window_manager(SDL_Window *window);
 // Before the window is first shown: leaves its place to the window manager
-// (SDL asks for the place it was made at), and sets its icon from every
-// size of the game's icon.
-void x11_prepare_window(SDL_Window *window, const IconSet &icons);
+// (SDL asks for the place it was made at).
+void x11_leave_place(SDL_Window *window);
+// Where the keyboard's focus is on the window's display, and how it
+// reverts (as XGetInputFocus gives them); 0 for a window that is not X11.
+unsigned long x11_focus(SDL_Window *window, int *revert);
+// Puts the keyboard's focus back where x11_focus found it and drops the
+// focus events for the window that the moves made, before SDL reads them.
+// Without a window manager SDL gives a window it shows the focus, which
+// no other program there takes for itself.
+void x11_return_focus(SDL_Window *window, unsigned long focus, int revert);
+// Sets the window's icon from every size of the game's icon; the window
+// manager picks the one it shows.
+void x11_set_icon(SDL_Window *window, const IconSet &icons);
