@@ -1,13 +1,16 @@
-// One play frame's work, timed: update_level, update_items, update_enemies,
-// update_player and the copy of Vir1 to a 320 x 200 memory screen. Run it
-// in the game folder (build/game), where the assets and level1.lev are.
+// One play frame's work, timed: play_frame (update_level, update_items,
+// update_enemies, update_player) and the copy of Vir1 to a 320 x 200 memory
+// screen. Run it in the game folder (build/game), where the assets and
+// level1.lev are.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "level/globals.h"
+#include "level/levelbuild.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/play.h"
@@ -24,48 +27,47 @@ void load_assets()
 }
 
 // A generated level: 6400 x 400 with a floor, a platform every 160 pixels,
-// 200 enemies patrolling the floor and 200 items above it.
-void make_large_level(std::vector<TItemPos> &enemies, std::vector<TItemPos> &items)
+// 200 enemies patrolling the floor and 200 items above it, built from its
+// records as the loader builds a level.
+void make_large_level(std::vector<TItemPos> &blocks, std::vector<TItemPos> &enemies,
+                      std::vector<TItemPos> &items)
 {
     LevelData.Length = 6400;
     LevelData.Height = 400;
     std::strcpy(LevelData.Name, "Large");
-    LevelData.LevelBitmap = create_bitmap(6400, 400);
-    LevelData.LevelBackgr = create_bitmap(6400, 400);
-    clear(LevelData.LevelBitmap);
-    for (int x = 0; x < 6400; x += 320)
-        blit(LevelData.Background, LevelData.LevelBackgr, 0, 10, x, 0, 320, 190);
+    auto record = [](int ident, int x, int y) {
+        TItemPos r{};
+        r.ident = ident;
+        r.x = x;
+        r.y = y;
+        return r;
+    };
+    blocks.clear();
     for (int x = 0; x < 6400; x += 16) {
-        draw_sprite(LevelData.LevelBitmap, Texture[0].Bitmap, x, 368);
-        draw_sprite(LevelData.LevelBitmap, Texture[0].Bitmap, x, 384);
-        if (x % 160 < 48) draw_sprite(LevelData.LevelBitmap, Texture[1].Bitmap, x, 320);
+        blocks.push_back(record(0, x, 368));
+        blocks.push_back(record(0, x, 384));
+        if (x % 160 < 48) blocks.push_back(record(1, x, 320));
     }
-    LevelData.LevelMask = new TLevelMask[6400 * 400 + 10]{};
-    for (int y = 0; y < 400; y++)
-        for (int x = 0; x < 6400; x++)
-            LevelData.LevelMask[y * 6400 + x].mask = getpixel(LevelData.LevelBitmap, x, y) > 0;
     enemies.assign(200, TItemPos{});
     items.assign(200, TItemPos{});
     for (int i = 0; i < 200; i++) {
-        TItemPos &e = enemies[i];
-        e.ident = i % 7;
-        e.x = e.StartX = 16 + i * 32;
-        e.y = e.StartY = 368 - 16 + 10;
+        TItemPos &e = enemies[i] = record(i % 7, 16 + i * 32, 368 - 16 + 10);
         e.Stop1x = e.x - 8;
         e.Stop2x = e.x + 24;
-        e.xdec = 1;
-        e.WalkDelay = 3;
-        e.Visible = 1;
-        TItemPos &t = items[i];
-        t.ident = i % 3;
-        t.x = 20 + i * 32;
-        t.y = 300;
-        t.Visible = 1;
+        ready_record(1, e);
+        items[i] = record(i % 3, 20 + i * 32, 300);
+        ready_record(2, items[i]);
     }
+    LevelData.BlockPos = blocks.data();
     LevelData.EnemyPos = enemies.data();
     LevelData.ItemPos = items.data();
+    LevelData.BlockCount = blocks.size();
     LevelData.EnemyCount = 200;
     LevelData.ItemCount = 200;
+    create_play_bitmaps();
+    allocate_mask();
+    draw_play_level();
+    build_mask();
     Player.x = Player.StartX = 40;
     Player.y = Player.StartY = 150;
 }
@@ -81,17 +83,16 @@ void run_frames(benchmark::State &state, int view)
     // Hits are taken (and sound) but the death sequence, which waits for
     // the display, never starts.
     Player.Health = 1 << 30;
+    FrameView = view;
     for (auto _ : state) {
-        if (view) update_level();
-        update_items();
-        update_enemies();
-        update_player();
+        play_frame();
         if (view) blit(Vir1, shown, 0, 0, 0, 0, 320, 200);
         if (Player.x + LevelData.xoff + 20 >= LevelData.Length) {
             Player.x = Player.StartX;
             LevelData.xoff = 0;
         }
     }
+    FrameView = 1;
     destroy_bitmap(shown);
     destroy_bitmap(Vir1);
     Vir1 = nullptr;
@@ -111,12 +112,12 @@ BENCHMARK(BM_FrameShippedLevel)->ArgName("view")->Arg(1)->Arg(0)->Unit(benchmark
 void BM_FrameLargeLevel(benchmark::State &state)
 {
     load_assets();
-    std::vector<TItemPos> enemies, items;
-    make_large_level(enemies, items);
+    std::vector<TItemPos> blocks, enemies, items;
+    make_large_level(blocks, enemies, items);
     run_frames(state, static_cast<int>(state.range(0)));
     destroy_bitmap(LevelData.LevelBitmap);
     destroy_bitmap(LevelData.LevelBackgr);
-    delete[] LevelData.LevelMask;
+    free(LevelData.LevelMask);
     remove_textures();
     unload_datafile(Dat);
     reset_globals();

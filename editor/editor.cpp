@@ -3,19 +3,22 @@
 
 #include <allegro.h>
 
+#include "editor/loop.h"
 #include "editor/open.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
 #include "editor/undo.h"
-#include "editor/view.h"
 #include "level/levelfile.h"
 #include "level/levellock.h"
 
 int design_new_level(char *filename)
 {
     reset_editor_state();
+    // Whatever would keep the save from working refuses the level now,
+    // before the designer edits anything.
+    int opened = level_exists(filename);
     lock_level(filename);
-    int opened = exists(filename);
+    check_level_savable(filename);
     if (opened)
         open_level(filename);
     else

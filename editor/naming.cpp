@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "editor/state.h"
 #include "editor/toolbar.h"
 #include "editor/undo.h"
 #include "level/globals.h"

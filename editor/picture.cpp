@@ -6,9 +6,11 @@
 
 #include "editor/state.h"
 #include "level/globals.h"
+#include "level/levelbuild.h"
 #include "level/levelmemory.h"
 
 BITMAP *PictureStore = nullptr;
+int StartShown = 0;
 
 // The largest width or height a level file can hold.
 static const unsigned MaxSide = 65535;
@@ -78,12 +80,33 @@ int resize_picture(unsigned length, unsigned height)
     PictureStore = target;
     TempBitmap = nullptr;
     LevelData.LevelBitmap = pic;
-    unsigned kept_h = std::min(old_h, height);
-    if (length > old_w) rectfill(pic, old_w, 0, length - 1, kept_h - 1, 0);
-    if (height > old_h) rectfill(pic, 0, old_h, length - 1, height - 1, 0);
     LevelData.Length = length;
     LevelData.Height = height;
+    unsigned kept_h = std::min(old_h, height);
+    if (length > old_w) redraw_area(old_w, 0, length - old_w, kept_h);
+    if (height > old_h) redraw_area(0, old_h, length, height - old_h);
     return 1;
+}
+
+void redraw_area(int x, int y, int w, int h)
+{
+    BITMAP *pic = LevelData.LevelBitmap;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min((long long)x + w, (long long)pic->w) - 1;
+    int y1 = std::min((long long)y + h, (long long)pic->h) - 1;
+    if (x1 < x0 || y1 < y0) return;
+    set_clip_rect(pic, x0, y0, x1, y1);
+    rectfill(pic, x0, y0, x1, y1, 0);
+    for (int kind = 0; kind < 3; kind++) draw_section(pic, kind);
+    // The marker as PlayerStartBitmap holds it, "PS" in colour 125, masked.
+    if (StartShown) textout_ex(pic, font, "PS", Player.StartX, Player.StartY, 125, -1);
+    set_clip_rect(pic, 0, 0, pic->w - 1, pic->h - 1);
+}
+
+void rebuild_picture()
+{
+    StartShown = 1;
+    redraw_area(0, 0, LevelData.LevelBitmap->w, LevelData.LevelBitmap->h);
 }
 
 void release_picture()

@@ -1,6 +1,11 @@
 // The editor's level picture and the room it grows into: LevelBitmap is the
 // top-left Length x Height of a larger bitmap, so that growing the level
 // by a column or a row costs only the new pixels.
+//
+// The picture is always what the records draw, as a reopened level shows
+// them: blocks, then enemies, then items, each in array order, and the "PS"
+// marker masked over them at the player start. A new level shows no marker
+// until its picture is first rebuilt.
 #pragma once
 
 #include <allegro.h>
@@ -15,7 +20,8 @@ extern BITMAP *PictureStore;
 // had.
 BITMAP *new_picture(unsigned length, unsigned height);
 // Makes the level picture length x height: the pixels it shares with the
-// old one stay, the new ones are colour 0, and Length and Height take the
+// old one stay, the new ones show what the objects overhanging the old
+// edges draw there (colour 0 elsewhere), and Length and Height take the
 // new size. A larger room is made, through TempBitmap, when the new size
 // does not fit; it grows by half at least (a screen at least), within
 // 65535 each way and the library's int-sized bitmaps. Returns 0, changing
@@ -23,3 +29,13 @@ BITMAP *new_picture(unsigned length, unsigned height);
 int resize_picture(unsigned length, unsigned height);
 // Destroys the level picture and its room.
 void release_picture();
+
+// 1 while the picture shows the player-start marker: from the opening of a
+// level on, and in a new level from its first rebuild.
+extern int StartShown;
+// Clears the rectangle x, y, w, h of the picture (clipped to it) and draws
+// into it, masked, every object that reaches into it and the marker while
+// it is shown, in the picture's order.
+void redraw_area(int x, int y, int w, int h);
+// Draws the whole picture anew; the marker is shown from now on.
+void rebuild_picture();

@@ -1,11 +1,12 @@
-// Placing, highlighting and deleting objects, and rebuilding the level picture.
+// Placing, highlighting and deleting objects.
 #include "editor/place.h"
 
 #include <allegro.h>
 
-#include <cstdlib>
 #include <cstring>
 
+#include "editor/picture.h"
+#include "editor/records.h"
 #include "editor/state.h"
 #include "editor/toolbar.h"
 #include "editor/undo.h"
@@ -17,50 +18,6 @@
 
 // The most records of one kind: the file holds each count in 16 bits.
 static const unsigned MaxObjects = 65535;
-
-// A level coordinate of P: 0 at least, and on the grid while it is on.
-static long snap(long v)
-{
-    if (v < 0) v = 0;
-    return Grid ? v - v % 16 : v;
-}
-
-long place_x()
-{
-    return snap((long)LevelData.xoff - 1 + pointer_x());
-}
-
-long place_y()
-{
-    return snap((long)LevelData.yoff - 11 + pointer_y());
-}
-
-void resize_array(TItemPos *&pos, unsigned count)
-{
-    TItemPos *room = (TItemPos *)realloc(pos, (count + 10) * sizeof(TItemPos));
-    if (!room) equit("Not enough memory...");
-    pos = room;
-    memset(&pos[count], 0, 10 * sizeof(TItemPos));
-}
-
-TItemPos *&object_array(int kind)
-{
-    return kind == 0 ? LevelData.BlockPos : kind == 1 ? LevelData.EnemyPos : LevelData.ItemPos;
-}
-
-unsigned &object_count(int kind)
-{
-    return kind == 0   ? LevelData.BlockCount
-           : kind == 1 ? LevelData.EnemyCount
-                       : LevelData.ItemCount;
-}
-
-BITMAP *object_image(int kind, const TItemPos &o)
-{
-    if (kind == 0) return o.ident < BlockTextureCount ? Texture[o.ident].Bitmap : nullptr;
-    if (kind == 1) return o.ident < EnemyTextureCount ? Enemy[o.ident].Bitmap1 : nullptr;
-    return o.ident < ItemTextureCount ? Item[o.ident].Bitmap1 : nullptr;
-}
 
 // 1 when array `kind` has room for one more object; otherwise the tool bar
 // row says why, and the placing click waits for its release.
@@ -82,8 +39,9 @@ static void show_placed()
 }
 
 // Places a block (kind 0) or an item (kind 2) of kind `ident` at P: the free
-// record of the array, the count, the array's room, and the image drawn.
-static void place_plain(int kind, int ident, BITMAP *image, int w, int h)
+// record of the array, the count, the array's room, and its box drawn again
+// in the picture's order, so that it lies under the kinds drawn after its own.
+static void place_plain(int kind, int ident, int w, int h)
 {
     if (!room_for(kind)) return;
     TItemPos *&pos = object_array(kind);
@@ -97,7 +55,7 @@ static void place_plain(int kind, int ident, BITMAP *image, int w, int h)
     r.Stop1x = r.Stop1y = r.Stop2x = r.Stop2y = 0;
     count++;
     resize_array(pos, count);
-    masked_blit(image, LevelData.LevelBitmap, 0, 0, x, y, w, h);
+    redraw_area(x, y, w, h);
     place_done(kind);
     wait_refresh();
     show_placed();
@@ -108,14 +66,14 @@ static void place_plain(int kind, int ident, BITMAP *image, int w, int h)
 static void place_block()
 {
     const TTexture &t = Texture[ActiveTexture];
-    place_plain(0, ActiveTexture, t.Bitmap, t.Width, t.Height);
+    place_plain(0, ActiveTexture, t.Width, t.Height);
 }
 
 // Places an item of the active kind at P.
 static void place_item()
 {
     BITMAP *bmp = Item[ActiveItem].Bitmap1;
-    place_plain(2, ActiveItem, bmp, bmp->w, bmp->h);
+    place_plain(2, ActiveItem, bmp->w, bmp->h);
 }
 
 // Waits for the next click with `marker` as the pointer and takes P then;
@@ -132,8 +90,9 @@ static int take_stop(BITMAP *marker, int32_t &sx, int32_t &sy)
     return 1;
 }
 
-// Places an enemy of the active kind at P, then takes its two patrol stops;
-// the close button while it waits for them drops the enemy.
+// Places an enemy of the active kind at P, shown on top while it takes its
+// two patrol stops and then drawn in the picture's order; the close button
+// while it waits for them drops the enemy.
 static void place_enemy()
 {
     if (!room_for(1)) return;
@@ -158,6 +117,8 @@ static void place_enemy()
     }
     LevelData.EnemyCount++;
     resize_array(LevelData.EnemyPos, LevelData.EnemyCount);
+    const TItemPos &placed = LevelData.EnemyPos[LevelData.EnemyCount - 1];
+    redraw_area(placed.x, placed.y, bmp->w, bmp->h);
     place_done(1);
     show_placed();
 }
@@ -246,24 +207,6 @@ void delete_object()
     view_copy();
     DeleteType = 1000;
     LastIdent = 1000;
-}
-
-// Draws every record of one array masked into the level picture.
-static void draw_array(int kind)
-{
-    const TItemPos *pos = object_array(kind);
-    for (unsigned i = 0; i < object_count(kind); i++) {
-        BITMAP *bmp = object_image(kind, pos[i]);
-        if (bmp) masked_blit(bmp, LevelData.LevelBitmap, 0, 0, pos[i].x, pos[i].y, bmp->w, bmp->h);
-    }
-}
-
-void rebuild_picture()
-{
-    clear_to_color(LevelData.LevelBitmap, 0);
-    for (int kind = 0; kind < 3; kind++) draw_array(kind);
-    masked_blit(PlayerStartBitmap, LevelData.LevelBitmap, 0, 0, Player.StartX, Player.StartY, 16,
-                8);
 }
 
 void edit_level()

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "editor/place.h"
+#include "editor/records.h"
 #include "editor/state.h"
 #include "level/globals.h"
 #include "shell/present.h"

@@ -18,7 +18,7 @@ BITMAP *PlayerStartBitmap = nullptr;
 BITMAP *EnemyStop1Bitmap = nullptr;
 BITMAP *EnemyStop2Bitmap = nullptr;
 BITMAP *TempBitmap = nullptr;
-unsigned char BlockType = 0;
+BITMAP *Canvas = nullptr;
 
 // Keeps the shown picture and its pointer up to date, sleeps until the next
 // event (or until the picture is due again), and takes the events.

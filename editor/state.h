@@ -1,5 +1,6 @@
 // The editor's state: current tool and kinds, delete mode, the loop's flags,
-// the marker bitmaps, and the pause taken inside the waits on the mouse.
+// the picture it draws and the marker bitmaps, and the pause taken inside
+// the waits on the mouse.
 #pragma once
 
 #include <allegro.h>
@@ -17,7 +18,9 @@ extern BITMAP *PlayerStartBitmap; // "PS", 16 x 8
 extern BITMAP *EnemyStop1Bitmap;  // "Stop1", 40 x 8
 extern BITMAP *EnemyStop2Bitmap;  // "Stop2", 40 x 8
 extern BITMAP *TempBitmap;        // the level picture's copy while it grows
-extern unsigned char BlockType;   // kind byte of the record being read
+// The editor's 320 x 200 picture, shown at the end of each pass: tool bar,
+// view, highlights and markers. Made with the editor screen.
+extern BITMAP *Canvas;
 
 // Called between two tests of a wait on the mouse buttons; sleeps until
 // the mouse or a key changes. Tests replace it to move a scripted mouse.

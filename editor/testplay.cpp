@@ -10,15 +10,15 @@
 #include <cstring>
 
 #include "editor/picture.h"
-#include "editor/place.h"
+#include "editor/pointer.h"
 #include "editor/readout.h"
+#include "editor/records.h"
 #include "editor/state.h"
 #include "editor/toolbar.h"
-#include "editor/view.h"
 #include "level/globals.h"
+#include "level/levelbuild.h"
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
-#include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/play.h"
 #include "shell/input.h"
@@ -87,32 +87,19 @@ static void restore_editor()
     RestartXoff = RestartYoff = 0;
 }
 
-// Play's copy of one of the editor's arrays, as play's loader makes it: a
-// record of a known kind with its play fields, any other a zero slot.
-static TItemPos *play_records(int kind, int kinds)
+// Puts play's copy of one of the editor's arrays in its place, as play's
+// loader makes it: each record of a known kind readied, any other a zero
+// slot. Returns 0 when memory is short.
+static int play_section(int kind)
 {
-    const TItemPos *in = object_array(kind);
-    unsigned n = object_count(kind);
-    TItemPos *out = (TItemPos *)calloc(n + 1, sizeof(TItemPos));
-    if (!out) return nullptr;
-    for (unsigned i = 0; i < n; i++) {
-        if (in[i].ident >= kinds) continue;
-        TItemPos &r = out[i];
-        r.ident = in[i].ident;
-        r.x = in[i].x;
-        r.y = in[i].y;
-        r.Stop1x = in[i].Stop1x;
-        r.Stop1y = in[i].Stop1y;
-        r.Stop2x = in[i].Stop2x;
-        r.Stop2y = in[i].Stop2y;
-        r.Visible = 1;
-        if (kind != 1) continue;
-        r.StartX = r.x;
-        r.StartY = r.y;
-        r.xdec = 1;
-        r.WalkDelay = 3;
-    }
-    return out;
+    TItemPos *&pos = object_array(kind);
+    const unsigned n = object_count(kind);
+    TItemPos *copy = (TItemPos *)calloc(n + 1, sizeof(TItemPos));
+    if (!copy) return 0;
+    memcpy(static_cast<void *>(copy), pos, n * sizeof(TItemPos));
+    pos = copy;
+    ready_section(kind, PlayReader);
+    return 1;
 }
 
 // Releases play's level and puts the editor's side back.
@@ -129,32 +116,22 @@ static void take_down_play_level()
     restore_editor();
 }
 
-// Builds play's level in place of the editor's: the blocks alone in a
-// picture of the level's size, the tiled backdrop, the collision mask, and
-// play's copies of the enemies and items. Returns 0 when memory is short.
+// Builds play's level in place of the editor's, as play's loader builds
+// it: the blocks alone in a picture of the level's size, the tiled
+// backdrop, the collision mask, and play's copies of the enemies and
+// items. Returns 0 when memory is short.
 static int build_play_level()
 {
-    unsigned length = LevelData.Length, height = LevelData.Height;
     // Play's level comes on top of the editor's picture, which stays.
     const BITMAP *room = PictureStore ? PictureStore : LevelData.LevelBitmap;
     const unsigned long long editor = bitmap_bytes(room->w, room->h);
-    if (!level_fits_memory(editor + play_level_bytes(length, height, level_records()))) return 0;
-    LevelData.LevelBitmap = create_bitmap(length, height);
-    LevelData.LevelBackgr = create_bitmap(length, height);
-    LevelData.LevelMask = (TLevelMask *)calloc((size_t)length * height + 10, sizeof(TLevelMask));
-    LevelData.EnemyPos = play_records(1, EnemyTextureCount);
-    LevelData.ItemPos = play_records(2, ItemTextureCount);
-    if (!LevelData.LevelBitmap || !LevelData.LevelBackgr || !LevelData.LevelMask ||
-        !LevelData.EnemyPos || !LevelData.ItemPos)
+    const unsigned long long play =
+        play_level_bytes(LevelData.Length, LevelData.Height, level_records());
+    if (!level_fits_memory(editor + play)) return 0;
+    LevelData.LevelBitmap = LevelData.LevelBackgr = nullptr;
+    if (!create_play_bitmaps() || !allocate_mask() || !play_section(1) || !play_section(2))
         return 0;
-    clear_to_color(LevelData.LevelBitmap, 0);
-    for (unsigned i = 0; i < LevelData.BlockCount; i++) {
-        const TItemPos &b = LevelData.BlockPos[i];
-        BITMAP *bmp = object_image(0, b);
-        if (bmp) masked_blit(bmp, LevelData.LevelBitmap, 0, 0, b.x, b.y, bmp->w, bmp->h);
-    }
-    clear_to_color(LevelData.LevelBackgr, 0);
-    tile_backdrop();
+    draw_play_level();
     build_mask();
     return 1;
 }

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "editor/naming.h"
+#include "editor/pointer.h"
 #include "editor/state.h"
 #include "editor/view.h"
 #include "level/globals.h"
@@ -91,14 +91,9 @@ void show_notice(const char *text)
     NoticePasses = 210;
 }
 
-void notice_pass()
+int notice_pass()
 {
-    if (NoticePasses > 0 && --NoticePasses == 0) {
-        if (Naming)
-            show_entry();
-        else
-            restore_tool_bar();
-    }
+    return NoticePasses > 0 && --NoticePasses == 0;
 }
 
 int notice_shown()
@@ -126,7 +121,6 @@ static void press_label(const ToolLabel &l)
 
 void tool_bar()
 {
-    if (Naming) return;
     for (const ToolLabel &l : Labels)
         if (label_hit(l) && draw == 0 && pointer_b() == 1) press_label(l);
 }

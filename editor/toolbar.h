@@ -9,9 +9,9 @@ void restore_tool_bar();
 // Writes a short message in the tool bar row in colour 240; the tool bar
 // comes back after about three seconds of passes.
 void show_notice(const char *text);
-// Counts one pass of a message's time; brings the tool bar (or the name
-// being typed) back at its end.
-void notice_pass();
+// Counts one pass of a message's time; returns 1 in the pass in which it
+// ends, when the row is to show the tool bar (or the name being typed) again.
+int notice_pass();
 // 1 while a notice stands in the tool bar row.
 int notice_shown();
 // Runs the action of the label under a left click while the pointer is on

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/picture.h"
-#include "editor/place.h"
+#include "editor/records.h"
 
 // A rectangle of level pixels.
 struct TRect {
@@ -33,8 +33,7 @@ struct TUndoStep {
     UndoAction action;
     std::vector<TRecordChange> records; // Placed: the one added; Deleted: those removed, in order
     std::vector<TPatch> patches;        // in the order the action changed the picture
-    std::vector<TRect> dirty;           // Placed, Grown: rectangles added to Dirty;
-                                        // Deleted, MovedStart: Dirty before the rebuild
+    int shown;                          // Deleted, MovedStart: StartShown before the rebuild
     unsigned start[2][2];               // MovedStart: the player start before and after
     unsigned size[2][2];                // Grown: Length and Height before and after
     char name[2][20];                   // Renamed: the name before and after
@@ -46,8 +45,6 @@ static size_t Done = 0;
 // 1 while the last step done still takes the deletions of a drag or the
 // growth of a held key.
 static int Open = 0;
-// Outside these rectangles the picture is what a rebuild would draw.
-static std::vector<TRect> Dirty;
 // The placement being made: its rectangle's pixels before it was drawn.
 static TPatch Placing;
 // The first patch of the rebuild being made.
@@ -120,7 +117,6 @@ void reset_undo()
     Steps.clear();
     Done = 0;
     Open = 0;
-    Dirty.assign(1, start_box());
     Placing = TPatch{};
 }
 
@@ -141,8 +137,6 @@ void place_done(int kind)
     s.records.push_back({kind, index, object_array(kind)[index]});
     take_after(Placing);
     s.patches.push_back(std::move(Placing));
-    s.dirty.push_back(object_box(kind, object_array(kind)[index]));
-    Dirty.push_back(s.dirty.back());
 }
 
 void place_dropped()
@@ -150,15 +144,15 @@ void place_dropped()
     put_pixels(Placing, 0);
 }
 
-// Takes the before pixels of everything a rebuild may change: the dirty
-// rectangles and `changed`; the first rebuild of a step keeps Dirty.
-static void rebuild_begin(TUndoStep &s, std::initializer_list<TRect> changed)
+// Takes the before pixels of everything a rebuild may change: `changed`,
+// and the marker's box while the marker is not shown yet; the first
+// rebuild of a step keeps whether it was.
+static void rebuild_begin(TUndoStep &s, int first, std::initializer_list<TRect> changed)
 {
     RebuildMark = s.patches.size();
-    for (const TRect &r : Dirty) s.patches.push_back(take_pixels(r));
+    if (first) s.shown = StartShown;
+    if (!StartShown) s.patches.push_back(take_pixels(start_box()));
     for (const TRect &r : changed) s.patches.push_back(take_pixels(r));
-    if (s.dirty.empty()) std::swap(s.dirty, Dirty);
-    Dirty.clear();
 }
 
 void delete_begin(int kind, unsigned index)
@@ -166,7 +160,7 @@ void delete_begin(int kind, unsigned index)
     TUndoStep &s = gesture_step(Deleted);
     const TItemPos &o = object_array(kind)[index];
     s.records.push_back({kind, index, o});
-    rebuild_begin(s, {object_box(kind, o)});
+    rebuild_begin(s, s.records.size() == 1, {object_box(kind, o)});
 }
 
 void start_begin(unsigned x, unsigned y)
@@ -176,29 +170,13 @@ void start_begin(unsigned x, unsigned y)
     s.start[0][1] = Player.StartY;
     s.start[1][0] = x;
     s.start[1][1] = y;
-    rebuild_begin(s, {start_box(), {(int)x, (int)y, 16, 8}});
+    rebuild_begin(s, 1, {start_box(), {(int)x, (int)y, 16, 8}});
 }
 
 void rebuild_done()
 {
     TUndoStep &s = Steps[Done - 1];
     for (size_t i = RebuildMark; i < s.patches.size(); i++) take_after(s.patches[i]);
-}
-
-// Adds to `out` the boxes of the objects, and of the "PS" marker, that
-// reach beyond length x height: only they can be drawn by a rebuild into
-// the rows and columns the level grows by.
-static void overhanging_boxes(unsigned length, unsigned height, std::vector<TRect> &out)
-{
-    auto beyond = [&](const TRect &r) {
-        return r.w > 0 && ((long long)r.x + r.w > length || (long long)r.y + r.h > height);
-    };
-    for (int kind = 0; kind < 3; kind++)
-        for (unsigned i = 0; i < object_count(kind); i++) {
-            TRect r = object_box(kind, object_array(kind)[i]);
-            if (beyond(r)) out.push_back(r);
-        }
-    if (beyond(start_box())) out.push_back(start_box());
 }
 
 void grow_done(unsigned old_length, unsigned old_height)
@@ -208,8 +186,6 @@ void grow_done(unsigned old_length, unsigned old_height)
     if (!open) {
         s.size[0][0] = old_length;
         s.size[0][1] = old_height;
-        overhanging_boxes(old_length, old_height, s.dirty);
-        Dirty.insert(Dirty.end(), s.dirty.begin(), s.dirty.end());
     }
     s.size[1][0] = LevelData.Length;
     s.size[1][1] = LevelData.Height;
@@ -307,10 +283,6 @@ static int run_step(TUndoStep &s, int after)
         count = after ? count + 1 : count - 1;
         resize_array(object_array(c.kind), count);
         if (after) object_array(c.kind)[c.index] = c.record;
-        if (after)
-            Dirty.push_back(s.dirty[0]);
-        else
-            Dirty.pop_back();
         break;
     }
     case Deleted:
@@ -320,18 +292,14 @@ static int run_step(TUndoStep &s, int after)
             else
                 insert_records(kind, removed_records(s, kind));
         }
-        std::swap(s.dirty, Dirty);
+        StartShown = after ? 1 : s.shown;
         break;
     case MovedStart:
         set_start(s.start[after]);
-        std::swap(s.dirty, Dirty);
+        StartShown = after ? 1 : s.shown;
         break;
     case Grown:
         if (!resize_picture(s.size[after][0], s.size[after][1])) return 0;
-        if (after)
-            Dirty.insert(Dirty.end(), s.dirty.begin(), s.dirty.end());
-        else
-            Dirty.resize(Dirty.size() - s.dirty.size());
         keep_view_inside();
         break;
     case Renamed: memcpy(LevelData.Name, s.name[after], sizeof LevelData.Name); break;

@@ -4,10 +4,9 @@
 // redoing it costs what the action cost, and a save writes the bytes of
 // the state reached.
 //
-// The picture is not a function of the records alone: placing draws on top
-// without a rebuild, and an opened level's "PS" box is opaque. The steps
-// keep a list of rectangles outside which the picture is exactly what a
-// rebuild would draw; a rebuild keeps the pixels those rectangles held.
+// The picture is what the records draw, but for a new level's "PS" marker,
+// which shows from the first rebuild on: a step that rebuilds keeps the
+// marker's box too while it is not shown yet, and whether it was.
 #pragma once
 
 #include "level/globals.h"
@@ -15,8 +14,7 @@
 // What a step did.
 enum UndoAction { Placed, Deleted, MovedStart, Grown, Renamed };
 
-// Forgets every step. The picture, as opened or created, differs from a
-// rebuilt one only in the "PS" box at the player start.
+// Forgets every step.
 void reset_undo();
 // 1 when the level differs from the one opened or created.
 int level_edited();

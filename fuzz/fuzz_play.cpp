@@ -1,5 +1,5 @@
 // Fuzz target: a level file's bytes through load_level, then play frames
-// (the four updates, in the frame loop's order) on real memory bitmaps with
+// (play_frame, as the frame loop runs it) on real memory bitmaps with
 // the game's own images. The bytes after the level's last record, which
 // the reader never looks at, choose the keys held in each stretch of frames.
 #include <cstddef>
@@ -42,15 +42,12 @@ static void key_edges(uint8_t before, uint8_t now)
     }
 }
 
-// One play frame as the frame loop runs it, b moving the view down.
-static void play_frame(uint8_t keys)
+// One play frame as the frame loop runs it, the key byte's b as the
+// frame's buffered key.
+static void fuzz_frame(uint8_t keys)
 {
-    gKey = 0;
-    if ((keys & KeyDown) && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
-    update_level();
-    update_items();
-    update_enemies();
-    update_player();
+    gKey = keys & KeyDown ? 0x3062 : 0;
+    play_frame();
 }
 
 // Plays PlayFrames frames with the given key bytes, taken in turn.
@@ -61,7 +58,7 @@ static void play_frames(const uint8_t *keys, size_t count)
         const uint8_t now = keys[(f / FramesPerKey) % count];
         if (f % FramesPerKey == 0) key_edges(held, now);
         held = now;
-        play_frame(now);
+        fuzz_frame(now);
     }
 }
 

@@ -12,32 +12,17 @@ touched here.
 """
 import os
 import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The level files are made by the tests' writer of the format.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from levbytes import header, level, record  # noqa: E402
+
 OUT = os.path.join(HERE, "corpus")
 OUT_WAV = os.path.join(HERE, "corpus-wav")
 OUT_PCX = os.path.join(HERE, "corpus-pcx")
-
-
-def word(v):
-    return struct.pack(">H", v & 0xFFFF)
-
-
-def header(w, h, nb, ne, ni, px, py, name=b"Test Level 6", ident=172, magic=b"VKL100"):
-    return (magic + name.ljust(20, b"\0")[:20] + bytes([ident]) +
-            b"".join(word(v) for v in (w, h, nb, ne, ni, px, py)))
-
-
-def record(kind, x, y, s1x=0, s1y=0, s2x=0, s2y=0):
-    return bytes([kind & 0xFF]) + b"".join(word(v) for v in (x, y, s1x, s1y, s2x, s2y))
-
-
-def level(w, h, px, py, blocks=(), enemies=(), items=(), **kw):
-    data = header(w, h, len(blocks), len(enemies), len(items), px, py, **kw)
-    for section in (blocks, enemies, items):
-        data += b"".join(record(*r) for r in section)
-    return data
-
 
 # A floor across a 640-wide level, a wall, a step, every kind of each section.
 FLOOR = [(k % 13, x, 184) for k, x in zip(range(40), range(0, 640, 16))]
@@ -156,6 +141,14 @@ WAV_SEEDS = {
                                       chunk(b"data", TONE)),
     "channels_0.wav": wave(chunk(b"fmt ", fmt(channels=0, align=2)), chunk(b"data", TONE)),
     "channels_2.wav": wave(chunk(b"fmt ", fmt(channels=2)), chunk(b"data", TONE)),
+    "channels_3.wav": wave(chunk(b"fmt ", fmt(channels=3)), chunk(b"data", TONE[:396])),
+    "valid_stereo8.wav": wave(chunk(b"fmt ", fmt(channels=2, bits=8, rate=4143)),
+                              chunk(b"data", bytes(range(0, 256, 2)))),
+    # A WAV written to a pipe: the RIFF and data sizes are the "unknown" marker.
+    "valid_streamed_sizes.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", TONE, 0xFFFFFFFF),
+                                     riff_size=0xFFFFFFFF),
+    "streamed_riff_size_only.wav": wave(chunk(b"fmt ", fmt()), chunk(b"data", TONE, 0x7FFFFFFF),
+                                        riff_size=0xFFFFFFFF),
     "channels_65535.wav": wave(chunk(b"fmt ", fmt(channels=65535, align=2)), chunk(b"data", TONE)),
     "bits_0.wav": wave(chunk(b"fmt ", fmt(bits=0, align=2)), chunk(b"data", TONE)),
     "bits_12.wav": wave(chunk(b"fmt ", fmt(bits=12, align=2)), chunk(b"data", TONE)),

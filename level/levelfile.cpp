@@ -2,6 +2,7 @@
 #include "level/levelfile.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,30 @@ unsigned read_word(FILE *F)
 {
     unsigned h = read_byte(F);
     return h * 256 + read_byte(F);
+}
+
+// Reads one header value into `value`; play's reader prints it under its name.
+static void read_value(FILE *F, unsigned &value, const char *name, int print)
+{
+    value = read_word(F);
+    if (print) printf("%s: %u\n", name, value);
+}
+
+void read_header(FILE *F, LevelReader reader)
+{
+    const int print = reader == PlayReader;
+    read_name_ident(F);
+    if (print) printf("Ident: %i\n", LevelData.ident);
+    read_value(F, LevelData.Length, "Length", print);
+    read_value(F, LevelData.Height, "Height", print);
+    read_value(F, LevelData.BlockCount, "BlockCount", print);
+    read_value(F, LevelData.EnemyCount, "EnemyCount", print);
+    read_value(F, LevelData.ItemCount, "ItemCount", print);
+    unsigned x, y;
+    read_value(F, x, "Player.x", print);
+    read_value(F, y, "Player.y", print);
+    Player.x = Player.StartX = x;
+    Player.y = Player.StartY = y;
 }
 
 unsigned long level_records()
@@ -167,45 +192,79 @@ std::string save_target(const char *filename)
     return path;
 }
 
+// The letters of a temporary file's suffix, and how many it has.
+static const char TempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+static const size_t TempSuffix = 8;
+
+// 1 when `name` has the exact shape of the save's temporary files of the
+// level named `level`: "<level>.saving." and 8 of TempLetters.
+static int temp_name(const std::string &name, const std::string &level)
+{
+    const std::string prefix = level + ".saving.";
+    if (name.size() != prefix.size() + TempSuffix || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    for (size_t i = prefix.size(); i < name.size(); i++)
+        if (name[i] == 0 || !strchr(TempLetters, name[i])) return 0;
+    return 1;
+}
+
 // Removes the temporary files that killed saves of the level left beside
-// it: regular files named "<level>.saving" or "<level>.saving.<anything>".
-// Links and directories of such names are not the save's and are let be.
+// it: regular files of the exact name shape the save makes. Anything else
+// of a like name (a user's "<level>.saving.notes", a link, a folder) is let be.
 static void remove_stale_temps(const std::string &target)
 {
-    const std::string dir = dir_part(target), prefix = name_part(target) + ".saving";
+    const std::string dir = dir_part(target), level = name_part(target);
     DIR *d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return;
     while (struct dirent *e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (name.size() != prefix.size() && name[prefix.size()] != '.') continue;
+        if (!temp_name(e->d_name, level)) continue;
         struct stat st;
-        std::string path = dir + name;
+        std::string path = dir + e->d_name;
         if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
     }
     closedir(d);
 }
 
-// Creates a new temporary file beside the level, "<level>.saving.<8 letters>",
-// exclusively, so that nothing already there (a link above all) is opened.
-// Returns the stream and its name in *temp, or null.
-static FILE *create_temp(const std::string &target, std::string *temp)
+// Makes a file beside the level under a fresh name, "<level>.saving.<8
+// letters>", with `make`, which creates it exclusively, so that nothing
+// already there (a link above all) is opened, and says whether it did.
+// Returns 1 with the name in *temp, or 0.
+template <typename Make>
+static int fresh_temp(const std::string &target, std::string *temp, Make make)
 {
-    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static unsigned long long counter = 0;
     for (int tries = 0; tries < 100; tries++) {
         unsigned long long seed = std::chrono::steady_clock::now().time_since_epoch().count();
         seed ^= (unsigned long long)getpid() << 32 ^ ++counter * 0x9E3779B97F4A7C15ull;
         std::string name = target + ".saving.";
-        for (int i = 0; i < 8; i++, seed /= 62) name += Letters[seed % 62];
-        FILE *F = fopen(name.c_str(), "wbx");
-        if (F) {
+        for (size_t i = 0; i < TempSuffix; i++, seed /= 62) name += TempLetters[seed % 62];
+        if (make(name)) {
             *temp = name;
-            return F;
+            return 1;
         }
-        if (errno != EEXIST) return nullptr;
+        if (errno != EEXIST) return 0;
     }
-    return nullptr;
+    return 0;
+}
+
+// Creates the save's new file beside the level; returns the stream and its
+// name in *temp, or null.
+static FILE *create_temp(const std::string &target, std::string *temp)
+{
+    FILE *F = nullptr;
+    fresh_temp(target, temp, [&](const std::string &name) {
+        return (F = fopen(name.c_str(), "wbx")) != nullptr;
+    });
+    return F;
+}
+
+// Gives the new file the old one's owner and group, where the process may:
+// a user who may not give a file away still keeps its group when a member
+// of it. Done before the mode, which a change of owner may clear. Returns 1
+// when the group at least was kept.
+static int keep_owner(int fd, const struct stat &old)
+{
+    return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, (uid_t)-1, old.st_gid) == 0;
 }
 
 // Ends a failed save with its reason and what is on disk now.
@@ -230,6 +289,45 @@ static void check_counts(bool old_file)
         if (s.count > 65535) save_failed(s.what, old_file);
 }
 
+int level_exists(const char *filename)
+{
+    struct stat st;
+    if (stat(filename, &st) != 0) {
+        if (errno == ENOENT) return 0;
+        equit("Cant open file!");
+    }
+    if (S_ISDIR(st.st_mode)) equit("The level is a folder, not a file!");
+    return 1;
+}
+
+void check_level_savable(const char *filename)
+{
+    const std::string target = save_target(filename);
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) {
+        // Anything but a regular file is for the reader to refuse.
+        if (!S_ISREG(st.st_mode)) return;
+        // A level whose mode lets nobody write it is read-only for root too.
+        if ((st.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            equit("The level is read-only!");
+    }
+    // Made with open, not the stream the save writes through.
+    std::string temp;
+    int fd = -1;
+    const int made = fresh_temp(target, &temp, [&](const std::string &name) {
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return fd >= 0;
+    });
+    if (!made) {
+        const std::string dir = dir_part(target).empty() ? "." : dir_part(target);
+        std::string msg =
+            "The level cannot be saved: no new file can be made in the folder " + dir + "!";
+        equit(msg.c_str());
+    }
+    close(fd);
+    unlink(temp.c_str());
+}
+
 void save_level(const char *filename)
 {
     const std::string target = save_target(filename);
@@ -240,7 +338,10 @@ void save_level(const char *filename)
     std::string temp;
     FILE *F = create_temp(target, &temp);
     if (!F) save_failed("the new file cannot be created!", old_file);
-    if (old_file) fchmod(fileno(F), old.st_mode & 07777);
+    if (old_file) {
+        (void)keep_owner(fileno(F), old);
+        fchmod(fileno(F), old.st_mode & 07777);
+    }
     int bad = write_level(F);
     bad |= fflush(F) != 0;
     bad |= fsync(fileno(F)) != 0;

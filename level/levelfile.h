@@ -12,10 +12,21 @@
 unsigned short hi(unsigned int inpt);
 unsigned short lo(unsigned int inpt);
 
+// Who reads a level file. Play's loader prints each header value as it
+// reads it and a dot for each record of a known kind, and leaves a record
+// of no known kind a zero slot; the editor prints neither and keeps such a
+// record as read, so that its save writes it back.
+enum LevelReader { PlayReader, EditorReader };
+
 // Reads the six-byte magic; returns 1 when it is "VKL100".
 int read_magic(FILE *F);
 // Reads the name field into LevelData.Name, drops one byte, reads the ident.
 void read_name_ident(FILE *F);
+// Reads the header after the magic, in the file's order: the name and the
+// ident, then Length, Height, the three counts and the player start
+// (Player.x and y, and StartX and StartY with them). Play's reader prints
+// the ident and each value as it has read it.
+void read_header(FILE *F, LevelReader reader);
 // Reads one big-endian 16-bit value; a file that ends here ends the program.
 unsigned read_word(FILE *F);
 // Ends the program when the level has no width or height, or when the rest
@@ -40,10 +51,25 @@ int write_level(FILE *F);
 // The file that saving to `filename` writes: the name with the links of its
 // last part followed, so that a link to a level stays a link.
 std::string save_target(const char *filename);
+// Tells whether the editor opens a level file or makes a new level, by
+// stat on the exact name (links followed): 1 when something is there, 0
+// when nothing is. A folder, or a name whose file cannot be told (no
+// search permission, a loop of links), ends the program through equit.
+int level_exists(const char *filename);
+// Ends the program through equit, before anything is edited, when the
+// level could never be saved: an existing level file that the user may not
+// write ("The level is read-only!", also for root when no write bit is
+// set), or a folder where no new file can be made (a temporary file of the
+// save's own name is made and removed again to find out).
+void check_level_savable(const char *filename);
 // Writes the level to the save target of `filename` through a new file
 // beside it, made under a fresh name, that then replaces the old one: a
 // failed save leaves the old file as it was and removes the new one, and a
 // section of more than 65535 objects is refused before anything is touched.
-// Temporary files of killed saves of the level are removed first. A failure
-// ends the program through equit, saying whether the old file is kept.
+// Temporary files of killed saves of the level (regular files of the exact
+// name the save makes) are removed first. The new file gets the old one's
+// mode and, where the process may, its owner and group. A failure ends the
+// program through equit, saying whether the old file is kept. The new file
+// takes the name it was given: another hard link to the old file keeps the
+// old level.
 void save_level(const char *filename);

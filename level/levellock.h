@@ -1,12 +1,14 @@
 // The editor's hold on a level: one editor at a time edits a level, from
-// its opening to its save. The lock is a file beside the level (beside the
-// link's target when the level is named through a link), "<level>.lock",
-// locked with flock: the level file itself cannot carry it, since the save
-// replaces it by a new file and a new level has no file yet.
+// its opening to its save. Two locks, both with flock: one on a file beside
+// the level (beside the link's target when the level is named through a
+// link), "<level>.lock", which holds a level that has no file yet; and one
+// on the level file itself where it exists, which holds the file by its
+// identity, so that two names of one file (hard links) are one level.
 #pragma once
 
-// Takes the lock for the level `filename` for the rest of the run. Ends the
-// program through equit when another editor holds it or it cannot be made.
+// Takes the locks for the level `filename` for the rest of the run. Ends
+// the program through equit when another editor holds either, or the lock
+// file cannot be made or is something other than a regular file.
 void lock_level(const char *filename);
-// Lets go of the lock and removes the lock file; also run at exit.
+// Lets go of the locks and removes the lock file; also run at exit.
 void unlock_level();

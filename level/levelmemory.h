@@ -1,6 +1,7 @@
 // What a level's pictures, mask and object arrays take in memory, and how
 // much of the machine one level may use: half of its physical memory, or
-// half of its cgroup memory limit where that is lower.
+// half of the memory limit of the process's own cgroup (version 1 or 2, the
+// lowest on its way up) where that is lower.
 #pragma once
 
 // Bytes of one 8-bit memory bitmap of w x h pixels, its line table included.
@@ -14,6 +15,15 @@ unsigned long long editor_level_bytes(unsigned length, unsigned height, unsigned
 
 // Bytes one level may take on this machine.
 unsigned long long level_memory_budget();
+// The lowest memory limit of the process's cgroup and those above it,
+// version 2 (memory.max) and version 1 (memory.limit_in_bytes), found
+// through /proc/self/cgroup and /proc/self/mountinfo; all ones for none.
+// Read once, then kept.
+unsigned long long cgroup_memory_limit();
+// Test seam: read the process's cgroups and the mounts from these files in
+// place of /proc/self/cgroup and /proc/self/mountinfo (null: those), and
+// read the limit anew.
+void set_cgroup_files(const char *cgroup, const char *mountinfo);
 // Test seam: a fixed budget in place of the machine's; 0 gives it back.
 void set_level_memory_budget(unsigned long long bytes);
 // 1 when `bytes` fit within the budget.

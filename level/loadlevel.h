@@ -8,7 +8,3 @@
 int load_level(const char *filename);
 // Releases the level's bitmaps, arrays and mask and empties its counts.
 int unload_level();
-// Lays rows 10-199 of the backdrop image across LevelBackgr, 320 columns a tile.
-void tile_backdrop();
-// Marks every cell of LevelMask solid whose LevelBitmap pixel is not colour 0.
-void build_mask();

@@ -71,10 +71,15 @@ static BITMAP *load_image(const char *name, RGB *pal)
     return bmp;
 }
 
-// Loads "pfont.dat" and points Pfont at its first object, which must be a font.
+// Loads "pfont.dat" and points Pfont at its first object, which must be a
+// font. Only a regular file reaches the library's loader, which would wait
+// for ever on a FIFO of that name.
 static void load_font()
 {
     const std::string file = find_data_file("pfont.dat");
+    FILE *F = open_regular_file(file.c_str());
+    if (!F) asset_failed(file.c_str());
+    fclose(F);
     Dat = load_datafile(file.c_str());
     if (!Dat || Dat[0].type != DAT_FONT) asset_failed(file.c_str());
     Pfont = (FONT *)Dat[0].dat;

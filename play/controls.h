@@ -10,7 +10,7 @@ void KeyRelease(int Key);
 // Installs KeyRelease as the callback of every key press, repeat and release.
 void install_controls();
 // Reads at most one buffered key into gKey (Escape for a press of the
-// window's close button) and polls the pads. In play (and test-play)
+// window's close button or a stop signal) and polls the pads. In play (and test-play)
 // the pad then acts beside the keys: stick or d-pad left and right as the
 // arrow keys, the first button as jump, the start button as the Pause key.
 // A jump sound that failed inside the callback ends the program here.

@@ -1,27 +1,40 @@
-// The play frame loop.
+// The play frame and the frame loop.
 #include "level/globals.h"
 #include "play/controls.h"
 #include "play/pause.h"
 #include "play/play.h"
 #include "shell/exits.h"
 
+int FrameView = 1;
+
+// Takes this frame's input: gKey cleared, then at most one buffered key.
+static void take_frame_input()
+{
+    gKey = 0;
+    get_input();
+}
+
+void play_frame()
+{
+    if (gKey == 0x3062 && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
+    if (FrameView) update_level();
+    update_items();
+    update_enemies();
+    update_player();
+}
+
 void play_loop()
 {
     int done = 0;
     install_pause();
     while (!done) {
-        gKey = 0;
-        get_input();
+        take_frame_input();
         if (gKey == 0x011B) done = 1;
         if (update_pause()) {
             if (!done) show_pause();
             continue;
         }
-        if (gKey == 0x3062 && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
-        update_level();
-        update_items();
-        update_enemies();
-        update_player();
+        play_frame();
         show_frame(Vir1);
     }
     end_pause();

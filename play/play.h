@@ -19,9 +19,19 @@ void player_touch_items();
 void player_hurt();
 // Death sequence with the music stopped, then the level restarted in place.
 void player_die();
-// Runs play frames until Escape: one key a frame (b moves the view down),
-// the four updates, the frame shown on the refresh; while paused, only the
-// paused picture is shown.
+// 1 (the start value): play_frame paints the level window and the status
+// line; 0 leaves update_level out, for searches and timings of the game's
+// logic alone, whose outcome it does not change.
+extern int FrameView;
+
+// One play frame on the input taken at its start (gKey and the held keys):
+// a lower-case b moves the view one row down, then update_level,
+// update_items, update_enemies and update_player, in that order. The frame
+// is left in Vir1.
+void play_frame();
+// Runs play frames until Escape: the frame's input (gKey cleared, at most
+// one buffered key read), then play_frame(), then the frame shown on the
+// refresh; while paused, only the paused picture is shown.
 void play_loop();
 // Play set-up before the frame loop: Vir1 created and cleared, then the
 // start state.

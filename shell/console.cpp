@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
+
+#include "shell/events.h"
+#include "shell/signals.h"
 
 // Room for the banner and the progress lines of a load of the largest level
 // (three sections of 65,535 dots) in one block.
@@ -25,41 +27,34 @@ void clrscr()
     fflush(stdout);
 }
 
-// Sleeps until standard input has a key or has ended, and takes the key.
-static void wait_stdin_key()
+// Sleeps until standard input has a key or has ended, and takes the key;
+// returns 0 at once when a stop signal came instead.
+static int wait_stdin_key()
 {
     for (;;) {
-        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, -1) <= 0) {
+        if (stop_signal()) return 0;
+        struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {stop_wake_fd(), POLLIN, 0}};
+        if (poll(p, p[1].fd >= 0 ? 2 : 1, -1) <= 0) {
             if (errno == EINTR) continue;
-            return;
+            return 1;
         }
-        if (p.revents & POLLNVAL) return;
+        if (!p[0].revents) continue;
+        if (p[0].revents & POLLNVAL) return 1;
         char c;
         if (read(STDIN_FILENO, &c, 1) >= 0 || (errno != EAGAIN && errno != EINTR) ||
-            (p.revents & (POLLHUP | POLLERR)))
-            return;
+            (p[0].revents & (POLLHUP | POLLERR)))
+            return 1;
     }
 }
 
 // The terminal's settings while the prompt reads keys one by one.
 static struct termios Saved;
 
-// Ctrl+C or kill at the prompt: the terminal gets its settings back first.
-static void stop_at_prompt(int sig)
-{
-    tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
 void wait_prompt_key()
 {
     fflush(stdout);
     struct termios raw;
     int tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &Saved) == 0;
-    void (*old_int)(int) = signal(SIGINT, stop_at_prompt);
-    void (*old_term)(int) = signal(SIGTERM, stop_at_prompt);
     if (tty) {
         raw = Saved;
         raw.c_lflag &= ~(ICANON | ECHO);
@@ -67,10 +62,13 @@ void wait_prompt_key()
         raw.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
-    wait_stdin_key();
+    // A stop signal at the prompt ends the program as it comes, the
+    // terminal given its settings back first.
+    if (!wait_stdin_key()) {
+        if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
+        end_by_stop_signal();
+    }
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
-    signal(SIGINT, old_int);
-    signal(SIGTERM, old_term);
     // glibc flushes the stream and drops the block here; nothing is pending.
     setvbuf(stdout, nullptr, _IONBF, 0);
 }

@@ -2,11 +2,14 @@
 #include "shell/events.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "shell/input.h"
 #include "shell/keycodes.h"
 #include "shell/present.h"
 #include "shell/present_x11.h"
+#include "shell/signals.h"
 
 static void (*FocusLost)() = nullptr;
 static void (*FocusGained)() = nullptr;
@@ -16,6 +19,31 @@ static void (*FocusGained)() = nullptr;
 // event comes just before the press it makes.
 static int RawEvents = 0;
 static int LastWasKeyPress = 0;
+
+// The pipe that a stop signal writes into.
+static int StopPipe[2] = {-1, -1};
+
+// The stop hook, on the signal thread: wakes a wait on SDL's queue (SDL
+// takes events from any thread) and one on the pipe.
+static void wake_waits(int)
+{
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PushEvent(&wake);
+    const char byte = 1;
+    if (StopPipe[1] >= 0 && write(StopPipe[1], &byte, 1) < 0) return;
+}
+
+void wake_on_stop_signals()
+{
+    if (StopPipe[0] < 0 && pipe2(StopPipe, O_CLOEXEC | O_NONBLOCK) != 0) StopPipe[0] = -1;
+    set_stop_hook(wake_waits);
+}
+
+int stop_wake_fd()
+{
+    return StopPipe[0];
+}
 
 void set_focus_callbacks(void (*lost)(), void (*gained)())
 {

@@ -13,6 +13,12 @@ void wait_for_event(int ms);
 // The same, for the loops that read one key a pass: also returns at once
 // while a key waits in the key buffer.
 void wait_for_input(int ms);
+// Makes a stop signal wake every wait: those on SDL's queue by an event of
+// its own, the others (the prompt's) through stop_wake_fd().
+void wake_on_stop_signals();
+// A descriptor that becomes readable when a stop signal came; -1 before
+// wake_on_stop_signals().
+int stop_wake_fd();
 // Called on the main flow when the window loses the keyboard's focus and
 // when it gets it back.
 void set_focus_callbacks(void (*lost)(), void (*gained)());

@@ -1,12 +1,6 @@
 // The program's exits and the frame flag's wait.
 #include "shell/exits.h"
 
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +9,7 @@
 #include "shell/midas.h"
 #include "shell/platform.h"
 #include "shell/present.h"
+#include "shell/timer.h"
 
 void (*ExitHook)(int code) = nullptr;
 
@@ -67,32 +62,15 @@ void MIDASerror()
     leave(1);
 }
 
-// The frame code sleeping on Refr: the kernel's futex on the flag's own
-// word, without the spinning of a library wait before it sleeps, and a
-// count of sleepers so that a tick nobody waits for makes no call.
-static_assert(sizeof(std::atomic<int>) == sizeof(int));
-static std::atomic<int> RefreshWaiters{0};
-
-// The flag's word, as the futex calls take it.
-static int *refresh_word()
-{
-    return reinterpret_cast<int *>(&Refr);
-}
-
 void WaitRefr()
 {
     Refr = 1;
-    if (RefreshWaiters.load())
-        syscall(SYS_futex, refresh_word(), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+    Refr.notify_all();
 }
 
 void wait_refresh()
 {
-    if (Refr.load() != 0) return;
-    RefreshWaiters++;
-    while (Refr.load() == 0)
-        syscall(SYS_futex, refresh_word(), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
-    RefreshWaiters--;
+    timer_wait(Refr);
 }
 
 void show_frame(BITMAP *picture)

@@ -17,7 +17,8 @@ extern void (*ExitHook)(int code);
 
 // Frame-timer callback: sets Refr and wakes the frame code waiting for it.
 void WaitRefr();
-// Blocks, without spinning, until WaitRefr has set Refr.
+// Blocks, without spinning, until WaitRefr has set Refr; the frame timer
+// ticks while anyone waits here.
 void wait_refresh();
 // Waits for the refresh, shows `picture` and clears Refr: the step that
 // ends every frame of play, of its pause and of the editor.

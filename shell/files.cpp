@@ -3,21 +3,48 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-// The program's own file as set by the test seam; empty means /proc/self/exe.
+// The program's own file as set by the test seam; empty means the running one.
 static std::string ProgramPath;
 
-// The program's own file, or an empty path where it cannot be read.
+// 1 when the two paths name one file.
+static bool same_file(const char *a, const char *b)
+{
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// The program's own file, or an empty path where it cannot be told. That is
+// /proc/self/exe, unless the name the program was started by (argv[0])
+// names another file by a path: then the program was started through the
+// dynamic loader (ld-linux-x86-64.so.2 ./vkgame), which /proc names, and
+// argv[0] resolved is the game. A path too long to resolve (past PATH_MAX,
+// where /proc gives none either) is taken as given, relative to the current
+// directory, which the program never leaves.
 static fs::path program_file()
 {
     if (!ProgramPath.empty()) return fs::absolute(ProgramPath);
     std::error_code err;
     fs::path exe = fs::read_symlink("/proc/self/exe", err);
-    return err ? fs::path() : exe;
+    if (err) exe.clear();
+    const char *argv0 = program_invocation_name;
+    struct stat st;
+    if (!argv0 || !strchr(argv0, '/') || stat(argv0, &st) != 0) return exe;
+    if (!exe.empty() && same_file(argv0, "/proc/self/exe")) return exe;
+    if (char *real = realpath(argv0, nullptr)) {
+        fs::path resolved = real;
+        free(real);
+        return resolved;
+    }
+    return argv0;
 }
 
 std::vector<std::string> data_folders()
@@ -25,7 +52,9 @@ std::vector<std::string> data_folders()
     fs::path exe = program_file();
     if (exe.empty()) return {};
     fs::path dir = exe.parent_path();
-    return {dir.string(), (dir.parent_path() / "share" / "games" / "vkgame").string()};
+    if (dir.empty()) dir = ".";
+    fs::path prefix = dir.is_absolute() ? dir.parent_path() : dir / "..";
+    return {dir.string(), (prefix / "share" / "games" / "vkgame").string()};
 }
 
 // Tells whether `path` names something that is not a directory.

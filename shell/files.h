@@ -2,6 +2,9 @@
 // directory, then in the program's own directory, then in the installed data
 // folder, which is found from the program's own location: a program in
 // <prefix>/games reads <prefix>/share/games/vkgame, so any prefix works.
+// The program's location is /proc/self/exe, or the name it was started by
+// where that is not the game (started through the dynamic loader) or the
+// path is too long for /proc to tell.
 #pragma once
 
 #include <string>
@@ -13,6 +16,6 @@ std::vector<std::string> data_folders();
 // Returns the bare name when the current directory holds `name`, else its
 // path in the first of data_folders() that holds it, else the bare name.
 std::string find_data_file(const char *name);
-// Test seam: take `path` as the program's own file in place of
-// /proc/self/exe; null goes back to /proc/self/exe.
+// Test seam: take `path` as the program's own file in place of the running
+// program's; null goes back to the running program's.
 void set_program_path(const char *path);

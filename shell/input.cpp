@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/keycodes.h"
+#include "shell/signals.h"
 
 static void (*KeyCallback)(int key) = nullptr;
 
@@ -154,12 +155,12 @@ void request_close()
 
 int close_requested()
 {
-    return CloseRequested.load();
+    return CloseRequested.load() || stop_signal();
 }
 
 int take_close_request()
 {
-    return CloseRequested.exchange(0);
+    return CloseRequested.exchange(0) || stop_signal();
 }
 
 void request_pause()

@@ -32,12 +32,14 @@ void set_key_hooks(int (*waiting)(), int (*read)());
 // later keeps the modifiers it was pressed with.
 int pressed_shifts(int code);
 
-// The window's close button (or a stop from another thread): asks the
-// loops to end as Escape does. Safe to call from any thread.
+// The window's close button: asks the loops to end as Escape does. Safe to
+// call from any thread.
 void request_close();
-// 1 while a close request waits to be read; leaves it there.
+// 1 while a close request waits to be read, or once a stop signal came;
+// leaves it there.
 int close_requested();
-// Takes a close request: 1 if there was one.
+// Takes a close request: 1 if there was one, or once a stop signal came
+// (which stays).
 int take_close_request();
 // Counts a press of the Pause key or of a pad's start button.
 void request_pause();

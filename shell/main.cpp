@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +16,7 @@
 #include "play/controls.h"
 #include "play/play.h"
 #include "shell/console.h"
+#include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/input.h"
@@ -24,6 +24,7 @@
 #include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/settings.h"
+#include "shell/signals.h"
 #include "shell/usage.h"
 
 static const char GameName[] = "Vorkan Game 1";
@@ -63,14 +64,6 @@ static void install_input()
     install_controls();
     mouseen = 1;
     joyen = 1;
-}
-
-// Gives Ctrl+C and kill their plain effect again: a sound back end may
-// catch them for a quit event nobody reads.
-static void restore_stop_signals()
-{
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
 }
 
 // Prints the banner and the key help.
@@ -120,6 +113,8 @@ int main(int argc, char **argv)
     fill_closed_std_fds();
     if (argc > 1 && strcmp(argv[1], "--help") == 0) return print_help();
     if (argc > 1 && strcmp(argv[1], "--version") == 0) return print_version();
+    catch_stop_signals();
+    wake_on_stop_signals();
     buffer_console();
     clrscr();
     Design = argc > 1 && strcmp(argv[1], "create") == 0;
@@ -141,7 +136,9 @@ int main(int argc, char **argv)
     set_caption(GameName);
     start_sound();
     install_input();
-    restore_stop_signals();
+    // A sound back end may catch Ctrl+C and kill for a quit event nobody
+    // reads: their plain action again, for the signal thread.
+    reclaim_stop_signals();
     print_banner();
     clear_keys();
     gKey = 0;
@@ -157,5 +154,8 @@ int main(int argc, char **argv)
         play_loop();
     }
     shutdown();
+    // A stop signal ended the loops as the close button does; the process
+    // then ends by that signal, so that its starter sees what stopped it.
+    if (stop_signal()) end_by_stop_signal();
     return 0;
 }

@@ -1,28 +1,20 @@
-// The sound layer: MIDAS call names over libmikmod, a 70 Hz timer thread
-// that paces the frames and feeds the mixer, and the layer's error codes.
+// The sound layer: MIDAS call names over libmikmod, the session's state,
+// the mixing the frame timer does for it, and the layer's error codes.
 #include "shell/midas.h"
 
-#include <fcntl.h>
+#include <SDL.h>
 #include <mikmod.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "shell/regular_file.h"
+#include "shell/sound_probe.h"
+#include "shell/timer.h"
 #include "shell/wave_check.h"
 
 namespace {
@@ -31,17 +23,11 @@ namespace {
 constexpr int kModuleVoices = 5;
 constexpr int kMaxChannels = 64;
 
-// How long the probe of the sound devices may take.
-constexpr int kProbeMilliseconds = 3000;
-
 // The largest WAV file the layer reads.
 constexpr long kMaxWaveBytes = 64L << 20;
 
 // Refresh of the 320x200 mode, which the frame timer follows when synced.
 constexpr unsigned kDisplayRefreshMilliHz = 70000;
-
-// The timer starts over from now when it falls this many periods behind.
-constexpr int kMaxTimerLag = 5;
 
 // The layer's own error codes, above libmikmod's.
 enum LayerError {
@@ -89,41 +75,44 @@ static MIDASmodulePlayHandle ModuleHandle = 0;
 static unsigned long LastPlayHandle = 0;
 static std::map<int, EffectPlay> VoicePlays; // by libmikmod voice
 
-// The timer thread and the callbacks it runs.
-static std::thread TimerThread;
-static std::atomic<unsigned> TimerGeneration{0}; // a thread runs while it holds the current one
-static void (*TimerPreVR)() = nullptr;
-static void (*TimerImmVR)() = nullptr;
-static void (*TimerInVR)() = nullptr;
+namespace {
 
-// Points fd 2 at /dev/null for its lifetime, so that sound device probing
-// does not write its diagnostics to the console.
-class QuietStderr {
+// Holds the layer's lock and, while libmikmod plays through SDL, SDL's
+// audio lock, always in this order. SDL's audio thread holds its lock
+// while libmikmod's callback waits for libmikmod's own mutex, and the
+// libmikmod calls that hold that mutex (loading a module, setting up the
+// voices, starting and stopping the output) reach for SDL's lock in turn:
+// with SDL's lock taken first the callback cannot run meanwhile, and the
+// two threads never wait on each other. SDL's lock is recursive, so the
+// driver's own use of it under ours is fine.
+class SoundGuard {
 public:
-    QuietStderr()
+    SoundGuard() : Guard(SoundLock)
     {
-        fflush(stderr);
-        Saved = dup(2);
-        int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-            dup2(devNull, 2);
-            close(devNull);
+        if (SoundInitialised && md_driver == &drv_sdl) {
+            SDL_LockAudio();
+            AudioLocked = true;
         }
     }
-    ~QuietStderr()
+    ~SoundGuard() { unlock_audio(); }
+    SoundGuard(const SoundGuard &) = delete;
+    SoundGuard &operator=(const SoundGuard &) = delete;
+
+    // Lets SDL's lock go early: closing the driver waits for SDL's audio
+    // thread, which must take that lock to see that it is to end.
+    void unlock_audio()
     {
-        fflush(stderr);
-        if (Saved >= 0) {
-            dup2(Saved, 2);
-            close(Saved);
-        }
+        if (!AudioLocked) return;
+        SDL_UnlockAudio();
+        AudioLocked = false;
     }
-    QuietStderr(const QuietStderr &) = delete;
-    QuietStderr &operator=(const QuietStderr &) = delete;
 
 private:
-    int Saved;
+    std::lock_guard<std::mutex> Guard;
+    bool AudioLocked = false;
 };
+
+} // namespace
 
 // Records an error of the layer's own as its last error, naming no file.
 static void set_error(int code)
@@ -175,49 +164,12 @@ static int read_wave_file(const char *fileName, std::vector<unsigned char> *byte
     return ok;
 }
 
-// Opens the libmikmod driver md_device with the given parameters; 1 on success.
-static int open_driver(int device, const char *params)
+// 1 when a session is open; else "not initialised" becomes the last error.
+static int session_open()
 {
-    md_device = device;
-    QuietStderr quiet;
-    return MikMod_Init(params) == 0;
-}
-
-// Finds the sound device to use in a child process: a device that fails
-// can abort the whole process from inside the audio stack, or hang it.
-// Returns the libmikmod device that opened there, 0 when none did, the
-// child failed or it took longer than kProbeMilliseconds.
-static int probe_device()
-{
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return 0;
-    QuietStderr quiet;
-    fflush(stdout);
-    pid_t child = fork();
-    if (child == 0) {
-        // The child shares the parent's X connection and signal handlers:
-        // it lets go of every descriptor but its end of the pipe, and a
-        // crash ends it alone, running none of the parent's handlers.
-        for (int sig : {SIGABRT, SIGSEGV, SIGFPE, SIGILL, SIGBUS, SIGTERM, SIGINT, SIGQUIT})
-            signal(sig, SIG_DFL);
-        close_range(3, fds[1] - 1, 0);
-        close_range(fds[1] + 1, ~0u, 0);
-        md_device = 0;
-        int device = MikMod_Init("") == 0 ? md_device : 0;
-        _exit(write(fds[1], &device, sizeof device) == sizeof device ? 0 : 1);
-    }
-    close(fds[1]);
-    int device = 0;
-    pollfd ready = {fds[0], POLLIN, 0};
-    if (child > 0 && poll(&ready, 1, kProbeMilliseconds) == 1 &&
-        read(fds[0], &device, sizeof device) != sizeof device)
-        device = 0;
-    close(fds[0]);
-    if (child < 0) return 0;
-    kill(child, SIGKILL);
-    int status;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) continue;
-    return device;
+    if (SoundInitialised) return 1;
+    set_error(errNotInitialised);
+    return 0;
 }
 
 // Opens the forced driver, else the device that the probe found, else the
@@ -231,14 +183,14 @@ static int open_any_driver()
             set_error(MMERR_INVALID_DEVICE);
             return 0;
         }
-        if (open_driver(device, Forced.Params.c_str())) return 1;
+        if (open_sound_device(device, Forced.Params.c_str())) return 1;
         keep_mikmod_error();
         return 0;
     }
     const int silent = MikMod_DriverFromAlias("nosound");
-    const int device = probe_device();
-    if (device != 0 && device != silent && open_driver(device, "")) return 1;
-    if (open_driver(silent, "")) {
+    const int device = probe_sound_device();
+    if (device != 0 && device != silent && open_sound_device(device, "")) return 1;
+    if (open_sound_device(silent, "")) {
         fprintf(stderr, "No sound device could be opened: the game runs without sound.\n");
         return 1;
     }
@@ -259,39 +211,28 @@ static void free_session_sounds()
     VoicePlays.clear();
 }
 
-// Calls the registered callbacks every period and feeds the mixer, on
-// absolute deadlines so the rate does not drift.
-static void run_timer(std::chrono::nanoseconds period, unsigned generation)
+// 1 while the module plays and is not held, or an effect still sounds.
+// While the module is held nothing sounds, effects included. Called with
+// SoundLock held.
+static bool sounding()
 {
-    auto deadline = std::chrono::steady_clock::now();
-    while (TimerGeneration.load() == generation) {
-        deadline += period;
-        std::this_thread::sleep_until(deadline);
-        if (TimerGeneration.load() != generation) break;
-        if (TimerPreVR) TimerPreVR();
-        if (TimerImmVR) TimerImmVR();
-        if (TimerInVR) TimerInVR();
-        {
-            std::lock_guard<std::mutex> guard(SoundLock);
-            // The silent driver outputs nothing, so its mixing is skipped.
-            if (SoundInitialised && md_driver != &drv_nos) MikMod_Update();
-        }
-        auto now = std::chrono::steady_clock::now();
-        if (now - deadline > kMaxTimerLag * period) deadline = now;
-    }
+    if (PlayingModule && Player_Paused()) return false;
+    if (PlayingModule && Player_Active()) return true;
+    for (auto &entry : VoicePlays)
+        if (!Voice_Stopped(entry.first)) return true;
+    return false;
 }
 
-// Stops and joins the timer thread, if one runs; from inside a callback it
-// is told to stop and let go, since it cannot join itself.
-static void stop_timer()
+// The frame timer's mixer: feeds the device one period's sound while
+// something sounds. The silent driver outputs nothing and SDL's audio
+// thread feeds itself, so those are left alone. 1 while there is more.
+static int mix_sound()
 {
-    if (!TimerThread.joinable()) return;
-    TimerGeneration.fetch_add(1);
-    if (TimerThread.get_id() == std::this_thread::get_id()) {
-        TimerThread.detach();
-        return;
-    }
-    TimerThread.join();
+    SoundGuard guard;
+    if (!SoundInitialised || md_driver == &drv_nos || md_driver == &drv_sdl) return 0;
+    if (!sounding()) return 0;
+    MikMod_Update();
+    return 1;
 }
 
 // Maps a volume of 0..64 to libmikmod's 0..256.
@@ -327,7 +268,7 @@ int MIDASdetectSoundCard()
 // to the silent driver.
 int MIDASinit()
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
+    SoundGuard guard;
     if (SoundInitialised) return 1;
     if (!DriversRegistered) {
         MikMod_RegisterAllDrivers();
@@ -340,17 +281,15 @@ int MIDASinit()
     SoundInitialised = true;
     OpenChannels = 0;
     EffectChannels = 0;
+    timer_set_mixer(mix_sound);
     return 1;
 }
 
 // Sets how many voices the session may use in all, music and effects.
 int MIDASopenChannels(int numChannels)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
-    if (!SoundInitialised) {
-        set_error(errNotInitialised);
-        return 0;
-    }
+    SoundGuard guard;
+    if (!session_open()) return 0;
     if (numChannels < 1 || numChannels > kMaxChannels) {
         set_error(errBadChannels);
         return 0;
@@ -366,11 +305,8 @@ int MIDASopenChannels(int numChannels)
 // Loads a module to play on up to five voices, set to loop at its end.
 MIDASmodule MIDASloadModule(const char *fileName)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
-    if (!SoundInitialised) {
-        set_error(errNotInitialised);
-        return nullptr;
-    }
+    SoundGuard guard;
+    if (!session_open()) return nullptr;
     FILE *F = open_regular_file(fileName);
     if (!F) {
         file_failed(MMERR_OPENING_FILE, fileName);
@@ -388,7 +324,7 @@ MIDASmodule MIDASloadModule(const char *fileName)
     return module;
 }
 
-// Starts the timer thread with the callbacks: at the display's refresh when
+// Starts the frame timer with the callbacks: at the display's refresh when
 // synced, else at rate/1000 Hz.
 int MIDASsetTimerCallbacks(unsigned rate, int displaySync, void (*preVR)(), void (*immVR)(),
                            void (*inVR)())
@@ -399,18 +335,7 @@ int MIDASsetTimerCallbacks(unsigned rate, int displaySync, void (*preVR)(), void
         set_error(errBadTimerRate);
         return 0;
     }
-    stop_timer();
-    // A run that ends without MIDASclose (the editor never closes the sound)
-    // must still stop the thread before its std::thread object is destroyed.
-    static bool exit_stop_registered = false;
-    if (!exit_stop_registered) exit_stop_registered = std::atexit(stop_timer) == 0;
-    TimerPreVR = preVR;
-    TimerImmVR = immVR;
-    TimerInVR = inVR;
-    auto period = std::chrono::nanoseconds(1000000000000LL / milliHz);
-    try {
-        TimerThread = std::thread(run_timer, period, TimerGeneration.load());
-    } catch (const std::system_error &) {
+    if (!timer_start(milliHz, preVR, immVR, inVR)) {
         std::lock_guard<std::mutex> guard(SoundLock);
         set_error(errTimerThread);
         return 0;
@@ -421,11 +346,8 @@ int MIDASsetTimerCallbacks(unsigned rate, int displaySync, void (*preVR)(), void
 // Gives effects their own voices, taken in turn by MIDASplaySample.
 int MIDASallocAutoEffectChannels(unsigned numChannels)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
-    if (!SoundInitialised) {
-        set_error(errNotInitialised);
-        return 0;
-    }
+    SoundGuard guard;
+    if (!session_open()) return 0;
     if (numChannels < 1 || numChannels > (unsigned)OpenChannels) {
         set_error(errBadChannels);
         return 0;
@@ -439,21 +361,21 @@ int MIDASallocAutoEffectChannels(unsigned numChannels)
     return 1;
 }
 
-// Loads a WAV file as an effect sample; returns its handle, 0 on failure.
+// Loads a WAV file as an effect sample, as 16-bit mono whatever the file
+// holds; returns its handle, 0 on failure.
 MIDASsample MIDASloadWaveSample(const char *fileName, int loopSample)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
-    if (!SoundInitialised) {
-        set_error(errNotInitialised);
-        return 0;
-    }
+    SoundGuard guard;
+    if (!session_open()) return 0;
     std::vector<unsigned char> bytes;
     if (!read_wave_file(fileName, &bytes)) return 0;
-    if (const char *why = wave_problem(bytes.data(), bytes.size())) {
+    WaveFormat format;
+    if (const char *why = wave_problem(bytes.data(), bytes.size(), &format)) {
         file_failed(errBadWave, fileName, why);
         return 0;
     }
-    SAMPLE *sample = Sample_LoadMem((const char *)bytes.data(), bytes.size());
+    const std::vector<unsigned char> wave = mono16_wave(bytes.data(), format);
+    SAMPLE *sample = Sample_LoadMem((const char *)wave.data(), wave.size());
     if (!sample) {
         file_failed(mikmod_error(), fileName);
         return 0;
@@ -472,10 +394,11 @@ MIDASsample MIDASloadWaveSample(const char *fileName, int loopSample)
 // Starts a loaded module from its beginning; returns the play handle.
 MIDASmodulePlayHandle MIDASplayModule(MIDASmodule module, int loopSong)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
+    SoundGuard guard;
     MODULE *mod = static_cast<MODULE *>(module);
-    if (!SoundInitialised || !LoadedModules.count(mod)) {
-        set_error(SoundInitialised ? errBadHandle : errNotInitialised);
+    if (!session_open()) return 0;
+    if (!LoadedModules.count(mod)) {
+        set_error(errBadHandle);
         return 0;
     }
     mod->wrap = loopSong ? 1 : 0;
@@ -487,7 +410,17 @@ MIDASmodulePlayHandle MIDASplayModule(MIDASmodule module, int loopSong)
     }
     PlayingModule = mod;
     ModuleHandle = ++LastPlayHandle;
+    timer_want_mixing();
     return ModuleHandle;
+}
+
+// Sets up the voice an effect has started on: the one place where an
+// effect's rate, volume (0..64) and pan (-64..64) are given to libmikmod.
+static void set_effect_voice(SBYTE voice, unsigned rate, unsigned volume, int panning)
+{
+    if (rate != 0) Voice_SetFrequency(voice, rate);
+    Voice_SetVolume(voice, voice_volume(volume));
+    Voice_SetPanning(voice, voice_panning(panning));
 }
 
 // Starts an effect on the next effect voice in turn, cutting off what
@@ -495,10 +428,11 @@ MIDASmodulePlayHandle MIDASplayModule(MIDASmodule module, int loopSong)
 MIDASsamplePlayHandle MIDASplaySample(MIDASsample sample, unsigned channel, int priority,
                                       unsigned rate, unsigned volume, int panning)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
+    SoundGuard guard;
+    if (!session_open()) return 0;
     auto found = LoadedSamples.find(sample);
-    if (!SoundInitialised || found == LoadedSamples.end() || channel != MIDAS_CHANNEL_AUTO) {
-        set_error(SoundInitialised ? errBadHandle : errNotInitialised);
+    if (found == LoadedSamples.end() || channel != MIDAS_CHANNEL_AUTO) {
+        set_error(errBadHandle);
         return 0;
     }
     if (EffectChannels == 0) {
@@ -510,11 +444,10 @@ MIDASsamplePlayHandle MIDASplaySample(MIDASsample sample, unsigned channel, int 
         set_error(errNoVoice);
         return 0;
     }
-    if (rate != 0) Voice_SetFrequency(voice, rate);
-    Voice_SetVolume(voice, voice_volume(volume));
-    Voice_SetPanning(voice, voice_panning(panning));
+    set_effect_voice(voice, rate, volume, panning);
     MIDASsamplePlayHandle handle = ++LastPlayHandle;
     VoicePlays[voice] = EffectPlay{handle, sample};
+    timer_want_mixing();
     return handle;
 }
 
@@ -522,15 +455,16 @@ MIDASsamplePlayHandle MIDASplaySample(MIDASsample sample, unsigned channel, int 
 // Called with SoundLock held.
 static int module_playing(MIDASmodulePlayHandle playHandle)
 {
-    if (SoundInitialised && playHandle != 0 && playHandle == ModuleHandle) return 1;
-    set_error(SoundInitialised ? errBadHandle : errNotInitialised);
+    if (!session_open()) return 0;
+    if (playHandle != 0 && playHandle == ModuleHandle) return 1;
+    set_error(errBadHandle);
     return 0;
 }
 
 // Stops the module that the play handle started.
 int MIDASstopModule(MIDASmodulePlayHandle playHandle)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
+    SoundGuard guard;
     if (!module_playing(playHandle)) return 0;
     Player_Stop();
     PlayingModule = nullptr;
@@ -542,7 +476,7 @@ int MIDASstopModule(MIDASmodulePlayHandle playHandle)
 // freed by MIDASclose is let be.
 int MIDASfreeSample(MIDASsample sample)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
+    SoundGuard guard;
     auto found = LoadedSamples.find(sample);
     if (found == LoadedSamples.end()) {
         if (sample != 0 && sample <= LastSampleHandle) return 1;
@@ -565,7 +499,7 @@ int MIDASfreeSample(MIDASsample sample)
 // Frees a loaded module, stopping it first if it plays.
 int MIDASfreeModule(MIDASmodule module)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
+    SoundGuard guard;
     MODULE *mod = static_cast<MODULE *>(module);
     if (!LoadedModules.count(mod)) {
         set_error(errBadHandle);
@@ -581,16 +515,18 @@ int MIDASfreeModule(MIDASmodule module)
     return 1;
 }
 
-// Stops the timer thread, frees what the session holds and closes the driver.
+// Stops the timer thread, frees what the session holds and closes the
+// driver. The output is stopped first, with SDL's lock held: a paused SDL
+// device no longer calls into libmikmod, so the close can wait for it.
 int MIDASclose()
 {
-    stop_timer();
-    TimerPreVR = nullptr;
-    TimerImmVR = nullptr;
-    TimerInVR = nullptr;
-    std::lock_guard<std::mutex> guard(SoundLock);
+    timer_stop();
+    SoundGuard guard;
     if (!SoundInitialised) return 1;
+    timer_set_mixer(nullptr);
     free_session_sounds();
+    MikMod_DisableOutput();
+    guard.unlock_audio();
     MikMod_Exit();
     SoundInitialised = false;
     OpenChannels = 0;
@@ -660,7 +596,7 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle)
 // mixes nothing at all, so the effects wait with it.
 int MIDASpauseModule(MIDASmodulePlayHandle playHandle)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
+    SoundGuard guard;
     if (!module_playing(playHandle)) return 0;
     if (!Player_Paused()) Player_TogglePause();
     return 1;
@@ -669,8 +605,9 @@ int MIDASpauseModule(MIDASmodulePlayHandle playHandle)
 // Lets the held module, and the mixing, go on from where they stood.
 int MIDASresumeModule(MIDASmodulePlayHandle playHandle)
 {
-    std::lock_guard<std::mutex> guard(SoundLock);
+    SoundGuard guard;
     if (!module_playing(playHandle)) return 0;
     if (Player_Paused()) Player_TogglePause();
+    timer_want_mixing();
     return 1;
 }

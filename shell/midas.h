@@ -3,8 +3,9 @@
 //
 // The module plays on 5 voices, effects on 4 voices taken in turn. Where no
 // sound device opens, libmikmod's silent driver is used and everything else
-// works the same. A timer thread calls the registered callback at 70 Hz and
-// keeps the mixer fed.
+// works the same. The frame timer (shell/timer.h) calls the registered
+// callback at 70 Hz while a frame is awaited, and feeds the mixer while
+// something sounds.
 #pragma once
 
 #include <cstddef>

@@ -16,8 +16,6 @@
 #include "shell/present_x11.h"
 #include "shell/settings.h"
 
-BITMAP *Canvas = nullptr;
-
 // The shown picture is made in Compose: the picture, then the pointer.
 static BITMAP *Compose = nullptr;
 static BITMAP *PointerSprite = nullptr;
@@ -218,10 +216,8 @@ int present_open()
         DesktopH = desktop.h;
     }
     WindowScale = window_scale(DesktopW, DesktopH);
-    if (!Canvas) Canvas = create_bitmap_ex(8, 320, 200);
     if (!Compose) Compose = create_bitmap_ex(8, 320, 200);
-    if (!Canvas || !Compose) return 0;
-    clear_to_color(Canvas, 0);
+    if (!Compose) return 0;
     if (!open_window()) return 0;
     SwitchAsked = 0;
     return 1;

@@ -1,8 +1,8 @@
 // Presentation: how a finished 320 x 200 picture reaches the real window,
 // and the mouse pointer in picture pixels.
 //
-// Play composes each frame in Vir1 and the editor draws on Canvas; neither
-// learns the window's size. present() shows a finished picture, scaled by a
+// Play composes each frame in Vir1 and the editor in a picture of its own;
+// neither learns the window's size. present() shows a finished picture, scaled by a
 // whole number with every pixel a sharp square, in the palette set last
 // with set_palette(). The pointer sprite is laid over the picture as it is
 // shown and never drawn into it, so drawing never has to hide the pointer
@@ -19,11 +19,8 @@
 
 #include "shell/pixels.h"
 
-// The editor's 320 x 200 picture: tool bar, view, highlights and markers.
-extern BITMAP *Canvas;
-
-// Opens the game's window, windowed or fullscreen as the settings say, and
-// makes Canvas; returns 0 when no window could be opened.
+// Opens the game's window, windowed or fullscreen as the settings say;
+// returns 0 when no window could be opened.
 int present_open();
 // Closes the window: the text mode of the program's two phases.
 void present_close();

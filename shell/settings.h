@@ -1,10 +1,14 @@
 // The player's settings: the file $XDG_CONFIG_HOME/vkgame/vkgame.cfg
-// (~/.config/vkgame/vkgame.cfg when XDG_CONFIG_HOME is not set), read with
-// the library's config functions. A missing file, or a missing or bad
-// value, gives the default; a bad value is named once on stderr.
+// (~/.config/vkgame/vkgame.cfg when XDG_CONFIG_HOME is not set), lines of
+// "name = value", each maybe followed by a "# comment"; "[section]" headers,
+// blank lines and a UTF-8 byte-order mark are allowed. A missing file, or a
+// missing or bad value, gives the default. Every problem is named once on
+// stderr: a bad value, a line that is not text or not "name = value", an
+// unknown name, a file that cannot be read, is no regular file or is larger
+// than 64 KB (then ignored whole).
 //
-//   scale = auto        window pixels per picture pixel: auto or 1 to 8
-//   fullscreen = 0      1 starts the game fullscreen
+//   scale = auto        # window pixels per picture pixel: auto or 1 to 8
+//   fullscreen = 0      # 1 starts the game fullscreen
 #pragma once
 
 #include <string>
@@ -18,5 +22,5 @@ extern int FullscreenSetting;
 // is set.
 std::string settings_path();
 // Reads the settings file into the settings, after setting every one to its
-// default; the library's own config state is left as it was.
+// default; the library's own config state is not touched.
 void load_settings();

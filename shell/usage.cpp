@@ -71,7 +71,9 @@ int print_help()
            "~/.config/vkgame/vkgame.cfg) may set\n"
            "  scale = auto or 1 to 8    the window's scale (auto: the largest that fits)\n"
            "  fullscreen = 0 or 1       start in fullscreen\n\n"
-           "Exit status: 0 after a normal end, 1 after an error (the message names it).\n");
+           "Exit status: 0 after a normal end, 1 after an error (the message names it);\n"
+           "after Ctrl+C, a hang-up or kill the program shuts down as after the close\n"
+           "button (the editor saves first) and ends by that signal (128 + its number).\n");
     return 0;
 }
 

@@ -43,7 +43,7 @@ expect_named "$CORPUS/corpus-wav/truncated_in_data.wav" Snd1.wav \
 expect_named "$CORPUS/corpus-wav/data_size_7fffffff.wav" Snd4.wav \
   "MIDAS error: Snd4.wav: $bad: a chunk runs past the end of the file" level1.lev
 expect_named "$CORPUS/corpus-wav/channels_0.wav" Snd2.wav \
-  "MIDAS error: Snd2.wav: $bad: it is not mono" level1.lev
+  "MIDAS error: Snd2.wav: $bad: it is not mono or stereo" level1.lev
 
 for image in size_65536_square xmin_above_xmax line_huge planes_0 no_palette; do
   expect_named "$CORPUS/corpus-pcx/$image.pcx" Backgr1.pcx "  - Cant load the file Backgr1.pcx!" \

@@ -24,8 +24,7 @@ field() { grep "^$2 " "$WORK/$1.txt" | cut -d' ' -f"$3-"; }
 floor="b:5:500:168 b:5:500:152"
 for x in $(seq 0 16 624); do floor="$floor b:0:$x:184"; done
 # shellcheck disable=SC2086
-$LEV write run.lev 640 200 40 100 $floor
-printf 'Cave Run\0\0\0\0' | dd of=run.lev bs=1 seek=6 conv=notrunc status=none
+$LEV write run.lev 640 200 40 100 "name=Cave Run" $floor
 cp run.lev run_before.lev
 
 start_editor run.lev

@@ -20,12 +20,14 @@ cmp shipped.lev level1.lev || fail "the shipped level changed"
   fail "the shipped level was written"
 
 # The reader stops the name after its line feed, so the header is 26 bytes.
-python3 - <<'PY'
-import struct
-words = struct.pack(">7H", 320, 200, 1, 1, 0, 5, 6)
-block = bytes([1]) + struct.pack(">6H", 20, 30, 0, 0, 0, 0)
-enemy = bytes([200]) + struct.pack(">6H", 1, 2, 3, 4, 5, 6)
-open("odd.lev", "wb").write(b"VKL100Odd\n\x00\x05" + words + block + enemy + b"stray bytes")
+python3 - "$E2E_DIR" <<'PY'
+import sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+from levbytes import record, word
+words = b"".join(word(v) for v in (320, 200, 1, 1, 0, 5, 6))
+odd = b"VKL100Odd\n\x00\x05" + words + record(1, 20, 30) + record(200, 1, 2, 3, 4, 5, 6)
+open("odd.lev", "wb").write(odd + b"stray bytes")
 PY
 cp odd.lev odd_before.lev
 start_editor odd.lev

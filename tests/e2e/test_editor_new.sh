@@ -12,7 +12,7 @@ screenshot editor_new
 [ "$(shot_colours editor_new)" -ge 3 ] || fail "the editor screen shows almost nothing"
 leave_editor
 
-printf 'VKL100Test Level 6\0\0\0\0\0\0\0\0\254\1\100\0\310\0\0\0\0\0\0\0\0\0\0' >"$WORK/want.lev"
+$LEV write "$WORK/want.lev" 320 200 0 0
 cmp new.lev "$WORK/want.lev" || fail "the new level's bytes differ: $(od -An -tu1 new.lev)"
 ! ls new.lev.saving* >/dev/null 2>&1 || fail "the temporary file was left behind"
 grep -q "^Skapar ny fil$" "$WORK/out.txt" || fail "no 'Skapar ny fil' line"

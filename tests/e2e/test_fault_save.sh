@@ -10,9 +10,9 @@ c++ -std=c++20 -shared -fPIC -O1 -o "$WORK/save_fault_shim.so" "$E2E_DIR/save_fa
   fail "the shim does not build"
 start_xvfb
 game_copy
-$LEV write old.lev 640 200 40 100 b:3:0:180 b:12:16:180 e:1:200:150:150:0:260:0 i:2:100:150
-# A name the save then no longer writes, so an overwrite cannot go unseen.
-printf 'Old Level\0\0\0\0\0\0\0\0\0\0\0\1' | dd of=old.lev bs=1 seek=6 conv=notrunc status=none
+# A name and an ident the save then no longer writes, so an overwrite cannot go unseen.
+$LEV write old.lev 640 200 40 100 "name=Old Level" ident=1 b:3:0:180 b:12:16:180 \
+  e:1:200:150:150:0:260:0 i:2:100:150
 cp old.lev "$WORK/before.lev"
 
 # Runs the editor on $1 with the n-th save call failing ($2; 0: none),

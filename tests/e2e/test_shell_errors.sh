@@ -24,7 +24,7 @@ Error!
   - Error opening file!
 Sorry abaout that..." nofile.lev
 
-printf 'VKL10XTest Level 6\0\0\0\0\0\0\0\0\254' >wrong.lev
+$LEV write wrong.lev 320 200 0 0 magic=VKL10X
 expect_error "${BANNER}Loading level: wrong.lev
 Error!
   - Wrong filetype!

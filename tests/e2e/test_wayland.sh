@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Under a Wayland compositor (weston's headless backend) with SDL's Wayland
-# driver, play and the editor open their window and end with code 0 on a
-# stop signal. Skipped, with exit code 77 and the reason, where weston is
-# missing or SDL's Wayland driver cannot start there.
+# driver, play and the editor open their window and end as the close button
+# ends them ("Back to DOS!") on a stop signal, which the process then ends
+# by (the headless compositor has no keyboard to press Escape on). Skipped,
+# with exit code 77 and the reason, where weston is missing or SDL's Wayland
+# driver cannot start there.
 . "$(dirname "$0")/lib.sh" "$1"
 
 skip() {
@@ -54,8 +56,14 @@ run_on_wayland() {
   wait_exit 10
 }
 
+# Ends as the close button does, then by the signal.
+expect_stopped() {
+  [ "$RC" = 143 ] || fail "$1: exit code $RC"
+  tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "$1: no Back to DOS!"
+}
 run_on_wayland busy.lev
-[ "$RC" = 0 ] || fail "play: exit code $RC"
+expect_stopped play
 run_on_wayland create new.lev
-[ "$RC" = 0 ] || fail "the editor: exit code $RC"
+expect_stopped "the editor"
+[ -f new.lev ] || fail "the editor did not save its level"
 echo "ok"

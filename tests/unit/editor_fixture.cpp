@@ -1,17 +1,15 @@
 // The in-memory editor world shared by the editor logic tests.
 #include "editor_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <stdexcept>
 
 #include "editor/open.h"
 #include "editor/picture.h"
 #include "editor/place.h"
 #include "editor/state.h"
+#include "editor/view.h"
 #include "exit_catcher.h"
 #include "level/levelfile.h"
 #include "play/controls.h"
@@ -146,10 +144,15 @@ void EditorWorld::place_enemy(int x, int y, int s1x, int s1y, int s2x, int s2y)
     edit_level();
 }
 
-static void put_word(std::vector<unsigned char> &b, unsigned v)
+void EditorWorld::hold_growth(int right, int down, int passes)
 {
-    b.push_back(v >> 8 & 0xFF);
-    b.push_back(v & 0xFF);
+    key_shifts = KB_CTRL_FLAG;
+    LevelData.xinc = right;
+    LevelData.yinc = down;
+    for (int i = 0; i < passes; i++) scroll_view();
+    LevelData.xinc = LevelData.yinc = 0;
+    key_shifts = 0;
+    scroll_view();
 }
 
 std::string EditorWorld::write_level_file(unsigned w, unsigned h, unsigned px, unsigned py,
@@ -157,29 +160,14 @@ std::string EditorWorld::write_level_file(unsigned w, unsigned h, unsigned px, u
                                           const std::vector<FileRec> &enemies,
                                           const std::vector<FileRec> &items)
 {
-    std::vector<unsigned char> b = {'V', 'K', 'L', '1', '0', '0'};
-    std::string name = "Old Name";
-    for (int i = 0; i < 20; i++) b.push_back(i < (int)name.size() ? name[i] : 0);
-    b.push_back(17);
-    for (unsigned v :
-         {w, h, (unsigned)blocks.size(), (unsigned)enemies.size(), (unsigned)items.size(), px, py})
-        put_word(b, v);
-    for (const auto *section : {&blocks, &enemies, &items})
-        for (const FileRec &r : *section) {
-            b.push_back(r.kind);
-            for (int v : {r.x, r.y, r.s1x, r.s1y, r.s2x, r.s2y}) put_word(b, v);
-        }
-    std::string path = "/tmp/vkeditor_test_" + std::to_string(getpid()) + "_" +
-                       std::to_string(paths.size()) + ".lev";
-    std::ofstream(path, std::ios::binary).write((const char *)b.data(), b.size());
-    paths.push_back(path);
-    return path;
+    paths.push_back(
+        write_scratch(level_bytes(w, h, px, py, blocks, enemies, items, "Old Name", 17), "editor"));
+    return paths.back();
 }
 
 std::vector<unsigned char> EditorWorld::file_bytes(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    return read_bytes(path);
 }
 
 std::vector<unsigned char> EditorWorld::save_bytes()

@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "level/globals.h"
+#include "level_bytes.h"
 #include "shell/present.h"
 
 struct MouseState {
     int x, y, b;
-};
-
-// What a test wants in a level file's records.
-struct FileRec {
-    int kind, x, y, s1x, s1y, s2x, s2y;
 };
 
 class EditorWorld : public ::testing::Test {
@@ -43,7 +39,11 @@ protected:
     // An enemy placed with a left click at (x, y), its stops taken by left
     // clicks at (s1x, s1y) and (s2x, s2y).
     static void place_enemy(int x, int y, int s1x, int s1y, int s2x, int s2y);
-    // Writes a level file to a scratch path and returns the path.
+    // Ctrl with Right and/or Down held for `passes` passes of the scroll
+    // rules, then let go for one more pass.
+    static void hold_growth(int right, int down, int passes);
+    // Writes a level file named "Old Name", ident 17, to a scratch path
+    // and returns the path.
     std::string write_level_file(unsigned w, unsigned h, unsigned px, unsigned py,
                                  const std::vector<FileRec> &blocks,
                                  const std::vector<FileRec> &enemies = {},

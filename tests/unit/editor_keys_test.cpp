@@ -2,9 +2,11 @@
 // redo by key, and the readout in the window's title.
 #include <gtest/gtest.h>
 
+#include "editor/loop.h"
 #include "editor/naming.h"
 #include "editor/place.h"
 #include "editor/readout.h"
+#include "editor/records.h"
 #include "editor/state.h"
 #include "editor/view.h"
 #include "editor_fixture.h"

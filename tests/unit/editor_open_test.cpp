@@ -107,10 +107,12 @@ TEST_F(EditorOpen, ExistingLevelIsReadDrawnAndMarked)
     EXPECT_EQ(count_colour(pic, 100, 120, EnemyW, EnemyH, 54), EnemyW * EnemyH);
     EXPECT_EQ(count_colour(pic, 200, 50, ItemW, ItemH, 71), ItemW * ItemH);
     EXPECT_EQ(count_colour(pic, 5, 5, 1, 1, 0), 1);
-    // The opaque "PS" box covers the block of kind 12 under it.
+    // The "PS" marker is drawn masked, as a rebuild draws it: the block of
+    // kind 12 under it shows between its letters.
     int ps = count_colour(pic, 40, 30, 16, 8, 125);
     EXPECT_GT(ps, 10);
-    EXPECT_EQ(ps + count_colour(pic, 40, 30, 16, 8, 0), 16 * 8);
+    EXPECT_EQ(ps + count_colour(pic, 40, 30, 12, 8, 32) + count_colour(pic, 52, 30, 4, 8, 0),
+              16 * 8);
     EXPECT_EQ(count_colour(pic, 36, 28, 4, 2, 32), 8);
 }
 

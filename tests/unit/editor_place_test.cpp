@@ -2,7 +2,9 @@
 // rebuilding the level picture.
 #include <gtest/gtest.h>
 
+#include "editor/picture.h"
 #include "editor/place.h"
+#include "editor/records.h"
 #include "editor/state.h"
 #include "editor_fixture.h"
 

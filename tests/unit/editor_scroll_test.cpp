@@ -3,7 +3,9 @@
 
 #include <climits>
 
+#include "editor/loop.h"
 #include "editor/picture.h"
+#include "editor/pointer.h"
 #include "editor/state.h"
 #include "editor/view.h"
 #include "editor_fixture.h"

@@ -40,17 +40,6 @@ protected:
         LevelData.xoff = xoff;
         LevelData.yoff = yoff;
     }
-    // Ctrl with Right and/or Down held for `passes` passes of the scroll rules.
-    static void hold_growth(int right, int down, int passes)
-    {
-        key_shifts = KB_CTRL_FLAG;
-        LevelData.xinc = right;
-        LevelData.yinc = down;
-        for (int i = 0; i < passes; i++) scroll_view();
-        LevelData.xinc = LevelData.yinc = 0;
-        key_shifts = 0;
-        scroll_view();
-    }
     // The left button held in delete mode over each point in turn, then let go.
     static void drag_delete(std::vector<std::pair<int, int>> points)
     {

@@ -216,14 +216,15 @@ void each_corpus_file(const fs::path &dir, const std::map<std::string, std::stri
 
 // What the WAV check says of each sound, "" for one that plays.
 const std::map<std::string, std::string> ExpectedSounds = {
-    {"bits_0.wav", "it is not 16 bits a sample"},
-    {"bits_12.wav", "it is not 16 bits a sample"},
-    {"bits_24.wav", "it is not 16 bits a sample"},
-    {"bits_8.wav", "it is not 16 bits a sample"},
+    {"bits_0.wav", "it is not 8 or 16 bits a sample"},
+    {"bits_12.wav", "it is not 8 or 16 bits a sample"},
+    {"bits_24.wav", "it is not 8 or 16 bits a sample"},
+    {"bits_8.wav", ""},
     {"block_align_0.wav", "its block size does not fit its sample size"},
-    {"channels_0.wav", "it is not mono"},
-    {"channels_2.wav", "it is not mono"},
-    {"channels_65535.wav", "it is not mono"},
+    {"channels_0.wav", "it is not mono or stereo"},
+    {"channels_2.wav", ""},
+    {"channels_3.wav", "it is not mono or stereo"},
+    {"channels_65535.wav", "it is not mono or stereo"},
     {"chunk_size_huge.wav", "a chunk runs past the end of the file"},
     {"data_empty.wav", "it holds no sound"},
     {"data_missing.wav", "it has no data chunk"},
@@ -244,6 +245,7 @@ const std::map<std::string, std::string> ExpectedSounds = {
     {"rate_huge.wav", "its sample rate is out of range"},
     {"riff_size_too_big.wav", "the file is cut short"},
     {"riff_size_too_small.wav", "a chunk runs past the end of the file"},
+    {"streamed_riff_size_only.wav", "a chunk runs past the end of the file"},
     {"truncated_header.wav", "it is not a RIFF WAVE file"},
     {"truncated_in_data.wav", "the file is cut short"},
     {"truncated_in_fmt.wav", "the file is cut short"},
@@ -251,6 +253,8 @@ const std::map<std::string, std::string> ExpectedSounds = {
     {"valid_list_before_data.wav", ""},
     {"valid_mono16.wav", ""},
     {"valid_one_sample.wav", ""},
+    {"valid_stereo8.wav", ""},
+    {"valid_streamed_sizes.wav", ""},
     {"valid_trailing_chunk.wav", ""},
 };
 

@@ -1,7 +1,8 @@
 // The editor's lock on a level: a lock file beside the level (the link's
-// target), held from the open to the save and removed after; a level that
-// another editor holds is refused, and a link planted at the lock file's
-// name is never followed.
+// target), held from the open to the save and removed after, and the level
+// file itself held by its identity; a level that another editor holds is
+// refused, by any of its names, and a link, FIFO or folder planted at the
+// lock file's name is never opened for use.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -106,6 +107,42 @@ TEST_F(LevelLock, ALinkAtTheLockFilesNameIsNotFollowed)
     EXPECT_TRUE(fs::is_symlink(dir / "a.lev.lock"));
     std::ifstream victim(dir / "victim");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep me");
+}
+
+TEST_F(LevelLock, TwoHardLinksOfOneLevelAreOneLevel)
+{
+    std::ofstream(dir / "a.lev") << "a level";
+    fs::create_hard_link(dir / "a.lev", dir / "b.lev");
+    int code;
+    lock(dir / "a.lev", &code);
+    ASSERT_EQ(code, -1);
+    // Another editor on the other name: its lock file is its own, the level file is not.
+    int other = open((dir / "b.lev").c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "the level file itself is held";
+    unlock_level();
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "and let go at the end";
+    std::string out = lock(dir / "a.lev", &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(out, "Error!\n  - The level is open in another editor!\nSorry abaout that...");
+    EXPECT_FALSE(fs::exists(dir / "a.lev.lock")) << "the refused editor's lock file is removed";
+    close(other);
+}
+
+TEST_F(LevelLock, ALockFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(mkfifo((dir / "a.lev.lock").c_str(), 0600), 0);
+    fs::create_directory(dir / "b.lev.lock");
+    for (const char *name : {"a.lev", "b.lev"}) {
+        int code;
+        std::string out = lock(dir / name, &code);
+        EXPECT_EQ(code, 1) << name;
+        EXPECT_EQ(out, "Error!\n  - Cant lock the level: the file " + (dir / name).string() +
+                           ".lock is not a regular file!\nSorry abaout that...");
+        unlock_level();
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "a.lev.lock"));
+    EXPECT_TRUE(fs::is_directory(dir / "b.lev.lock"));
 }
 
 } // namespace

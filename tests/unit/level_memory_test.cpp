@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,23 +16,14 @@
 #include "level/globals.h"
 #include "level/levelmemory.h"
 #include "level/loadlevel.h"
+#include "level_bytes.h"
 
 namespace {
 
 // A 41-byte level file of w x h pixels with no objects.
 std::string header_only_level(unsigned w, unsigned h)
 {
-    std::string path = "/tmp/vk_level_memory_" + std::to_string(getpid()) + "_" +
-                       std::to_string(w) + "x" + std::to_string(h) + ".lev";
-    std::string b = "VKL100";
-    b.append(20, '\0');
-    b += '\xAC';
-    for (unsigned v : {w, h, 0u, 0u, 0u, 0u, 0u}) {
-        b += char(v >> 8);
-        b += char(v & 0xFF);
-    }
-    std::ofstream(path, std::ios::binary) << b;
-    return path;
+    return write_scratch(level_bytes(w, h, 0, 0, {}, {}, {}, ""), "level_memory");
 }
 
 // The two readers, as the tests call them.
@@ -61,6 +53,7 @@ protected:
     void TearDown() override
     {
         set_level_memory_budget(0);
+        set_cgroup_files(nullptr, nullptr);
         unload_level();
         release_picture();
         for (TTexture &t : Texture) destroy_bitmap(t.Bitmap);
@@ -145,6 +138,58 @@ TEST_F(LevelMemory, ALevelThatJustFitsIsLoaded)
     int code;
     read(small, editor_reader, &code);
     EXPECT_EQ(code, -1);
+}
+
+// A scratch tree of cgroup mounts: the process's cgroup file, mountinfo,
+// and limit files under the mount points.
+TEST_F(LevelMemory, TheLimitIsTheLowestOfTheProcesssOwnCgroupAndThoseAboveIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path t = fs::temp_directory_path() / ("vk_cgroups_" + std::to_string(getpid()));
+    auto put = [&](const fs::path &file, const std::string &text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    const std::string huge = "9223372036854771712\n";
+    put(t / "v1/memory.limit_in_bytes", huge);
+    put(t / "v1/a/memory.limit_in_bytes", "314572800\n");
+    put(t / "v1/a/b/memory.limit_in_bytes", huge);
+    put(t / "v1 box/memory.limit_in_bytes", "209715200\n");
+    put(t / "v2/user.slice/memory.max", "1073741824\n");
+    put(t / "v2/user.slice/x/memory.max", "max\n");
+    put(t / "v2/other/memory.max", "1000\n");
+    const std::string v1 =
+        "40 36 0:36 / " + (t / "v1").string() + " rw,relatime - cgroup cgroup rw,memory\n";
+    const std::string v1_box = "41 36 0:36 /docker/abc " + (t / "v1\\040box").string() +
+                               " rw - cgroup cgroup rw,nosuid,memory\n";
+    const std::string v2 = "46 36 0:42 / " + (t / "v2").string() + " rw - cgroup2 cgroup2 rw\n";
+    const std::string cpu = "37 36 0:33 / " + (t / "v1").string() + " rw - cgroup cgroup rw,cpu\n";
+    const struct {
+        const char *what;
+        std::string cgroup, mounts;
+        unsigned long long limit;
+    } cases[] = {
+        {"version 1, a limit above", "4:memory:/a/b\n1:cpu:/\n0::/\n", v1 + cpu, 314572800},
+        {"version 1 in a container", "4:memory:/docker/abc\n", v1_box, 209715200},
+        {"version 2, a limit above", "0::/user.slice/x\n", v2, 1073741824},
+        {"both, the lowest", "0::/user.slice/x\n4:memory:/a/b\n", v2 + v1, 314572800},
+        {"no memory controller", "1:cpu:/a\n", cpu, ~0ull},
+        {"no limit on the way up", "4:memory:/\n", v1, 9223372036854771712ull},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path cgroup = t / ("cgroup" + std::to_string(n)),
+                       mounts = t / ("mountinfo" + std::to_string(n++));
+        put(cgroup, c.cgroup);
+        put(mounts, c.mounts);
+        set_cgroup_files(cgroup.c_str(), mounts.c_str());
+        EXPECT_EQ(cgroup_memory_limit(), c.limit);
+    }
+    // A 300 MB cgroup on a larger machine: 150 MB for a level.
+    set_cgroup_files((t / "cgroup0").c_str(), (t / "mountinfo0").c_str());
+    EXPECT_EQ(level_memory_budget(), 314572800u / 2);
+    fs::remove_all(t);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "exit_catcher.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "level/levellock.h"
 #include "save_scratch.h"
 
 namespace {
@@ -121,16 +124,24 @@ TEST_F(LevelSave, LinksInTheWayOfTheNewFileAreNeverFollowed)
 TEST_F(LevelSave, TemporaryFilesOfKilledSavesAreRemovedAtTheNextSave)
 {
     put_text(dir / "a.lev", "the old level");
-    put_text(dir / "a.lev.saving", "half a level");
     put_text(dir / "a.lev.saving.x1Y2z3W4", "half a level");
-    put_text(dir / "a.lev.savingsXYZ", "another file");
+    put_text(dir / "a.lev.saving.AAAAAAAA", "half a level");
+    // Names of a like shape that the save never makes are a user's files.
+    for (const char *name :
+         {"a.lev.saving", "a.lev.saving.notes", "a.lev.saving.d.lev", "a.lev.saving.x1Y2z3W",
+          "a.lev.saving.x1Y2z3W45", "a.lev.saving.x1Y2z3-4", "a.lev.savingsXYZ"})
+        put_text(dir / name, "a user's file");
     put_text(dir / "b.lev.saving.x1Y2z3W4", "another level's");
-    fs::create_directory(dir / "a.lev.saving.folder");
+    fs::create_directory(dir / "a.lev.saving.folder12");
     int code;
     save(dir / "a.lev", &code);
     EXPECT_EQ(code, -1);
     EXPECT_EQ(files_beside((dir / "a.lev").string()),
-              (std::vector<std::string>{"a.lev.saving.folder", "a.lev.savingsXYZ"}));
+              (std::vector<std::string>{"a.lev.saving", "a.lev.saving.d.lev",
+                                        "a.lev.saving.folder12", "a.lev.saving.notes",
+                                        "a.lev.saving.x1Y2z3-4", "a.lev.saving.x1Y2z3W",
+                                        "a.lev.saving.x1Y2z3W45", "a.lev.savingsXYZ"}));
+    EXPECT_EQ(file_text(dir / "a.lev.saving.notes"), "a user's file");
     EXPECT_TRUE(fs::exists(dir / "b.lev.saving.x1Y2z3W4"));
 }
 
@@ -192,6 +203,108 @@ TEST_F(LevelSave, AFailedSaveSaysWhetherTheOldFileIsKept)
     EXPECT_FALSE(fs::exists(dir / "new.lev"));
     EXPECT_EQ(files_beside((dir / "old.lev").string()), std::vector<std::string>{});
     EXPECT_EQ(files_beside((dir / "new.lev").string()), std::vector<std::string>{});
+}
+
+TEST_F(LevelSave, ALevelIsThereWhenItsExactNameIsThere)
+{
+    put_text(dir / ".hidden.lev", "a level");
+    put_text(dir / "sub" / ".dot.lev", "a level");
+    put_text(dir / "lev1.lev", "a level");
+    put_text(dir / "a.lev", "a level");
+    fs::create_symlink("nowhere.lev", dir / "dangling.lev");
+    ASSERT_EQ(mkfifo((dir / "fifo.lev").c_str(), 0600), 0);
+    const struct {
+        const char *name;
+        int there;
+    } cases[] = {{"missing.lev", 0}, {".hidden.lev", 1}, {"sub/.dot.lev", 1}, {"lev*.lev", 0},
+                 {"lev?.lev", 0},    {"lev1.lev", 1},    {"dangling.lev", 0}, {"fifo.lev", 1}};
+    for (const auto &c : cases) {
+        int code, there = -1;
+        capture_stdout([&] { there = level_exists((dir / c.name).c_str()); }, &code);
+        EXPECT_EQ(code, -1) << c.name;
+        EXPECT_EQ(there, c.there) << c.name;
+    }
+    const struct {
+        fs::path path;
+        const char *message;
+    } refused[] = {{dir / "sub", "The level is a folder, not a file!"},
+                   {dir / "a.lev" / "x.lev", "Cant open file!"}};
+    for (const auto &r : refused) {
+        int code;
+        std::string out = capture_stdout([&] { level_exists(r.path.c_str()); }, &code);
+        EXPECT_EQ(code, 1) << r.path;
+        EXPECT_EQ(out, std::string("Error!\n  - ") + r.message + "\nSorry abaout that...");
+    }
+}
+
+TEST_F(LevelSave, ALevelThatCouldNeverBeSavedIsRefusedAtTheStart)
+{
+    put_text(dir / "ro.lev", "the old level");
+    fs::permissions(dir / "ro.lev", fs::perms(0444));
+    put_text(dir / "rw.lev", "the old level");
+    const struct {
+        fs::path path;
+        const char *message; // null: taken
+    } cases[] = {
+        {dir / "ro.lev", "The level is read-only!"},
+        {dir / "rw.lev", nullptr},
+        {dir / "new.lev", nullptr},
+        {dir / "nodir" / "x.lev",
+         "The level cannot be saved: no new file can be made in the folder "},
+    };
+    for (const auto &c : cases) {
+        int code;
+        std::string out = capture_stdout([&] { check_level_savable(c.path.c_str()); }, &code);
+        EXPECT_EQ(code, c.message ? 1 : -1) << c.path;
+        if (c.message) { EXPECT_NE(out.find(c.message), std::string::npos) << out; }
+        EXPECT_EQ(files_beside(c.path.string()), std::vector<std::string>{}) << c.path;
+    }
+    EXPECT_EQ(file_text(dir / "ro.lev"), "the old level");
+    EXPECT_FALSE(fs::exists(dir / "new.lev"));
+}
+
+// A folder the user may not write, with the lock file already there (left
+// by an editor of someone who may): the lock is taken, the save is refused.
+TEST_F(LevelSave, AFolderWhereNoFileCanBeMadeIsRefusedAtTheStart)
+{
+    // The child works on this process's scratch folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const fs::path ro = dir / "ro";
+    fs::create_directory(ro);
+    put_text(ro / "a.lev", "the old level");
+    put_text(ro / "a.lev.lock", "");
+    fs::permissions(ro / "a.lev", fs::perms(0666));
+    fs::permissions(ro, fs::perms(0555));
+    EXPECT_EXIT(
+        {
+            // Root may write any folder: the check runs as nobody.
+            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+            dup2(2, 1);
+            lock_level((ro / "a.lev").c_str());
+            check_level_savable((ro / "a.lev").c_str());
+            _exit(0);
+        },
+        testing::ExitedWithCode(1),
+        "The level cannot be saved: no new file can be made in the folder " + ro.string() + "/!");
+    fs::permissions(ro, fs::perms(0755));
+    EXPECT_EQ(file_text(ro / "a.lev"), "the old level");
+}
+
+TEST_F(LevelSave, TheNewFileKeepsTheOldOnesOwnerGroupAndMode)
+{
+    if (getuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+    put_text(dir / "a.lev", "the old level");
+    ASSERT_EQ(chown((dir / "a.lev").c_str(), 1234, 5678), 0);
+    ASSERT_EQ(chmod((dir / "a.lev").c_str(), 0640), 0);
+    int code;
+    save(dir / "a.lev", &code);
+    EXPECT_EQ(code, -1);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "a.lev").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(file_text(dir / "a.lev"), "the old level");
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,54 +12,29 @@
 #include "level/globals.h"
 #include "level/levelfile.h"
 #include "level/loadlevel.h"
+#include "level_bytes.h"
 #include "save_scratch.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using Rec = FileRec;
 
-void put_word(Bytes &b, unsigned v)
-{
-    b.push_back(v >> 8 & 0xFF);
-    b.push_back(v & 0xFF);
-}
-
-struct Rec {
-    int kind, x, y, s1x, s1y, s2x, s2y;
-};
-
-// A level file's bytes with the given header values and records.
+// A level file named "Hill Country" with the given header values and records.
 Bytes level_bytes(unsigned w, unsigned h, unsigned px, unsigned py, const std::vector<Rec> &blocks,
                   const std::vector<Rec> &enemies = {}, const std::vector<Rec> &items = {})
 {
-    Bytes b = {'V', 'K', 'L', '1', '0', '0'};
-    std::string name = "Hill Country";
-    for (int i = 0; i < 20; i++) b.push_back(i < (int)name.size() ? name[i] : 0);
-    b.push_back(172);
-    for (unsigned v :
-         {w, h, (unsigned)blocks.size(), (unsigned)enemies.size(), (unsigned)items.size(), px, py})
-        put_word(b, v);
-    for (const auto *section : {&blocks, &enemies, &items})
-        for (const Rec &r : *section) {
-            b.push_back(r.kind);
-            for (int v : {r.x, r.y, r.s1x, r.s1y, r.s2x, r.s2y}) put_word(b, v);
-        }
-    return b;
+    return ::level_bytes(w, h, px, py, blocks, enemies, items, "Hill Country");
 }
 
 std::string write_temp(const Bytes &b)
 {
-    static int n = 0;
-    std::string path =
-        "/tmp/vklevel_test_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".lev";
-    std::ofstream(path, std::ios::binary).write((const char *)b.data(), b.size());
-    return path;
+    return write_scratch(b, "level_test");
 }
 
 Bytes read_file(const std::string &path)
 {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), {});
+    return read_bytes(path);
 }
 
 // Block kinds as plain 16 x 16 squares of colour k + 1; kind 1 has a

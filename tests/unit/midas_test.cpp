@@ -1,6 +1,7 @@
 // The sound layer: sessions in the game's order, audio written through
-// libmikmod's WAV writer, effect voices in turn, the frame timer's rate and
-// the silent fallback without a sound card.
+// libmikmod's WAV writer with the mixer driven by the tests, effects of
+// every format the layer takes, effect voices in turn, the frame timer's
+// rate and when it wakes, and the silent fallback without a sound card.
 #include "shell/midas.h"
 
 #include <fcntl.h>
@@ -8,16 +9,21 @@
 #include <mikmod.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "shell/timer.h"
+#include "wave_bytes.h"
 
 namespace {
 
@@ -26,6 +32,15 @@ std::atomic<int> TimerTicks{0};
 void count_tick()
 {
     TimerTicks.fetch_add(1);
+}
+
+// A frame flag as the game's: set by the timer's callback, awaited and cleared by the test.
+std::atomic<int> Frame{0};
+
+void set_frame()
+{
+    Frame = 1;
+    Frame.notify_all();
 }
 
 std::string temp_path(const std::string &name)
@@ -110,19 +125,25 @@ size_t sounding_span(const Wave &wave, int threshold)
     return first <= last ? last - first + 1 : 0;
 }
 
-// The game's start-up of the sound layer; returns the module, NULL on a failure.
+// The game's start-up of the sound layer but for the frame timer, since
+// the tests feed the mixer themselves; returns the module, NULL on a failure.
 MIDASmodule start_like_game()
 {
-    TimerTicks = 0;
     MIDASstartup();
     MIDASdetectSoundCard();
     if (!MIDASinit()) return nullptr;
     if (!MIDASopenChannels(9)) return nullptr;
     MIDASmodule module = MIDASloadModule("testmod.mod");
     if (!module) return nullptr;
-    MIDASsetTimerCallbacks(120000, 1, count_tick, nullptr, nullptr);
     if (!MIDASallocAutoEffectChannels(4)) return nullptr;
     return module;
+}
+
+// Feeds the mixer as the frame timer does once a period; the WAV writer
+// writes one buffer of sound (about 0.19 s) for each update.
+void mix(int updates)
+{
+    for (int i = 0; i < updates; i++) MikMod_Update();
 }
 
 // Waits for the asset tool, which may still be writing the game folder.
@@ -162,7 +183,7 @@ struct OutputCase {
     const char *Effect;
     unsigned Volume;
     int Pan;
-    int DriveMs;
+    int Updates;
     bool LeftSounds;
     bool RightSounds;
 };
@@ -170,12 +191,12 @@ struct OutputCase {
 TEST_F(MidasTest, WavWriterRecordsMusicAndEffects)
 {
     const OutputCase cases[] = {
-        {"music alone", true, nullptr, 64, 0, 1000, true, true},
-        {"music and an effect", true, "Snd1.wav", 64, 0, 1000, true, true},
-        {"effect in the middle", false, "Snd2.wav", 64, MIDAS_PAN_MIDDLE, 200, true, true},
-        {"effect to the left", false, "Snd2.wav", 64, MIDAS_PAN_LEFT, 200, true, false},
-        {"effect to the right", false, "Snd2.wav", 64, MIDAS_PAN_RIGHT, 200, false, true},
-        {"effect at volume 0", false, "Snd2.wav", 0, 0, 200, false, false},
+        {"music alone", true, nullptr, 64, 0, 70, true, true},
+        {"music and an effect", true, "Snd1.wav", 64, 0, 70, true, true},
+        {"effect in the middle", false, "Snd2.wav", 64, MIDAS_PAN_MIDDLE, 14, true, true},
+        {"effect to the left", false, "Snd2.wav", 64, MIDAS_PAN_LEFT, 14, true, false},
+        {"effect to the right", false, "Snd2.wav", 64, MIDAS_PAN_RIGHT, 14, false, true},
+        {"effect at volume 0", false, "Snd2.wav", 0, 0, 14, false, false},
     };
     for (const OutputCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -195,7 +216,7 @@ TEST_F(MidasTest, WavWriterRecordsMusicAndEffects)
         if (sample) {
             EXPECT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, c.Volume, c.Pan), 0u);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.DriveMs));
+        mix(c.Updates);
         if (music) { EXPECT_EQ(MIDASstopModule(music), 1); }
         EXPECT_EQ(MIDASfreeModule(module), 1);
         EXPECT_EQ(MIDASclose(), 1);
@@ -257,7 +278,7 @@ TEST_F(MidasTest, EffectsPlayAt22050HzWhateverTheFileSays)
         MIDASsample sample = MIDASloadWaveSample(file.c_str(), 0);
         ASSERT_NE(sample, 0u);
         ASSERT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        mix(21);
         ASSERT_EQ(MIDASclose(), 1);
 
         Wave out = read_wave(path);
@@ -265,6 +286,99 @@ TEST_F(MidasTest, EffectsPlayAt22050HzWhateverTheFileSays)
         double expected = double(inSpan) * out.Rate / 22050.0;
         double played = double(sounding_span(out, 200));
         EXPECT_NEAR(played, expected, expected * 0.1) << "file rate " << in.Rate;
+    }
+}
+
+// Records one effect file played at 22050 Hz as the game plays it; returns the recording.
+Wave record_effect(const std::string &file, const std::string &path)
+{
+    EXPECT_NE(start_like_game(), nullptr);
+    MIDASsample sample = MIDASloadWaveSample(file.c_str(), 0);
+    EXPECT_NE(sample, 0u) << MIDASgetErrorMessage(MIDASgetLastError());
+    EXPECT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
+    mix(21);
+    EXPECT_EQ(MIDASclose(), 1);
+    return read_wave(path);
+}
+
+TEST_F(MidasTest, EffectsOfEveryLayoutPlayAsTheir16BitMonoSource)
+{
+    const Wave source = read_wave("Snd1.wav");
+    ASSERT_EQ(source.Channels, 1);
+    ASSERT_EQ(source.Bits, 16);
+    std::vector<unsigned char> mono8, stereo8, stereo16;
+    for (int s : source.Samples) {
+        const unsigned char u8 = (s >> 8) + 128;
+        mono8.push_back(u8);
+        stereo8.insert(stereo8.end(), {u8, u8});
+        append_little(&stereo16, (uint16_t)s, 2);
+        append_little(&stereo16, (uint16_t)s, 2);
+    }
+    struct Layout {
+        const char *Name;
+        std::vector<unsigned char> File;
+    };
+    const Layout layouts[] = {
+        {"8-bit mono at 4000 Hz", wave_bytes(1, 8, 4000, mono8)},
+        {"8-bit stereo at 96000 Hz", wave_bytes(2, 8, 96000, stereo8)},
+        {"16-bit stereo", wave_bytes(2, 16, 22050, stereo16)},
+        {"16-bit mono with streamed sizes", wave_bytes(1, 16, 22050, pcm16(source.Samples), true)},
+    };
+    const std::string file = temp_path("layout.wav");
+    TempFiles.push_back(file);
+    const Wave plain = record_effect("Snd1.wav", record_to("plain.wav"));
+    const size_t plainSpan = sounding_span(plain, 200);
+    ASSERT_GT(plainSpan, 0u);
+    for (const Layout &layout : layouts) {
+        SCOPED_TRACE(layout.Name);
+        std::ofstream(file, std::ios::binary)
+            .write((const char *)layout.File.data(), layout.File.size());
+        const Wave out = record_effect(file, record_to("layout_out.wav"));
+        EXPECT_GT(channel_level(out, 0).Peak, 1000);
+        EXPECT_NEAR(double(sounding_span(out, 200)), double(plainSpan), plainSpan * 0.05);
+    }
+}
+
+// The WAV files of a Debian package, fetched once into the build tree with
+// apt-get download; empty, with *why set, when it cannot be had here.
+std::vector<std::filesystem::path> package_waves(const std::string &package, std::string *why)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(VK_TEST_CACHE) / package;
+    if (!fs::exists(dir / "unpacked")) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string fetch = "cd '" + dir.string() + "' && timeout 120 apt-get download -q " +
+                                  package + " >/dev/null 2>&1 && dpkg-deb -x " + package +
+                                  "_*.deb unpacking && mv unpacking unpacked";
+        if (std::system(fetch.c_str()) != 0) {
+            *why = "apt-get download " + package + " failed (no network or no package lists)";
+            return {};
+        }
+    }
+    std::vector<fs::path> waves;
+    for (const auto &entry : fs::recursive_directory_iterator(dir / "unpacked"))
+        if (entry.path().extension() == ".wav") waves.push_back(entry.path());
+    std::sort(waves.begin(), waves.end());
+    return waves;
+}
+
+TEST_F(MidasTest, EveryEffectOfADebianGamePlays)
+{
+    // Its effects are 8-bit mono at rates from 4143 to 16574 Hz.
+    std::string why;
+    const auto waves = package_waves("tecnoballz-data", &why);
+    if (waves.empty()) GTEST_SKIP() << why;
+    EXPECT_GE(waves.size(), 20u);
+    for (const auto &file : waves) {
+        SCOPED_TRACE(file.filename().string());
+        const Wave in = read_wave(file.string());
+        const Wave out = record_effect(file.string(), record_to("real.wav"));
+        ASSERT_GT(out.Rate, 0);
+        const double expected = double(sounding_span(in, 200)) * out.Rate / 22050.0;
+        EXPECT_GT(channel_level(out, 0).Peak, 1000);
+        EXPECT_NEAR(double(sounding_span(out, 200)), expected, expected * 0.1 + 100)
+            << in.Bits << "-bit, " << in.Channels << " channels at " << in.Rate << " Hz";
     }
 }
 
@@ -365,6 +479,7 @@ TEST_F(MidasTest, TimerCallsTheCallbackAtTheRefreshRate)
         MIDASstartup();
         ASSERT_EQ(MIDASinit(), 1);
         TimerTicks = 0;
+        timer_want_frames(1);
         ASSERT_EQ(MIDASsetTimerCallbacks(c.Rate, c.Sync, count_tick, nullptr, nullptr), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         int start = TimerTicks.load();
@@ -372,10 +487,98 @@ TEST_F(MidasTest, TimerCallsTheCallbackAtTheRefreshRate)
         int ticks = TimerTicks.load() - start;
         EXPECT_NEAR(ticks, c.PerSecond, c.PerSecond * 0.15);
         ASSERT_EQ(MIDASclose(), 1);
+        timer_want_frames(0);
         int after = TimerTicks.load();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(TimerTicks.load(), after) << "the timer still runs after MIDASclose";
     }
+}
+
+// True once the timer has not woken for 100 ms, within a second: the
+// ticks still owed (a wait's last few, a sound's last update) are let run.
+bool timer_sleeps()
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    unsigned long before = timer_wakeups();
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const unsigned long now = timer_wakeups();
+        if (now == before) return true;
+        before = now;
+    }
+    return false;
+}
+
+// True once `count` has grown by at least 5 within a second.
+template <typename Count> bool keeps_growing(Count count)
+{
+    const auto start = count();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (count() < start + 5 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return count() >= start + 5;
+}
+
+// True when a wait for a frame ends within a second; a wait that does not
+// is let go by hand.
+bool frame_comes()
+{
+    Frame = 0;
+    std::thread waiter([] { timer_wait(Frame); });
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (Frame.load() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool came = Frame.load() != 0;
+    set_frame();
+    waiter.join();
+    Frame = 0;
+    return came;
+}
+
+TEST_F(MidasTest, TheTimerWakesOnlyForAFrameOrASoundToMix)
+{
+    // The WAV writer is a device that the timer must feed.
+    record_to("timer.wav");
+    MIDASmodule module = start_like_game();
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(MIDASsetTimerCallbacks(120000, 1, set_frame, nullptr, nullptr), 1);
+    MIDASsample sample = MIDASloadWaveSample("Snd2.wav", 0);
+    ASSERT_NE(sample, 0u);
+    auto wakeups = [] { return timer_wakeups(); };
+
+    EXPECT_TRUE(timer_sleeps()) << "at rest";
+    EXPECT_TRUE(frame_comes()) << "a frame awaited";
+    EXPECT_TRUE(timer_sleeps()) << "after the wait";
+    timer_want_frames(1);
+    EXPECT_TRUE(keeps_growing(wakeups)) << "frames wanted";
+    timer_want_frames(0);
+    EXPECT_TRUE(timer_sleeps()) << "frames no longer wanted";
+
+    MIDASmodulePlayHandle music = MIDASplayModule(module, 1);
+    ASSERT_NE(music, 0u);
+    Frame = 0;
+    EXPECT_TRUE(keeps_growing(wakeups)) << "music playing";
+    EXPECT_EQ(Frame.load(), 0) << "a tick for the mixer alone gave a frame";
+    ASSERT_EQ(MIDASpauseModule(music), 1);
+    EXPECT_TRUE(timer_sleeps()) << "music held";
+    ASSERT_EQ(MIDASresumeModule(music), 1);
+    EXPECT_TRUE(keeps_growing(wakeups)) << "music going on";
+    ASSERT_EQ(MIDASstopModule(music), 1);
+    EXPECT_TRUE(timer_sleeps()) << "music stopped";
+
+    ASSERT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
+    EXPECT_GT(timer_wakeups(), 0u);
+    EXPECT_TRUE(timer_sleeps()) << "after the effect";
+    EXPECT_EQ(MIDASclose(), 1);
+    EXPECT_GT(read_wave(TempFiles.back()).frames(), 44100u) << "the timer fed the writer";
+
+    // The silent device needs no mixing, music or not.
+    MIDASforceDriver("nosound", "");
+    module = start_like_game();
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(MIDASsetTimerCallbacks(120000, 1, set_frame, nullptr, nullptr), 1);
+    ASSERT_NE(MIDASplayModule(module, 1), 0u);
+    EXPECT_TRUE(timer_sleeps()) << "music on the silent device";
 }
 
 // Runs a whole session with fds 1 and 2 pointing at a file; returns what was written.
@@ -397,7 +600,7 @@ std::string console_output_of_sessions(int sessions, bool *allStarted)
         MIDASsamplePlayHandle effect =
             sample ? MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0) : 0;
         *allStarted = *allStarted && module && sample && music && effect;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        mix(14);
         MIDASstopModule(music);
         MIDASfreeModule(module);
         *allStarted = *allStarted && MIDASclose() == 1;

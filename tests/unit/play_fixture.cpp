@@ -1,6 +1,9 @@
 // The in-memory play world shared by the play logic tests.
 #include "play_fixture.h"
 
+#include <cstdlib>
+
+#include "level/levelbuild.h"
 #include "play/controls.h"
 #include "play/pause.h"
 #include "play/play.h"
@@ -49,7 +52,7 @@ void PlayWorld::TearDown()
         destroy_bitmap(Item[k].Bitmap1);
         destroy_bitmap(Item[k].Bitmap2);
     }
-    delete[] LevelData.LevelMask;
+    free(LevelData.LevelMask);
     screen = nullptr;
     reset_presentation();
     reset_input();
@@ -64,21 +67,17 @@ void PlayWorld::make_level(unsigned length, unsigned height, const std::vector<S
     if (LevelData.LevelBitmap) destroy_bitmap(LevelData.LevelBitmap);
     if (LevelData.LevelBackgr) destroy_bitmap(LevelData.LevelBackgr);
     if (Vir1) destroy_bitmap(Vir1);
-    delete[] LevelData.LevelMask;
+    free(LevelData.LevelMask);
     LevelData.Length = length;
     LevelData.Height = height;
     std::snprintf(LevelData.Name, sizeof LevelData.Name, "Fixture");
-    LevelData.LevelBitmap = create_bitmap(length, height);
-    LevelData.LevelBackgr = create_bitmap(length, height);
+    create_play_bitmaps();
+    allocate_mask();
     clear(LevelData.LevelBitmap);
     clear_to_color(LevelData.LevelBackgr, 3);
-    LevelData.LevelMask = new TLevelMask[length * height + 10]{};
-    for (const SolidRect &r : solids) {
+    for (const SolidRect &r : solids)
         rectfill(LevelData.LevelBitmap, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, 9);
-        for (int y = std::max(r.y, 0); y < std::min<int>(r.y + r.h, height); y++)
-            for (int x = std::max(r.x, 0); x < std::min<int>(r.x + r.w, length); x++)
-                LevelData.LevelMask[y * length + x].mask = 1;
-    }
+    build_mask();
     enemies.assign(enemy_count + 1, TItemPos{});
     items.assign(item_count + 1, TItemPos{});
     LevelData.EnemyPos = enemies.data();
@@ -101,13 +100,11 @@ void PlayWorld::put_enemy(unsigned i, int kind, long lx, long ly, long stop1, lo
     TItemPos &e = enemies[i];
     e = TItemPos{};
     e.ident = kind;
-    e.x = e.StartX = lx;
-    e.y = e.StartY = ly + 10;
+    e.x = lx;
+    e.y = ly + 10;
     e.Stop1x = stop1;
     e.Stop2x = stop2;
-    e.xdec = 1;
-    e.WalkDelay = 3;
-    e.Visible = 1;
+    ready_record(1, e);
 }
 
 void PlayWorld::put_item(unsigned i, int kind, long lx, long ly)
@@ -117,7 +114,7 @@ void PlayWorld::put_item(unsigned i, int kind, long lx, long ly)
     t.ident = kind;
     t.x = lx;
     t.y = ly;
-    t.Visible = 1;
+    ready_record(2, t);
 }
 
 void PlayWorld::press_jump()
@@ -130,10 +127,7 @@ void PlayWorld::press_jump()
 
 void PlayWorld::frame()
 {
-    update_level();
-    update_items();
-    update_enemies();
-    update_player();
+    play_frame();
 }
 
 long PlayWorld::player_lx() const

@@ -32,7 +32,7 @@ protected:
     void put_item(unsigned i, int kind, long lx, long ly);
     // What the jump key does between frames: starts a jump from the ground.
     static void press_jump();
-    // One play frame: the four updates in the frame loop's order.
+    // One play frame, as the frame loop runs it.
     void frame();
     // Player's level column and row.
     long player_lx() const;

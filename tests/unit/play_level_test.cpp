@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <queue>
 #include <random>
@@ -20,6 +21,7 @@
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/goal.h"
 #include "play/play.h"
 #include "play/probe.h"
 #include "play/controls.h"
@@ -58,6 +60,8 @@ const int Replays = 500;     // jittered replays of each crossing
 const int Jitter = 3;        // a key event moves by -Jitter .. +Jitter frames
 const unsigned Seed = 20240; // of the jitter, so that the figures never change
 const long EnemyMargin = 48; // no enemy patrols this near a landing of the first level
+const long Reach = 80;       // an enemy's patrol this near the way through is met on it
+const long Guard = 16;       // an enemy's patrol this near an item guards it
 
 // The careful search that finds the crossing plays as a person who knows
 // the level but whose hands are a few frames off: it keeps more than Jitter
@@ -72,7 +76,41 @@ const int LedgeRisk = 4;   // a landing or a key change that Slip pixels either 
 const int CeilingRisk = 1; // a frame rising with a ceiling within Slip rows
 
 // PC scan codes of the keys the scripts use; bit 7 marks a release.
-const int KeyJump = 0x12, KeyLeft = 0x4B, KeyRight = 0x4D, Release = 0x80;
+const int KeyJump = 0x12, KeyUp = 0x48, KeyLeft = 0x4B, KeyRight = 0x4D, Release = 0x80;
+
+// Keys held from the level's first frame as a newcomer would try them:
+// Right alone, or Right with Up, whose press comes again every `repeat`
+// frames (the pad's held button jumps in every frame; a keyboard repeats a
+// held key every two or three).
+struct HeldKeys {
+    const char *name;
+    int repeat; // 0: Up not held
+};
+
+const HeldKeys Held[] = {
+    {"Right", 0},
+    {"Right and Up, pad", 1},
+    {"Right and Up, key repeat 2", 2},
+    {"Right and Up, key repeat 3", 3},
+};
+
+// A cave of a shipped level, in 16 x 16 cells: columns c0 to c1, rows r0
+// to r1. Below level row 189 the backdrop is colour 0; only inside these
+// may the view show it.
+struct Cave {
+    const char *file;
+    long c0, r0, c1, r1;
+};
+
+const Cave Caves[] = {
+    {"level2.lev", 1, 11, 3, 16},   // the well under the start
+    {"level2.lev", 1, 17, 62, 25},  // the frozen hall and its pits
+    {"level2.lev", 60, 11, 62, 16}, // the shaft up to the gate
+    {"level3.lev", 2, 11, 2, 26},   // the chimney under the start
+    {"level3.lev", 91, 11, 94, 13}, // the mine's shaft
+    {"level3.lev", 3, 14, 94, 26},  // the upper gallery and the hole out of it
+    {"level3.lev", 1, 27, 95, 35},  // the lower gallery and its pits
+};
 
 struct Input {
     int dir;  // -1 left, 0 none, 1 right
@@ -182,10 +220,9 @@ int standing()
 // One play frame; with draw 0 the level view (pure drawing) is skipped.
 void frame(int draw)
 {
-    if (draw) update_level();
-    update_items();
-    update_enemies();
-    update_player();
+    FrameView = draw;
+    play_frame();
+    FrameView = 1;
     Stood = standing() ? Stood + 1 : 0;
 }
 
@@ -205,6 +242,27 @@ long patrol_gap(long x, long y, const TItemPos &e)
     const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
     return box_gap(x, y, player_w(), player_h(), left, e.StartY - 10, right - left,
                    Enemy[e.ident].Bitmap1->h);
+}
+
+// How near the player's box at (x, y) comes to an enemy's patrol when it
+// is straight over, under or beside it, with nothing solid on the line from
+// its middle to the middle of the enemy at the nearest place of the patrol;
+// 1 << 30 when it is not.
+long met_gap(long x, long y, const TItemPos &e)
+{
+    const long far = 1L << 30;
+    const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
+    const long ew = Enemy[e.ident].Bitmap1->w, eh = Enemy[e.ident].Bitmap1->h, ey = e.StartY - 10;
+    const long dx = std::max({0L, left - (x + player_w()), x - right});
+    const long dy = std::max({0L, ey - (y + player_h()), y - (ey + eh)});
+    if (dx > 0 && dy > 0) return far;
+    const long ex = std::clamp(x, left, std::max(left, right - ew));
+    const long x0 = x + player_w() / 2, y0 = y + player_h() / 2;
+    const long x1 = ex + ew / 2, y1 = ey + eh / 2;
+    const long steps = std::max({std::labs(x1 - x0), std::labs(y1 - y0), 1L});
+    for (long k = 0; k <= steps; k++)
+        if (mask_solid(x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps)) return far;
+    return std::max(dx, dy);
 }
 
 // The smallest gap between the player's box and a living enemy's box.
@@ -408,7 +466,8 @@ struct Outcome {
     bool crossed;               // reached the right end before a third hit
     int hits;                   // hits taken on the way
     std::vector<Spot> landings; // where it came to stand after a jump or a fall
-    std::vector<Spot> path;     // where it was after every Hold frames
+    std::vector<Spot> path;     // where it was after every frame
+    std::vector<Spot> hurt;     // where each hit was taken
     unsigned deepest;           // the view's largest vertical offset
 };
 
@@ -417,7 +476,7 @@ struct Outcome {
 // that the third one ends the run where the death sequence would begin.
 Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
 {
-    Outcome out{false, 0, {}, {}, 0};
+    Outcome out{false, 0, {}, {}, {}, 0};
     size_t next = 0;
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
         for (; next < events.size() && events[next].frame <= f; next++)
@@ -425,13 +484,14 @@ Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
         const int airborne = !standing();
         frame(draw);
         if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
-        if (f % Hold == Hold - 1) out.path.push_back({player_lx(), player_ly()});
+        out.path.push_back({player_lx(), player_ly()});
         out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
         if (Player.Health < 3) {
             out.hits += 3 - Player.Health;
+            out.hurt.push_back({player_lx(), player_ly()});
             Player.Health = 3;
         }
-        if (out.hits < 3 && player_lx() >= right_end()) out.crossed = true;
+        if (out.hits < 3 && level_complete()) out.crossed = true;
     }
     return out;
 }
@@ -528,9 +588,12 @@ protected:
 
     // Careful inputs that cross the level from its start to its right end.
     // The search heads for the lowest place at the right end where the
-    // player can stand.
+    // player can stand. It is made once for each level and way, then kept.
     std::vector<Input> crossing(bool forward_only)
     {
+        static std::map<std::pair<std::string, bool>, std::vector<Input>> made;
+        const auto key = std::pair{std::string(file()), forward_only};
+        if (const auto known = made.find(key); known != made.end()) return known->second;
         std::vector<Input> script;
         const long end = right_end();
         long goal = static_cast<long>(LevelData.Height) - player_h() - 1;
@@ -538,9 +601,10 @@ protected:
                             !probe_row(end, goal + player_h(), player_w())))
             goal--;
         const FlightMap way(end + player_w() / 2, goal + player_h() / 2);
-        search([&] { return player_lx() >= end; }, [&] { return way.from_player(); }, script,
-               400000, true, forward_only);
-        return script;
+        search(
+            level_complete, [&] { return way.from_player(); }, script, 400000, true, forward_only);
+        restore(start);
+        return made[key] = script;
     }
 
     // Plays a script's key events from a fresh load with every drawing step.
@@ -694,6 +758,92 @@ TEST_P(LevelPlay, JitteredCrossingsMostlyGetThrough)
     std::printf("%s: %.1f %% of %d jittered crossings get through, %.1f %% without a hit\n", file(),
                 100.0 * share, Replays, 100.0 * unhurt / Replays);
     EXPECT_GE(share, GetParam().fair);
+}
+
+// Holding Right, or Right and Up, from the first frame must not carry a
+// newcomer through the level unhurt: something on the way stops the player
+// or hurts it.
+TEST_P(LevelPlay, HeldKeysCrossItNowhereUnhurt)
+{
+    const int frames = 3 * static_cast<int>(LevelData.Length + LevelData.Height);
+    for (const HeldKeys &keys : Held) {
+        restore(start);
+        std::vector<KeyEvent> events = {{0, KeyRight}};
+        for (int f = 0; keys.repeat && f < frames; f += keys.repeat) events.push_back({f, KeyUp});
+        const Outcome out = play_events(events, frames, 0);
+        KeyRelease(KeyRight | Release);
+        EXPECT_FALSE(out.crossed && out.hits == 0) << file() << ": " << keys.name;
+        if (out.hits)
+            std::printf("%s, %s: first hit at (%ld, %ld)%s\n", file(), keys.name, out.hurt[0].x,
+                        out.hurt[0].y, out.crossed ? ", crossed after it" : "");
+        else
+            std::printf("%s, %s: %s at (%ld, %ld) unhurt\n", file(), keys.name,
+                        out.crossed ? "crossed" : "stopped", player_lx(), player_ly());
+    }
+}
+
+// Every enemy is met on the way through: the way passes straight over,
+// under or beside its patrol, near and with nothing solid between (as over
+// a pit the way jumps across). Or it patrols beside an item worth a detour
+// (a 50 or 75 point one). None stands where nobody goes.
+TEST_P(LevelPlay, EveryEnemyIsMetOnTheWayOrGuardsAnItem)
+{
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    const std::vector<Spot> path = replay(script).path;
+    for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+        const TItemPos &e = LevelData.EnemyPos[i];
+        long met = 1L << 30, guard = 1L << 30;
+        for (const Spot &p : path) met = std::min(met, met_gap(p.x, p.y, e));
+        const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
+        for (unsigned k = 0; k < LevelData.ItemCount; k++) {
+            const TItemPos &t = LevelData.ItemPos[k];
+            const BITMAP *b = Item[t.ident].Bitmap1;
+            if (t.ident >= 1)
+                guard = std::min(guard, box_gap(t.x, t.y, b->w, b->h, left, e.StartY - 10,
+                                                right - left, Enemy[e.ident].Bitmap1->h));
+        }
+        EXPECT_TRUE(met <= Reach || guard <= Guard)
+            << "enemy " << i << " at (" << e.StartX << ", " << e.StartY - 10 << "): the way passes "
+            << met << " pixels from its patrol";
+        std::printf("%s: enemy %u at (%d, %d), the way %ld pixels off, an item %ld\n", file(), i,
+                    e.StartX, e.StartY - 10, met, guard);
+    }
+}
+
+// Below level row 189 the backdrop is colour 0, so there blocks cover
+// everything that a view can show, but for the caves marked above. Every
+// view that scrolling can reach is drawn by the level view itself, on
+// offsets that tile the level.
+TEST_P(LevelPlay, NothingBlackShowsOutsideItsCaves)
+{
+    std::vector<unsigned> xs, ys;
+    for (unsigned x = 0; x + 320 < LevelData.Length; x += 320) xs.push_back(x);
+    xs.push_back(LevelData.Length - 320);
+    for (unsigned y = 0; y + 200 < LevelData.Height; y += 190) ys.push_back(y);
+    ys.push_back(LevelData.Height - 200);
+    auto in_cave = [&](long x, long y) {
+        for (const Cave &c : Caves)
+            if (std::string(c.file) == file() && x / 16 >= c.c0 && x / 16 <= c.c1 &&
+                y / 16 >= c.r0 && y / 16 <= c.r1)
+                return true;
+        return false;
+    };
+    long black = 0, fx = 0, fy = 0;
+    for (unsigned yoff : ys)
+        for (unsigned xoff : xs) {
+            LevelData.xoff = xoff;
+            LevelData.yoff = yoff;
+            update_level();
+            for (int sy = 10; sy < 200; sy++)
+                for (int sx = 0; sx < 320; sx++) {
+                    const long x = xoff + sx, y = yoff + sy - 10;
+                    if (y < 190 || getpixel(Vir1, sx, sy) != 0 || in_cave(x, y)) continue;
+                    if (black++ == 0) fx = x, fy = y;
+                }
+        }
+    EXPECT_EQ(black, 0) << "black pixels outside the caves, the first at (" << fx << ", " << fy
+                        << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Levels),

@@ -1,6 +1,7 @@
 // Asset loading and release, on the game folder's own asset files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -105,26 +106,33 @@ struct AssetsWithout {
     }
 };
 
+// Loads the editor's assets with `file` missing, or with a FIFO in its
+// place, and expects the end that names it.
+void expect_load_ends_naming(const char *file, bool fifo)
+{
+    SCOPED_TRACE(std::string(file) + (fifo ? " as a FIFO" : " missing"));
+    reset_globals();
+    Design = 1;
+    int code;
+    std::string out;
+    {
+        AssetsWithout assets(file);
+        if (fifo) { ASSERT_EQ(mkfifo(file, 0600), 0); }
+        out = capture_stdout([] { load_textures(); }, &code);
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(out,
+              std::string("Error!\n  - Cant load the file ") + file + "!\nSorry abaout that...");
+    remove_textures();
+    if (Dat) unload_datafile(Dat);
+    Dat = nullptr;
+}
+
 TEST_F(TexturesTest, AMissingAssetEndsTheProgramNamingIt)
 {
-    Design = 1;
     for (const char *file : {"pfont.dat", "Block1.pcx", "Pipe1.pcx", "Block11.pcx", "Player6.pcx",
-                             "Enemy7_2.pcx", "Item3_1.pcx", "Backgr1.pcx"}) {
-        reset_globals();
-        Design = 1;
-        int code;
-        std::string out;
-        {
-            AssetsWithout assets(file);
-            out = capture_stdout([] { load_textures(); }, &code);
-        }
-        EXPECT_EQ(code, 1) << file;
-        EXPECT_EQ(out, std::string("Error!\n  - Cant load the file ") + file +
-                           "!\nSorry abaout that...");
-        remove_textures();
-        if (Dat) unload_datafile(Dat);
-        Dat = nullptr;
-    }
+                             "Enemy7_2.pcx", "Item3_1.pcx", "Backgr1.pcx"})
+        expect_load_ends_naming(file, false);
 }
 
 TEST_F(TexturesTest, AnUnreadableImageIsNeverUsed)
@@ -140,6 +148,11 @@ TEST_F(TexturesTest, AnUnreadableImageIsNeverUsed)
     EXPECT_NE(out.find("Topp1.pcx"), std::string::npos);
     EXPECT_EQ(Texture[6].Bitmap, nullptr);
     remove_textures();
+}
+
+TEST_F(TexturesTest, AFifoInPlaceOfAnAssetIsRefusedWithoutWaiting)
+{
+    for (const char *file : {"pfont.dat", "Block1.pcx"}) expect_load_ends_naming(file, true);
 }
 
 } // namespace

@@ -3,16 +3,21 @@
 //   mklevel <source.txt> <out.lev>
 //
 // The text format is described at the top of assets/levels/level1.txt. The
-// level file is the game's own: a 41-byte header ("VKL100", the name field,
-// ident 172, then width, height, the three counts and the player start as
-// 16-bit values high byte first) and 13-byte records for the blocks, the
-// enemies and the items.
+// level file is the game's own, written by the game's own writer
+// (write_level): a 41-byte header ("VKL100", the name field, ident 172,
+// then width, height, the three counts and the player start as 16-bit
+// values high byte first) and 13-byte records for the blocks, the enemies
+// and the items.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "level/globals.h"
+#include "level/levelfile.h"
 
 namespace {
 
@@ -151,39 +156,46 @@ void check_pipes(const Level &lv)
             }
 }
 
-void put_word(FILE *f, long v)
+// The level record of a map record.
+TItemPos record(const Record &r)
 {
-    std::fputc((v & 0xFF00) >> 8, f);
-    std::fputc(v & 0xFF, f);
+    TItemPos p{};
+    p.ident = r.kind;
+    p.x = r.x;
+    p.y = r.y;
+    p.Stop1x = r.stop1x;
+    p.Stop1y = r.stop1y;
+    p.Stop2x = r.stop2x;
+    p.Stop2y = r.stop2y;
+    return p;
 }
 
-void put_record(FILE *f, const Record &r)
+// Writes the level file through the game's writer: the level put into
+// LevelData and the player start, then header, blocks, enemies and items.
+void write_level_file(const Level &lv, const char *path)
 {
-    std::fputc(r.kind & 0xFF, f);
-    for (long v : {r.x, r.y, r.stop1x, r.stop1y, r.stop2x, r.stop2y}) put_word(f, v);
-}
-
-// Writes the level file: header, then blocks, enemies and items.
-void write_level(const Level &lv, const char *path)
-{
+    std::vector<TItemPos> sections[3];
+    const std::vector<Record> *records[3] = {&lv.blocks, &lv.enemies, &lv.items};
+    for (int k = 0; k < 3; k++)
+        for (const Record &r : *records[k]) sections[k].push_back(record(r));
+    reset_globals();
+    lv.name.copy(LevelData.Name, 19);
+    LevelData.ident = 172;
+    LevelData.Length = lv.map[0].size() * Cell;
+    LevelData.Height = lv.map.size() * Cell;
+    LevelData.BlockPos = sections[0].data();
+    LevelData.EnemyPos = sections[1].data();
+    LevelData.ItemPos = sections[2].data();
+    LevelData.BlockCount = sections[0].size();
+    LevelData.EnemyCount = sections[1].size();
+    LevelData.ItemCount = sections[2].size();
+    Player.x = lv.player_x;
+    Player.y = lv.player_y;
     FILE *f = std::fopen(path, "wb");
     if (!f) fail(std::string("cannot write ") + path);
-    std::fputs("VKL100", f);
-    char name[20] = {};
-    lv.name.copy(name, 19);
-    std::fwrite(name, 1, 20, f);
-    std::fputc(172, f);
-    put_word(f, static_cast<long>(lv.map[0].size()) * Cell);
-    put_word(f, static_cast<long>(lv.map.size()) * Cell);
-    put_word(f, lv.blocks.size());
-    put_word(f, lv.enemies.size());
-    put_word(f, lv.items.size());
-    put_word(f, lv.player_x);
-    put_word(f, lv.player_y);
-    for (const Record &r : lv.blocks) put_record(f, r);
-    for (const Record &r : lv.enemies) put_record(f, r);
-    for (const Record &r : lv.items) put_record(f, r);
-    if (std::fclose(f) != 0) fail(std::string("cannot write ") + path);
+    int bad = write_level(f);
+    if (std::fclose(f) != 0 || bad) fail(std::string("cannot write ") + path);
+    LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
 }
 
 } // namespace
@@ -194,7 +206,7 @@ int main(int argc, char **argv)
     Level lv = read_source(argv[1]);
     check_pipes(lv);
     collect_records(lv);
-    write_level(lv, argv[2]);
+    write_level_file(lv, argv[2]);
     std::printf("mklevel: %s: %zu x %zu, %zu blocks, %zu enemies, %zu items\n", argv[2],
                 lv.map[0].size() * Cell, lv.map.size() * Cell, lv.blocks.size(), lv.enemies.size(),
                 lv.items.size());

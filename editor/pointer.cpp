@@ -1,0 +1,53 @@
+// The pointer sprite of the current tool, and its switch at the tool bar.
+#include "editor/pointer.h"
+
+#include <allegro.h>
+
+#include "editor/state.h"
+#include "level/globals.h"
+#include "shell/present.h"
+
+// The sprite of the current tool's object; its size is the object's size.
+static BITMAP *tool_sprite()
+{
+    switch (ItemType) {
+    case 0: return Texture[ActiveTexture].Bitmap;
+    case 1: return Enemy[ActiveEnemy].Bitmap1;
+    case 2: return Item[ActiveItem].Bitmap1;
+    default: return PlayerStartBitmap;
+    }
+}
+
+void set_tool_sprite()
+{
+    set_pointer_sprite(tool_sprite());
+}
+
+int tool_width()
+{
+    return tool_sprite()->w;
+}
+
+int tool_height()
+{
+    return tool_sprite()->h;
+}
+
+void restore_pointer_sprite()
+{
+    if (draw == 1 && !Delete)
+        set_tool_sprite();
+    else
+        set_pointer_sprite(nullptr);
+}
+
+void pointer_sprite()
+{
+    if (pointer_y() <= 10 && draw == 1) {
+        draw = 0;
+        restore_pointer_sprite();
+    } else if (pointer_y() > 10 && draw == 0) {
+        draw = 1;
+        restore_pointer_sprite();
+    }
+}

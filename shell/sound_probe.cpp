@@ -1,0 +1,90 @@
+// The sound device probe: a forked child opens the first device that
+// works and reports its number through a pipe.
+#include "shell/sound_probe.h"
+
+#include <fcntl.h>
+#include <mikmod.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <initializer_list>
+
+// How long the probe of the sound devices may take.
+static const int ProbeMilliseconds = 3000;
+
+namespace {
+
+// Points fd 2 at /dev/null for its lifetime, so that sound device probing
+// does not write its diagnostics to the console.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        fflush(stderr);
+        Saved = dup(2);
+        int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, 2);
+            close(devNull);
+        }
+    }
+    ~QuietStderr()
+    {
+        fflush(stderr);
+        if (Saved >= 0) {
+            dup2(Saved, 2);
+            close(Saved);
+        }
+    }
+    QuietStderr(const QuietStderr &) = delete;
+    QuietStderr &operator=(const QuietStderr &) = delete;
+
+private:
+    int Saved;
+};
+
+} // namespace
+
+int open_sound_device(int device, const char *params)
+{
+    md_device = device;
+    QuietStderr quiet;
+    return MikMod_Init(params) == 0;
+}
+
+int probe_sound_device()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return 0;
+    QuietStderr quiet;
+    fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        // The child shares the parent's X connection and signal handlers:
+        // it lets go of every descriptor but its end of the pipe, and a
+        // crash ends it alone, running none of the parent's handlers.
+        for (int sig : {SIGABRT, SIGSEGV, SIGFPE, SIGILL, SIGBUS, SIGTERM, SIGINT, SIGQUIT})
+            signal(sig, SIG_DFL);
+        close_range(3, fds[1] - 1, 0);
+        close_range(fds[1] + 1, ~0u, 0);
+        md_device = 0;
+        int device = MikMod_Init("") == 0 ? md_device : 0;
+        _exit(write(fds[1], &device, sizeof device) == sizeof device ? 0 : 1);
+    }
+    close(fds[1]);
+    int device = 0;
+    pollfd ready = {fds[0], POLLIN, 0};
+    if (child > 0 && poll(&ready, 1, ProbeMilliseconds) == 1 &&
+        read(fds[0], &device, sizeof device) != sizeof device)
+        device = 0;
+    close(fds[0]);
+    if (child < 0) return 0;
+    kill(child, SIGKILL);
+    int status;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) continue;
+    return device;
+}

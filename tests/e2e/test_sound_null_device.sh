@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The sound library's SDL driver playing into an ALSA null device (an
+# .asoundrc in a scratch HOME): 50 starts reach the window and leave with
+# Escape, and 20 games interrupted by SIGINT or SIGTERM during play end;
+# none hangs, and none leaves a process behind.
+. "$(dirname "$0")/lib.sh" "$1"
+start_xvfb
+game_copy
+export HOME=$WORK/home
+mkdir -p "$HOME"
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+# No sound server answers, so the sound library's first choice, PulseAudio,
+# fails and its SDL driver is taken; SDL plays through ALSA.
+export PULSE_SERVER=unix:$WORK/no-server SDL_AUDIODRIVER=alsa
+
+# Waits until the game's window is shown and sets WIN to it; fails (1) when
+# it did not come within 5 s (a start takes about 0.1 s).
+shown_window() {
+  for _ in $(seq 250); do
+    WIN=$(xdotool search --onlyvisible --name "Vorkan Game 1" 2>/dev/null | head -n 1 || true)
+    [ -n "$WIN" ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    sleep 0.02
+  done
+  return 1
+}
+
+# Waits up to $1 seconds for the game to end; fails (1) when it still runs.
+ends_within() {
+  for _ in $(seq $(($1 * 50))); do
+    kill -0 "$GAME_PID" 2>/dev/null || { wait "$GAME_PID" || true; GAME_PID=""; return 0; }
+    sleep 0.02
+  done
+  return 1
+}
+
+# Ends a hung game for good and fails with $1.
+hung() {
+  kill -9 "$GAME_PID" 2>/dev/null || true
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=""
+  fail "$1"
+}
+
+# Prints the processes still running this test's copy of the program.
+left_behind() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$WORK/game/vkgame" ] && echo "${p#/proc/}"
+  done
+  return 0
+}
+
+for i in $(seq 50); do
+  start_game level1.lev
+  shown_window || hung "start $i of 50 hung before the window"
+  if [ "$i" = 1 ] && ! grep -qs '^SDLAudio' /proc/"$GAME_PID"/task/*/comm; then
+    echo "the sound library did not play through SDL on the null device here: $(cat "$WORK/err.txt")"
+    kill -9 "$GAME_PID"
+    exit 77
+  fi
+  xdotool key --window "$WIN" Escape 2>/dev/null
+  ends_within 10 || hung "game $i of 50 hung after Escape"
+done
+
+for i in $(seq 20); do
+  start_game level1.lev
+  shown_window || hung "start $i of 20 to be interrupted hung before the window"
+  # Play has begun once the window shows the level.
+  for _ in $(seq 100); do
+    screenshot null_device
+    [ "$(shot_colours null_device)" -gt 2 ] && break
+  done
+  if [ $((i % 2)) = 0 ]; then sig=INT; else sig=TERM; fi
+  kill -$sig "$GAME_PID"
+  ends_within 5 || hung "game $i of 20 did not end on SIG$sig"
+done
+
+[ -z "$(left_behind)" ] || fail "processes left behind: $(left_behind)"
+echo "ok"
