@@ -7,18 +7,24 @@
 #
 #   bench/cpu_states.sh GAME_DIR [SECONDS]     (default 30 s)
 #
-# States: standing (level 1, no key), running (Right held, a jump a
-# second), paused (p), editor (an empty level, no input), prompt (the
-# terminal's prompt, no window yet). Targets: 2 % of a core playing, 0.5 %
-# paused, in the editor and at the prompt.
+# States: standing (a one-screen level with two enemies walking in view, no
+# key), running (a wide flat level, Right held so that the view scrolls
+# every frame, a jump a second), paused (p), editor (an empty level, no
+# input), prompt (the terminal's prompt, no window yet). The levels are made
+# here, so that games of different versions play the same ones. Targets: 2 %
+# of a core playing, 0.5 % paused, in the editor and at the prompt.
 set -euo pipefail
 GAME=$(cd "${1:?usage: bench/cpu_states.sh GAME_DIR [SECONDS]}" && pwd)
 SECONDS_RUN=${2:-30}
 BENCH=$(cd "$(dirname "$0")" && pwd)
+LEV="python3 $BENCH/../tests/e2e/levbytes.py"
 WORK=$(mktemp -d /tmp/vkcpu.XXXXXX)
 PIDS=()
+DISPLAYS=()
+# The games first, then their displays.
 cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${PIDS[@]}" "${DISPLAYS[@]}"; do kill "$p" 2>/dev/null || true; done
+  sleep 0.5
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -43,7 +49,7 @@ total_ns() {
 start_display() {
   Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -noreset 5>"$WORK/$1.display" >/dev/null 2>&1 &
   local pid=$!
-  PIDS+=("$pid")
+  DISPLAYS+=("$pid")
   for _ in $(seq 100); do [ -s "$WORK/$1.display" ] && break; sleep 0.1; done
   printf -v "XVFB_$1" %s "$pid"
   printf -v "DISPLAY_$1" %s ":$(head -n 1 "$WORK/$1.display")"
@@ -56,6 +62,7 @@ start_state_game() {
   shift
   mkdir -p "$WORK/$state/game" "$WORK/$state/config"
   cp -a "$GAME"/. "$WORK/$state/game/"
+  cp "$WORK/busy.lev" "$WORK/wide.lev" "$WORK/$state/game/"
   local display_var="DISPLAY_$state"
   if [ "$state" = prompt ]; then
     mkfifo "$WORK/prompt.stdin"
@@ -83,13 +90,23 @@ game_window_on() {
   return 1
 }
 
+# The busy level of the end-to-end tests, and a wide flat one.
+floor=""
+for x in $(seq 0 16 304); do floor="$floor b:0:$x:176"; done
+# shellcheck disable=SC2086
+$LEV write "$WORK/busy.lev" 320 200 24 120 $floor e:0:120:150:100:0:180:0 e:3:240:150:200:0:300:0
+floor=""
+for x in $(seq 0 16 12784); do floor="$floor b:0:$x:176"; done
+# shellcheck disable=SC2086
+$LEV write "$WORK/wide.lev" 12800 200 24 120 $floor
+
 STATES="standing running paused editor prompt"
 for s in $STATES; do start_display "$s"; done
-start_state_game standing level1.lev
-start_state_game running level1.lev
-start_state_game paused level1.lev
+start_state_game standing busy.lev
+start_state_game running wide.lev
+start_state_game paused busy.lev
 start_state_game editor create new.lev
-start_state_game prompt level1.lev
+start_state_game prompt busy.lev
 "$WORK/wake70" &
 WAKE=$!
 PIDS+=("$WAKE")

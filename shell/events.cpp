@@ -30,8 +30,11 @@ static void wake_waits(int)
     SDL_Event wake{};
     wake.type = SDL_USEREVENT;
     if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PushEvent(&wake);
-    const char byte = 1;
-    if (StopPipe[1] >= 0 && write(StopPipe[1], &byte, 1) < 0) return;
+    if (StopPipe[1] >= 0) {
+        const char byte = 1;
+        const ssize_t written = write(StopPipe[1], &byte, 1);
+        (void)written; // a full pipe is awake already
+    }
 }
 
 void wake_on_stop_signals()
@@ -108,8 +111,8 @@ static void dispatch(const SDL_Event &e)
     }
 }
 
-// SDL's own pump costs as much as a tenth of a frame's work even when
-// nothing came, so it runs only when something did: an event in SDL's
+// SDL's own pump costs some 40 microseconds of processor time a call even
+// when nothing came, so it runs only when something did: an event in SDL's
 // queue, or one that the window's display sent.
 void pump_events()
 {
