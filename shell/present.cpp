@@ -180,23 +180,29 @@ static void set_icon()
 }
 
 // Opens the window at the windowed size, fullscreen if the settings say so,
-// with the way of showing and the icon, which come after it is shown: it
-// shows the sooner.
+// with the way of showing and the icon. On X11 these come after it is
+// shown, which it is the sooner for; elsewhere SDL's renderer is made
+// first, as SDL may make the window anew for it.
 static int open_window()
 {
     Windowed = SDL_Rect{0, 0, 320 * WindowScale, 200 * WindowScale};
     Window = SDL_CreateWindow(Title.c_str(), 0, 0, Windowed.w, Windowed.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!Window) return 0;
+    const int x11 = x11_window(Window);
+    if (!x11 && !start_way()) {
+        present_close();
+        return 0;
+    }
     SDL_SetWindowMinimumSize(Window, 320, 200);
     x11_leave_place(Window);
     if (FullscreenSetting) set_fullscreen(1);
-    const int bare = x11_window(Window) && !x11_window_manager(Window);
+    const int bare = x11 && !x11_window_manager(Window);
     int revert = 0;
     const unsigned long focus = bare ? x11_focus(Window, &revert) : 0;
     SDL_ShowWindow(Window);
     if (bare) x11_return_focus(Window, focus, revert);
-    if (!start_way()) {
+    if (x11 && !start_way()) {
         present_close();
         return 0;
     }

@@ -48,6 +48,29 @@ int x11_window(SDL_Window *window)
     return window_info(window, &d, &w);
 }
 
+// Set by the error handler that stands while the shared memory is attached.
+static int AttachFailed = 0;
+
+static int note_attach_error(Display *, XErrorEvent *)
+{
+    AttachFailed = 1;
+    return 0;
+}
+
+// Attaches the segment on the server's side; 0 where the server refuses it
+// (a display on another machine cannot reach this one's memory), which
+// Xlib's own error handler would have made the end of the program.
+static int attach_shared_memory(Display *d)
+{
+    XSync(d, False);
+    AttachFailed = 0;
+    int (*old)(Display *, XErrorEvent *) = XSetErrorHandler(note_attach_error);
+    const int attached = XShmAttach(d, &Server.Shm);
+    XSync(d, False);
+    XSetErrorHandler(old);
+    return attached && !AttachFailed;
+}
+
 // Makes the picture-sized image, in shared memory where the server allows.
 static XImage *make_picture_image(Visual *visual, int depth)
 {
@@ -60,11 +83,8 @@ static XImage *make_picture_image(Visual *visual, int depth)
         Server.Shm.shmaddr =
             Server.Shm.shmid < 0 ? (char *)-1 : (char *)shmat(Server.Shm.shmid, 0, 0);
         Server.Shm.readOnly = True;
-        Server.UsesShm = Server.Shm.shmaddr != (char *)-1 && XShmAttach(d, &Server.Shm);
-        if (Server.Shm.shmid >= 0) {
-            XSync(d, False);
-            shmctl(Server.Shm.shmid, IPC_RMID, nullptr);
-        }
+        Server.UsesShm = Server.Shm.shmaddr != (char *)-1 && attach_shared_memory(d);
+        if (Server.Shm.shmid >= 0) shmctl(Server.Shm.shmid, IPC_RMID, nullptr);
         if (Server.UsesShm) {
             im->data = Server.Shm.shmaddr;
             return im;
