@@ -6,8 +6,9 @@
 //   Xvfb :9 -screen 0 1920x1080x24 -nolisten tcp &
 //   DISPLAY=:9 build/bench/present_bench
 //
-// Presented back to back, each frame waits first for the X server to have
-// taken the previous one, so its time includes the server's share; the
+// Each frame takes the window's events first, as the game does once a
+// frame. Presented back to back, each frame waits first for the X server to
+// have taken the previous one, so its time includes the server's share; the
 // paced runs show what one frame costs the game itself (processor time of
 // the present call) and how long it takes until the server has drawn it
 // (wall time).
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/events.h"
 #include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/settings.h"
@@ -87,6 +89,7 @@ void present_frames(benchmark::State &state, int scale, int fullscreen)
     int n = 0;
     for (auto _ : state) {
         n ^= 1;
+        pump_events();
         if (rows == 200)
             present(Pictures[n]);
         else {
@@ -108,6 +111,7 @@ void present_paced(benchmark::State &state, int scale, int fullscreen)
     int n = 0;
     for (auto _ : state) {
         n ^= 1;
+        pump_events();
         timespec t0, t1;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
         present(Pictures[n]);
@@ -125,6 +129,7 @@ void present_drawn(benchmark::State &state, int scale, int fullscreen)
     int n = 0;
     for (auto _ : state) {
         n ^= 1;
+        pump_events();
         const auto t0 = std::chrono::steady_clock::now();
         present(Pictures[n]);
         wait_drawn();
