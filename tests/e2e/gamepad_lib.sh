@@ -75,7 +75,7 @@ run_pad_checks() {
   wait_picture_changes "$sum" || fail "the start button again did not go on"
   screenshot going_b
 
-  xdotool key --window "$win" Escape 2>/dev/null
+  press_in "$win" Escape
   wait_exit 10
   [ "$RC" = 0 ] || fail "exit code $RC"
 }

@@ -48,6 +48,11 @@ key_then() {
   "$@"
 }
 
+# Presses key $2 in window $1. A key that ends the program (Escape) may
+# find the window gone by the key's release, so a failure is let pass:
+# whether the program ended is wait_exit's to tell.
+press_in() { xdotool key --window "$1" "$2" 2>/dev/null || true; }
+
 # 1 while the program runs.
 game_runs() { kill -0 "$GAME_PID" 2>/dev/null; }
 game_ended() { ! game_runs; }
@@ -132,7 +137,8 @@ start_game() {
 }
 
 # Notes the game windows there are now: a program started after this has
-# another one.
+# another one. None are noted at first.
+: >"$WORK/windows_before"
 note_windows() {
   xdotool search --name "Vorkan Game 1" >"$WORK/windows_before" 2>/dev/null || true
 }

@@ -15,8 +15,7 @@ wait_mapped "$win"
 wait_colours 8
 screenshot installed_play
 [ "$(shot_colours installed_play)" -gt 8 ] || fail "the window shows almost nothing"
-xdotool key --window "$win" Escape 2>/dev/null ||
-  fail "the window is gone; the program wrote: $(tail -c 300 "$WORK/out.txt") $(cat "$WORK/err.txt")"
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC: $(tail -c 300 "$WORK/out.txt")"
 grep -qx "Loading level: $DATA/level1.lev" "$WORK/out.txt" || fail "the level was not read from $DATA"

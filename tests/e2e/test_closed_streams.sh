@@ -23,7 +23,7 @@ run_closed() {
   wait_colours 8
   screenshot "closed_$2"
   [ "$(shot_colours "closed_$2")" -gt 8 ] || fail "$2: the window shows almost nothing"
-  xdotool key --window "$win" Escape 2>/dev/null
+  press_in "$win" Escape
   wait_exit 10
   [ "$RC" = 0 ] || fail "$2: exit code $RC"
 }

@@ -47,7 +47,7 @@ play_and_leave() {
   local win
   win=$(game_window)
   wait_mapped "$win"
-  xdotool key --window "$win" Escape
+  press_in "$win" Escape
   wait_exit 20
   [ "$RC" = 0 ] || fail "$1: exit code $RC"
 }

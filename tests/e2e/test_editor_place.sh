@@ -70,7 +70,7 @@ win=$(game_window)
 wait_mapped "$win"
 wait_colours 8
 screenshot play_made
-xdotool key --window "$win" Escape
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "play mode ended with code $RC"
 printf 'Loading level: made.lev\nIdent: 172\nLength: %s\nHeight: 200\n' "$width" >"$WORK/want_play.txt"

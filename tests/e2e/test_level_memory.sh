@@ -34,7 +34,7 @@ LD_PRELOAD="$WORK/memory_shim.so" start_game level1.lev
 win=$(game_window)
 wait_mapped "$win"
 wait_colours 8
-xdotool key --window "$win" Escape 2>/dev/null
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "the shipped level on the same machine: exit code $RC"
 echo "ok"

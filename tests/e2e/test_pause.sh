@@ -37,7 +37,7 @@ expect_moving() {
 wait_paused() { wait_until 20 paused_now || fail "$1"; }
 
 # Presses a key in the window, or gives the focus to a window.
-press() { xdotool key --window "$win" "$1" 2>/dev/null; }
+press() { press_in "$win" "$1"; }
 focus() { xdotool windowfocus "$1"; }
 geometry_is() { [ "$(window_geometry "$win")" = "$1" ]; }
 

@@ -61,7 +61,7 @@ xdotool keyup --window "$win" Left
 [ "$(player_column left)" -lt "$(player_column right)" ] || fail "left: the player did not move left"
 grep -Eq "^status .orkan Hills  Score: [0-9]+  Health: [1-3]$" "$WORK/left.txt" || fail "left: $(cat "$WORK/left.txt")"
 
-xdotool key --window "$win" Escape
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC"
 tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS!"

@@ -90,7 +90,7 @@ xdotool key --window "$win" alt+Return 2>/dev/null
 check_window alt_enter_back
 check_moving alt_enter_back 1280x800+0+0
 
-xdotool key --window "$win" Escape 2>/dev/null
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC"
 tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS!"
@@ -102,7 +102,7 @@ start_game busy.lev
 win=$(game_window)
 wait_mapped "$win"
 wait_until 20 geometry_is 640x400+0+0 || fail "scale = 2: $(window_geometry "$win")"
-xdotool key --window "$win" Escape 2>/dev/null
+press_in "$win" Escape
 wait_exit 10
 
 write_settings "fullscreen = 1" "scale = huge"
@@ -112,7 +112,7 @@ wait_mapped "$win"
 check_fullscreen from_settings
 xdotool key --window "$win" F11 2>/dev/null
 check_window from_settings_back
-xdotool key --window "$win" Escape 2>/dev/null
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC with a bad setting"
 grep -q '"huge" for scale' "$WORK/err.txt" || fail "the bad value is not named: $(cat "$WORK/err.txt")"

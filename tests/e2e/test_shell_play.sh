@@ -25,7 +25,7 @@ wait_mapped "$win"
 wait_colours 8
 screenshot play_small
 [ "$(shot_colours play_small)" -gt 8 ] || fail "the window shows almost nothing"
-xdotool key --window "$win" Escape
+press_in "$win" Escape
 wait_exit 10; rc=$RC
 [ "$rc" = 0 ] || fail "exit code $rc"
 

@@ -26,7 +26,7 @@ play_and_leave() {
   fi
   screenshot "sound_$what"
   [ "$(shot_colours "sound_$what")" -gt 2 ] || fail "$what: the window shows almost nothing"
-  xdotool key --window "$win" Escape 2>/dev/null
+  press_in "$win" Escape
   wait_exit 10
   [ "$RC" = 0 ] || fail "$what: exit code $RC: $(cat "$WORK/err.txt")"
 }
