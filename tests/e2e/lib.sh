@@ -172,7 +172,9 @@ wait_mapped() {
 # Waits for the program to end within $1 seconds (default 20); sets RC to its exit code.
 wait_exit() {
   RC=0
-  wait_until "${1:-20}" game_ended || fail "the program did not end"
+  wait_until "${1:-20}" game_ended ||
+    fail "the program did not end; it wrote: $(tail -c 200 "$WORK/out.txt") $(tail -c 200 "$WORK/err.txt");" \
+      "its threads wait in: $(cat /proc/"$GAME_PID"/task/*/wchan 2>/dev/null | tr '\0' ' ')"
   wait "$GAME_PID" 2>/dev/null || RC=$?
   # A wait that comes while the shell files away the ended program's
   # status can miss it ("No record of process"); a second one finds it.
