@@ -3,6 +3,7 @@
 #include "play/controls.h"
 #include "play/pause.h"
 #include "play/play.h"
+#include "play/volume.h"
 #include "shell/exits.h"
 
 int FrameView = 1;
@@ -34,7 +35,9 @@ void play_loop()
             if (!done) show_pause();
             continue;
         }
+        update_mute();
         play_frame();
+        draw_sound_note(Vir1);
         show_frame(Vir1);
     }
     end_pause();

@@ -51,21 +51,30 @@ int pause_requests();
 void input_mouse_motion(int x, int y);
 void input_mouse_button(Uint8 button, int down);
 
-// What the game reads of the pads: left and right (the left stick or the
-// d-pad), the south button (A on the usual pads) and the start button.
+// What the game reads of the pads, all of them together: whether an input
+// bound to each action is held (left, right, jump and the pause, which is
+// the start button at first: shell/bindings.h), and every input held, by
+// its place (pad_bit(PadInput)), for the menus and for binding.
 struct PadState {
     int left;
     int right;
     int jump;
     int start;
+    unsigned held;
 };
-// Starts SDL's game controllers; the pads then come and go by their events.
+// Starts SDL's game controllers, with SDL's own mappings and those of
+// gamecontrollerdb.txt in the settings folder, and opens the pads there
+// are; the pads then come and go by their events.
 void open_pads();
 // Opens a pad that SDL found, or lets go of one that went away.
 void input_pad_added(int device_index);
 void input_pad_removed(SDL_JoystickID instance);
-// Reads the state of every open pad, after SDL has read the devices.
+// Reads the state of every open pad, after SDL has read the devices (and
+// found the pads plugged in since, whose events then come).
 PadState read_pads();
+// How often, since the last call, the pad in use (the one whose input was
+// read last) went away.
+int pads_lost();
 // 1 while a pad is open.
 int pads_open();
 // Closes the pads and SDL's game controllers.

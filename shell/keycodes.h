@@ -10,13 +10,16 @@ enum PcScanCode {
     ScanEscape = 0x01,
     ScanE = 0x12,
     ScanY = 0x15,
+    ScanP = 0x19,
     ScanS = 0x1F,
     ScanF = 0x21,
     ScanZ = 0x2C,
+    ScanM = 0x32,
     ScanUp = 0x48,
     ScanLeft = 0x4B,
     ScanRight = 0x4D,
     ScanDown = 0x50,
+    ScanF11 = 0x57,
 };
 enum KeyCode {
     KeyEscape = 0x011B,
@@ -33,6 +36,9 @@ enum KeyCode {
 // cursor keys share the keypad's codes, as on a PC keyboard, so the
 // keypad's 8, 2, 4 and 6 act as the arrows.
 int pc_scancode(SDL_Keycode key);
+// The SDL key of a PC scan code, the one off the keypad where the keypad
+// shares the code (Up, not Keypad 8); SDLK_UNKNOWN for none.
+SDL_Keycode key_of_scancode(int pc);
 // The Shift, Ctrl and Alt flags (KB_SHIFT_FLAG, KB_CTRL_FLAG, KB_ALT_FLAG)
 // and the lock flags of SDL's modifier state, as key_shifts has them.
 int shift_flags(Uint16 mod);
