@@ -45,8 +45,9 @@ static void hold(Hold &h, int Hold::*side, int on)
     h.flag = h.keys || h.pad;
 }
 
-// The pad as last read.
+// The pad as last read, and the inputs that went down at that reading.
 static PadState Pad{};
+static unsigned PadPressed = 0;
 
 // Starts a jump if the player stands on ground and is not already jumping,
 // and play is not paused.
@@ -176,9 +177,23 @@ int get_input()
         gKey = KeyEscape;
     if (joyen) {
         const PadState now = read_pads();
-        if (!editing()) pad_input(now);
+        PadPressed = now.held & ~Pad.held;
+        if (editing())
+            Pad.held = now.held;
+        else
+            pad_input(now);
     }
     return 0;
+}
+
+unsigned pad_pressed()
+{
+    return PadPressed;
+}
+
+unsigned pad_held()
+{
+    return Pad.held;
 }
 
 void reset_controls()
@@ -188,5 +203,6 @@ void reset_controls()
     hold(RightHold, &Hold::keys, 0);
     hold(RightHold, &Hold::pad, 0);
     Pad = PadState{};
+    PadPressed = 0;
     JumpSoundFailed = 0;
 }

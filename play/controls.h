@@ -16,5 +16,9 @@ void install_controls();
 // A jump sound that failed inside the callback ends the program here.
 // Returns 0.
 int get_input();
+// The pad inputs (pad_bit(PadInput) each) that went down at the last
+// get_input(), and those held then.
+unsigned pad_pressed();
+unsigned pad_held();
 // Lets go of every hold of the keys and the pad, as at the start.
 void reset_controls();

@@ -1,6 +1,7 @@
 // The play frame and the frame loop.
 #include "level/globals.h"
 #include "play/controls.h"
+#include "play/pages.h"
 #include "play/pause.h"
 #include "play/play.h"
 #include "play/volume.h"
@@ -30,15 +31,26 @@ void play_loop()
     install_pause();
     while (!done) {
         take_frame_input();
-        if (gKey == 0x011B) done = 1;
-        if (update_pause()) {
-            if (!done) show_pause();
+        if (page_takes_keys()) {
+            page_pass();
             continue;
         }
+        if (gKey == 0x011B) done = 1;
+        open_page_key();
+        if (update_pause()) {
+            if (done) continue;
+            if (page_open())
+                page_pass();
+            else
+                show_pause();
+            continue;
+        }
+        if (page_open()) close_page();
         update_mute();
         play_frame();
         draw_sound_note(Vir1);
         show_frame(Vir1);
     }
+    close_page();
     end_pause();
 }

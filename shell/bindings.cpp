@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "shell/keycodes.h"
@@ -150,26 +151,31 @@ static int pad_of_name(std::string name)
     return 0;
 }
 
+// The text without the blanks (spaces and tabs) at its two ends.
+static std::string trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 int parse_binding(const char *text, int pad, int *list)
 {
     int found[MaxBound] = {};
     int n = 0;
-    for (const char *at = text; *at;) {
-        const char *end = strchr(at, ',');
-        if (!end) end = at + strlen(at);
-        std::string name(at, end);
-        const size_t first = name.find_first_not_of(" \t");
-        name = first == std::string::npos ? "" : name.substr(first);
-        name = name.substr(0, name.find_last_not_of(" \t") + 1);
+    const std::string all = trimmed(text);
+    // Each name between two commas (an empty text is an empty list).
+    for (size_t at = 0; !all.empty() && at <= all.size();) {
+        size_t end = all.find(',', at);
+        if (end == std::string::npos) end = all.size();
+        const std::string name = trimmed(all.substr(at, end - at));
         const int code = pad ? pad_of_name(name) : key_of_name(name);
         if (code == 0 || (!pad && reserved_key(code))) return 0;
-        int twice = 0;
-        for (int i = 0; i < n; i++) twice |= found[i] == code;
-        if (!twice) {
+        if (std::find(found, found + n, code) == found + n) {
             if (n == MaxBound) return 0;
             found[n++] = code;
         }
-        at = *end ? end + 1 : end;
+        at = end + 1;
     }
     memcpy(list, found, sizeof found);
     return 1;

@@ -32,6 +32,11 @@ static int AwaitingText = -1;
 // code.
 static int PressShifts[128];
 
+// The PC scan code of the latest key pressed (not repeated) since
+// take_key_press(), with the Alt key's state then; 0 for none.
+static int FreshPress = 0;
+static int FreshPressAlt = 0;
+
 // Close requests, from the window or another thread; Pause presses.
 static std::atomic<int> CloseRequested{0};
 static std::atomic<int> PauseRequests{0};
@@ -97,6 +102,10 @@ void input_key_event(const SDL_KeyboardEvent &event)
     AwaitingText = -1;
     const int pc = pc_scancode(key);
     if (!released && pause_key(key) && !event.repeat) request_pause();
+    if (!released && pc && !event.repeat) {
+        FreshPress = pc;
+        FreshPressAlt = (mod & KMOD_ALT) != 0;
+    }
     if (!released) {
         PressShifts[pc] = key_shifts & (KB_SHIFT_FLAG | KB_CTRL_FLAG);
         if (!modifier_key(key)) buffer_press(key, mod, pc);
@@ -144,6 +153,14 @@ void set_key_hooks(int (*waiting)(), int (*read)())
 {
     HookWaiting = waiting;
     HookRead = read;
+}
+
+int take_key_press(int *alt)
+{
+    const int pc = FreshPress;
+    if (alt) *alt = FreshPressAlt;
+    FreshPress = 0;
+    return pc;
 }
 
 int pressed_shifts(int code)
@@ -361,6 +378,7 @@ void reset_input()
     clear_keys();
     set_key_hooks(nullptr, nullptr);
     for (int &s : PressShifts) s = 0;
+    FreshPress = 0;
     CloseRequested = 0;
     PauseRequests = 0;
     key_shifts = 0;

@@ -27,6 +27,10 @@ void push_key(int code);
 // Test seam: with hooks set, an empty buffer asks `waiting` and `read`
 // instead; null for both goes back to the buffer alone.
 void set_key_hooks(int (*waiting)(), int (*read)());
+// The PC scan code of the latest key pressed since the last call, a
+// modifier key included, repeats not counted; 0 for none. *alt (when
+// given) says whether Alt was held with it.
+int take_key_press(int *alt);
 // The Shift and Ctrl flags (as key_shifts has them) held when the key of a
 // key-buffer code was last pressed: a key read from the buffer a little
 // later keeps the modifiers it was pressed with.

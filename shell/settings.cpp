@@ -33,7 +33,7 @@ static int Problems = 0;
 // What kept the file last read from being read whole ("" for nothing); a
 // file that could not be read is not written either.
 static std::string FileTrouble;
-// 1 once a failed write has been named.
+// 1 once a failed write has been named since the file was read.
 static int WriteNamed = 0;
 
 // Names one problem of the settings file on stderr, "<path>: <text>\n",
@@ -285,6 +285,7 @@ void load_settings()
     for (const Setting &s : Settings) s.parse(s.fallback, s.variable);
     note_stored();
     FileTrouble.clear();
+    WriteNamed = 0;
     const std::string path = settings_path();
     if (path.empty()) return;
     Problems = 0;
@@ -352,7 +353,7 @@ static std::string changed_text(const std::string &text, const int *changed)
             seen[i] = 1;
             if (changed[i]) {
                 const std::string value = Settings[i].format(Settings[i].variable);
-                const char *gap = from > 0 && line[from - 1] == '=' ? " " : "";
+                const char *gap = from == to && line[from - 1] == '=' ? " " : "";
                 line = line.substr(0, from) + gap + value + line.substr(to);
             }
         }

@@ -13,63 +13,12 @@
 #include <fstream>
 #include <string>
 
+#include "settings_scratch.h"
 #include "shell/settings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class SettingsFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Dir = fs::temp_directory_path() / ("settings_test_" + std::to_string(getpid()));
-        fs::create_directories(Dir / "vkgame");
-        const char *xdg = getenv("XDG_CONFIG_HOME");
-        const char *home = getenv("HOME");
-        SavedXdg = xdg ? xdg : "";
-        SavedHome = home ? home : "";
-        HadXdg = xdg != nullptr;
-        setenv("XDG_CONFIG_HOME", Dir.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (HadXdg)
-            setenv("XDG_CONFIG_HOME", SavedXdg.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        setenv("HOME", SavedHome.c_str(), 1);
-        fs::remove_all(Dir);
-        ScaleSetting = 0;
-        FullscreenSetting = 0;
-    }
-    void write_file(const std::string &text)
-    {
-        std::ofstream(Dir / "vkgame" / "vkgame.cfg") << text;
-    }
-    // Loads the settings and returns what it wrote on stderr.
-    static std::string load_capturing_stderr()
-    {
-        // A file of this process's own: ctest runs the cases side by side.
-        FILE *tmp = tmpfile();
-        fflush(stderr);
-        const int saved = dup(2);
-        dup2(fileno(tmp), 2);
-        load_settings();
-        fflush(stderr);
-        dup2(saved, 2);
-        close(saved);
-        std::string text;
-        rewind(tmp);
-        for (int c; (c = fgetc(tmp)) != EOF;) text += (char)c;
-        fclose(tmp);
-        return text;
-    }
-
-    fs::path Dir;
-    std::string SavedXdg, SavedHome;
-    bool HadXdg = false;
-};
 
 TEST_F(SettingsFile, ThePathFollowsXdgConfigHomeElseHome)
 {
