@@ -1,6 +1,7 @@
 // The enemies: patrol, turns at walls and stops, drops, drawing, and their
 // contacts with the player.
 #include "level/globals.h"
+#include "play/draw.h"
 #include "play/effect.h"
 #include "play/play.h"
 #include "play/probe.h"
@@ -50,16 +51,15 @@ static void move_enemy(TItemPos &e)
     if (e.WalkDelay <= 0) e.WalkDelay = 3;
     const int sx = e.x - static_cast<int>(LevelData.xoff),
               sy = e.y - static_cast<int>(LevelData.yoff);
-    if (e.Dir == 0) draw_sprite(Vir1, Enemy[e.ident].Bitmap1, sx, sy);
-    if (e.Dir == 1) draw_sprite(Vir1, Enemy[e.ident].Bitmap2, sx, sy);
+    if (e.Dir == 0) draw_in_view(Enemy[e.ident].Bitmap1, sx, sy);
+    if (e.Dir == 1) draw_in_view(Enemy[e.ident].Bitmap2, sx, sy);
 }
 
 // Draws a stomped enemy's score where it died and lets it rise.
 static void rise_enemy_score(TItemPos &e)
 {
-    textprintf_ex(Vir1, Pfont, e.x - static_cast<int>(LevelData.xoff),
-                  e.y - static_cast<int>(LevelData.yoff) - e.Py, 125, -1, "%i",
-                  100 * (e.ident + 1));
+    print_in_view(e.x - static_cast<int>(LevelData.xoff),
+                  e.y - static_cast<int>(LevelData.yoff) - e.Py, 100 * (e.ident + 1));
     e.PyDel++;
     if (e.PyDel > 3) {
         e.Py++;

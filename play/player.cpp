@@ -1,6 +1,7 @@
 // The player's frame: mask probes, contacts, movement along the jump path,
 // the scrolling that follows it, the walk animation, blinking and drawing.
 #include "level/globals.h"
+#include "play/draw.h"
 #include "play/play.h"
 #include "play/probe.h"
 
@@ -95,7 +96,7 @@ static void draw_player()
         frame = Player.fot == 0 ? Player.Bitmap1 : Player.Bitmap2;
     else
         frame = Player.fot == 0 ? Player.Bitmap3 : Player.Bitmap4;
-    draw_sprite(Vir1, frame, Player.x, Player.y);
+    draw_in_view(frame, Player.x, Player.y);
 }
 
 // Runs the player's frame, steps in order: probes, contacts, moves, scroll,

@@ -32,12 +32,14 @@ static void masked_copy(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy
     for (int r = 0; r < h; r++) masked_row(src->line[sy + r] + sx, dst->line[dy + r] + dx, w);
 }
 
-// Copies the backdrop and the blocks in view into Vir1 and writes the
-// name, score and health above them.
+// Copies the backdrop and the blocks in view into Vir1 and paints the
+// status row above them: rows 0-8 colour 0 with the name, score and health
+// over them, the line on row 9.
 int update_level()
 {
     blit(LevelData.LevelBackgr, Vir1, LevelData.xoff, LevelData.yoff, 0, 10, 320, 190);
     masked_copy(LevelData.LevelBitmap, Vir1, LevelData.xoff, LevelData.yoff, 0, 10, 320, 190);
+    rectfill(Vir1, 0, 0, 319, 8, 0);
     hline(Vir1, 0, 9, 320, 100);
     textprintf_ex(Vir1, font, 0, 0, 100, 0, "%s  Score: %i  Health: %i", LevelData.Name,
                   static_cast<int>(Player.Score), Player.Health);
