@@ -63,10 +63,9 @@ void make_large_level(LargeLevel &level, unsigned length, unsigned height)
     LevelData.BlockCount = level.blocks.size();
     LevelData.EnemyCount = 200;
     LevelData.ItemCount = 200;
-    create_play_bitmaps();
+    create_play_picture();
     allocate_mask();
     draw_play_level();
-    build_mask();
     Player.StartX = 40;
     Player.StartY = 178 - Player.Bitmap1->h;
     restart_large_level();
@@ -83,8 +82,7 @@ void restart_large_level()
 void release_large_level()
 {
     if (LevelData.LevelBitmap) destroy_bitmap(LevelData.LevelBitmap);
-    if (LevelData.LevelBackgr) destroy_bitmap(LevelData.LevelBackgr);
     free(LevelData.LevelMask);
-    LevelData.LevelBitmap = LevelData.LevelBackgr = nullptr;
+    LevelData.LevelBitmap = nullptr;
     LevelData.LevelMask = nullptr;
 }

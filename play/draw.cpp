@@ -1,30 +1,26 @@
 // The level's objects drawn into Vir1, clipped to the view's rows.
 #include "play/draw.h"
 
+#include <cstdio>
+
 #include "level/globals.h"
+#include "level/masked.h"
 
-// The view's rows of Vir1 as its clipping rectangle, and back to the whole
-// frame.
-static void clip_to_view()
-{
-    set_clip_rect(Vir1, 0, 10, 319, 199);
-}
-
-static void clip_to_frame()
-{
-    set_clip_rect(Vir1, 0, 0, 319, 199);
-}
+// The view's rows of the frame.
+static const ClipRect View{0, 10, 320, 200};
 
 void draw_in_view(BITMAP *sprite, int x, int y)
 {
-    clip_to_view();
-    draw_sprite(Vir1, sprite, x, y);
-    clip_to_frame();
+    masked_draw(sprite, Vir1, x, y, View);
 }
 
 void print_in_view(int x, int y, int score)
 {
-    clip_to_view();
-    textprintf_ex(Vir1, Pfont, x, y, 125, -1, "%i", score);
-    clip_to_frame();
+    if (x >= View.cr || y >= View.cb || y + text_height(Pfont) <= View.ct) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%i", score);
+    if (x + text_length(Pfont, text) <= View.cl) return;
+    set_clip_rect(Vir1, View.cl, View.ct, View.cr - 1, View.cb - 1);
+    textout_ex(Vir1, Pfont, text, x, y, 125, -1);
+    set_clip_rect(Vir1, 0, 0, Vir1->w - 1, Vir1->h - 1);
 }

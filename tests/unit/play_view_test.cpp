@@ -22,21 +22,30 @@ protected:
     {
         destroy_bitmap(Vir1);
         destroy_bitmap(reference);
-        if (LevelData.LevelBitmap) destroy_bitmap(LevelData.LevelBitmap);
-        if (LevelData.LevelBackgr) destroy_bitmap(LevelData.LevelBackgr);
+        release_level();
     }
-    // A level whose backdrop and blocks are patterned, the blocks with holes of colour 0.
+    // A level whose backdrop and blocks are patterned, the blocks with holes
+    // of colour 0; its picture, the blocks over the backdrop, in LevelBitmap.
     void make_level(unsigned w, unsigned h)
     {
         LevelData.Length = w;
         LevelData.Height = h;
-        LevelData.LevelBackgr = create_bitmap(w, h);
-        LevelData.LevelBitmap = create_bitmap(w, h);
+        backdrop = create_bitmap(w, h);
+        blocks = create_bitmap(w, h);
         for (unsigned y = 0; y < h; y++)
             for (unsigned x = 0; x < w; x++) {
-                putpixel(LevelData.LevelBackgr, x, y, 1 + (x + 3 * y) % 90);
-                putpixel(LevelData.LevelBitmap, x, y, (x * 7 + y * 5) % 3 ? 0 : 150 + (x + y) % 50);
+                putpixel(backdrop, x, y, 1 + (x + 3 * y) % 90);
+                putpixel(blocks, x, y, (x * 7 + y * 5) % 3 ? 0 : 150 + (x + y) % 50);
             }
+        LevelData.LevelBitmap = create_bitmap(w, h);
+        blit(backdrop, LevelData.LevelBitmap, 0, 0, 0, 0, w, h);
+        masked_blit(blocks, LevelData.LevelBitmap, 0, 0, 0, 0, w, h);
+    }
+    void release_level()
+    {
+        for (BITMAP *b : {LevelData.LevelBitmap, backdrop, blocks})
+            if (b) destroy_bitmap(b);
+        LevelData.LevelBitmap = backdrop = blocks = nullptr;
     }
     int differing_view_pixels()
     {
@@ -47,6 +56,7 @@ protected:
         return wrong;
     }
     BITMAP *reference;
+    BITMAP *backdrop = nullptr, *blocks = nullptr;
 };
 
 TEST_F(ViewTest, WindowMatchesTheLibrarysCopies)
@@ -65,13 +75,11 @@ TEST_F(ViewTest, WindowMatchesTheLibrarysCopies)
         clear_to_color(Vir1, 33);
         clear_to_color(reference, 33);
         update_level();
-        blit(LevelData.LevelBackgr, reference, c.xoff, c.yoff, 0, 10, 320, 190);
-        masked_blit(LevelData.LevelBitmap, reference, c.xoff, c.yoff, 0, 10, 320, 190);
+        blit(backdrop, reference, c.xoff, c.yoff, 0, 10, 320, 190);
+        masked_blit(blocks, reference, c.xoff, c.yoff, 0, 10, 320, 190);
         EXPECT_EQ(differing_view_pixels(), 0)
             << c.w << "x" << c.h << " at " << c.xoff << "," << c.yoff;
-        destroy_bitmap(LevelData.LevelBitmap);
-        destroy_bitmap(LevelData.LevelBackgr);
-        LevelData.LevelBitmap = LevelData.LevelBackgr = nullptr;
+        release_level();
     }
 }
 
