@@ -40,14 +40,18 @@ static void collect_item(TItemPos &t)
     play_effect(1);
 }
 
-// Tests one item against the player's head, right side, left side and feet.
+// Tests one item against the player's head, right side, left side and feet;
+// one out of reach of all four (a column apart or more, or not between the
+// player's top and the row below its feet) is passed over.
 static void touch_item(TItemPos &t)
 {
+    if (t.Visible != 1) return;
     const long long w = Player.Bitmap1->w, h = Player.Bitmap1->h;
     const long long iw = Item[t.ident].Bitmap1->w, ih = Item[t.ident].Bitmap1->h;
     const long long px = static_cast<long long>(Player.x) + LevelData.xoff;
     const long long py = static_cast<long long>(Player.y) + LevelData.yoff;
     const long long ix = t.x, iy = t.y;
+    if (ix > px + w || ix + iw < px || iy + 10 > py + h || iy + ih + 10 < py) return;
     const bool cols = ix < px + w && ix + iw > px;
     const bool rows = iy + ih + 10 > py && iy + 10 < py + h;
     if (t.Visible == 1 && cols && iy + ih + 10 == py) collect_item(t);

@@ -18,8 +18,10 @@ static void probe_player()
     const long long col = static_cast<long long>(Player.x) + LevelData.xoff;
     const long long row = static_cast<long long>(Player.y) + LevelData.yoff - 10;
     if (probe_row(col, row + h, w)) Player.fall = 0;
-    if (probe_column(col - 1, row, h)) Player.Colll = 1;
-    if (probe_column(col + w, row, h)) Player.Collr = 1;
+    int wall_left, wall_right;
+    probe_sides(col, row, w, h, &wall_left, &wall_right);
+    if (wall_left) Player.Colll = 1;
+    if (wall_right) Player.Collr = 1;
     if (probe_row(col, row, w)) Player.jump = 0;
 }
 

@@ -1,7 +1,10 @@
 // Collision-mask probes over LevelData.LevelMask, one bit a cell.
 #include "play/probe.h"
 
+#include <cstring>
+
 #include "level/globals.h"
+#include "level/levelbuild.h"
 
 // The mask's bits as bytes: cell i is bit i % 8 of byte i / 8.
 static const unsigned char *mask_bits()
@@ -52,4 +55,31 @@ int probe_column(long long col, long long row, unsigned height)
     for (unsigned r = 0; r < height; r++, i += length)
         if (bits[i / 8] >> (i % 8) & 1) return 1;
     return 0;
+}
+
+void probe_sides(long long col, long long row, unsigned width, unsigned height, int *left,
+                 int *right)
+{
+    const long long length = LevelData.Length;
+    const unsigned long long bytes = mask_bytes(LevelData.Length, LevelData.Height);
+    const unsigned long long last = (row + height - 1) * length + col + width;
+    // The fast way reads 8 bytes a row: the two columns must lie within 57
+    // bits of each other, inside the level, and the last read within the mask.
+    if (width > 55 || col < 1 || col + width >= length || row < 0 ||
+        row + height > LevelData.Height || last / 8 + 8 > bytes) {
+        *left = probe_column(col - 1, row, height);
+        *right = probe_column(col + width, row, height);
+        return;
+    }
+    const unsigned char *bits = mask_bits();
+    unsigned long long i = row * length + col - 1;
+    unsigned long long seen = 0;
+    for (unsigned r = 0; r < height; r++, i += length) {
+        unsigned long long word;
+        std::memcpy(&word, bits + i / 8, 8);
+        word >>= i % 8;
+        seen |= word;
+    }
+    *left = seen & 1;
+    *right = seen >> (width + 1) & 1;
 }

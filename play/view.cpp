@@ -1,4 +1,5 @@
 // The level window and the status line of every play frame.
+#include <algorithm>
 #include <cstring>
 
 #include "level/globals.h"
@@ -31,11 +32,31 @@ static void paint_status_row()
                   static_cast<int>(Player.Score), Player.Health);
 }
 
+// Copies a row of w bytes in pieces of 32, which the compiler keeps in
+// vector registers (a copy of a size known to it becomes a slow string
+// instruction on some processors).
+static void copy_row(unsigned char *__restrict d, const unsigned char *__restrict s, unsigned w)
+{
+    unsigned x = 0;
+    for (; x + 32 <= w; x += 32) memcpy(d + x, s + x, 32);
+    for (; x < w; x++) d[x] = s[x];
+}
+
+// Copies w x h pixels of src at (sx, sy) to Vir1 at (0, dy), a row at a
+// time, clipped to src as blit clips; Vir1 is 320 x 200 and wholly in reach.
+static void copy_rows(const BITMAP *src, unsigned sx, unsigned sy, int dy, unsigned w, unsigned h)
+{
+    if (sx >= (unsigned)src->w || sy >= (unsigned)src->h) return;
+    w = std::min(w, src->w - sx);
+    h = std::min(h, src->h - sy);
+    for (unsigned r = 0; r < h; r++) copy_row(Vir1->line[dy + r], src->line[sy + r] + sx, w);
+}
+
 // Copies the level picture in view into Vir1 and the status row above it.
 int update_level()
 {
-    blit(LevelData.LevelBitmap, Vir1, LevelData.xoff, LevelData.yoff, 0, 10, 320, 190);
+    copy_rows(LevelData.LevelBitmap, LevelData.xoff, LevelData.yoff, 10, 320, 190);
     paint_status_row();
-    blit(StatusRow, Vir1, 0, 0, 0, 0, 320, 10);
+    copy_rows(StatusRow, 0, 0, 0, 320, 10);
     return 0;
 }
