@@ -13,6 +13,8 @@
 #include "editor/undo.h"
 #include "editor/view.h"
 #include "level/globals.h"
+#include "play/controls.h"
+#include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
 #include "shell/present.h"
@@ -76,8 +78,17 @@ static void notice_row()
         restore_tool_bar();
 }
 
+// 1 while a pass would change nothing before the next event: no notice
+// counting down, no scroll key and no mouse button held.
+static int idle()
+{
+    return !notice_shown() && !LevelData.xinc && !LevelData.xdec && !LevelData.yinc &&
+           !LevelData.ydec && !mouse_b;
+}
+
 void editor_pass()
 {
+    if (idle()) wait_for_input(-1);
     int closing = close_requested();
     gKey = 0;
     get_input();
@@ -90,7 +101,5 @@ void editor_pass()
     middle_button();
     notice_row();
     update_readout();
-    wait_refresh();
-    present(Canvas);
-    Refr = 0;
+    show_frame(Canvas);
 }

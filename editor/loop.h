@@ -7,5 +7,7 @@
 // name; Page Up and Page Down move the view by 190 rows, Home and End by
 // 320 columns, within the level.
 void command_key();
-// One pass of the editor loop, paced on the frame flag; shows Canvas at its end.
+// One pass of the editor loop, paced on the frame flag; shows Canvas at its
+// end. While nothing would change (no notice, no scroll key or mouse
+// button held) it first sleeps until an event comes.
 void editor_pass();

@@ -1,6 +1,7 @@
 // The editor's state and the waits on the mouse buttons.
 #include "editor/state.h"
 
+#include "shell/events.h"
 #include "shell/input.h"
 #include "shell/present.h"
 
@@ -19,12 +20,13 @@ BITMAP *EnemyStop2Bitmap = nullptr;
 BITMAP *TempBitmap = nullptr;
 BITMAP *Canvas = nullptr;
 
-// Gives the processor away for a millisecond, while the mouse driver runs,
-// and keeps the shown picture and its pointer up to date.
+// Keeps the shown picture and its pointer up to date, sleeps until the next
+// event (or until the picture is due again), and takes the events.
 static void rest_a_moment()
 {
-    rest(1);
-    present_idle(Canvas);
+    const int due = present_idle(Canvas);
+    wait_for_event(due > 0 ? due : -1);
+    pump_events();
 }
 
 void (*MouseWait)() = rest_a_moment;

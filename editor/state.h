@@ -22,8 +22,8 @@ extern BITMAP *TempBitmap;        // the level picture's copy while it grows
 // view, highlights and markers. Made with the editor screen.
 extern BITMAP *Canvas;
 
-// Called between two tests of a wait on the mouse buttons; yields the
-// processor. Tests replace it to move a scripted mouse.
+// Called between two tests of a wait on the mouse buttons; sleeps until
+// the mouse or a key changes. Tests replace it to move a scripted mouse.
 extern void (*MouseWait)();
 
 // Puts the editor state back to its values at the editor's start.

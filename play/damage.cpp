@@ -23,7 +23,7 @@ static void show_death_frame()
 {
     update_level();
     draw_in_view(Player.Dir == 0 ? Player.Bitmap1 : Player.Bitmap2, Player.x, Player.y);
-    show_frame();
+    show_frame(Vir1);
 }
 
 // Puts the player, enemies, items, score, health and view back to the

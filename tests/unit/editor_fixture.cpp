@@ -12,6 +12,9 @@
 #include "editor/view.h"
 #include "exit_catcher.h"
 #include "level/levelfile.h"
+#include "play/controls.h"
+#include "play/pause.h"
+#include "shell/input.h"
 #include "shell/present.h"
 
 static std::deque<MouseState> Script;
@@ -84,6 +87,10 @@ void EditorWorld::TearDown()
     for (const std::string &p : paths) remove(p.c_str());
     key_shifts = 0;
     mouse(0, 0);
+    reset_presentation();
+    reset_input();
+    reset_controls();
+    reset_pause();
     reset_globals();
     reset_editor_state();
 }

@@ -18,8 +18,10 @@
 #include "level/levelbuild.h"
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
+#include "play/controls.h"
 #include "play/play.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 #include "shell/midas.h"
 
 namespace {
@@ -39,7 +41,7 @@ int frame_keypressed()
 
 int frame_readkey()
 {
-    return KEY_ESC << 8 | 27;
+    return KeyEscape;
 }
 
 class EditorTestPlay : public EditorWorld {
@@ -65,11 +67,11 @@ protected:
         MIDASsetTimerCallbacks(120000, 1, WaitRefr, nullptr, nullptr);
         ASSERT_EQ(MIDASallocAutoEffectChannels(4), 1);
         Frame = EscapeSent = 0;
-        install_keyboard_hooks(frame_keypressed, frame_readkey);
+        set_key_hooks(frame_keypressed, frame_readkey);
     }
     void TearDown() override
     {
-        install_keyboard_hooks(nullptr, nullptr);
+        set_key_hooks(nullptr, nullptr);
         release_test_play();
         MIDASfreeModule(testmod);
         MIDASclose();

@@ -12,7 +12,7 @@
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/play.h"
-#include "shell/input.h"
+#include "play/controls.h"
 
 uint32_t frame_sum()
 {
