@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_common.h"
 #include "large_level.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
@@ -34,13 +35,6 @@ const long RefreshNs = 1000000000L / 70;
 size_t SweepBytes = 64u << 20;
 
 std::vector<unsigned char> Sweep(256u << 20);
-
-double now_us()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
 
 // Waits for the next 70 Hz tick after `tick` and moves it on.
 void wait_tick(timespec &tick)
@@ -99,12 +93,6 @@ void steer(int frame, void (*restart)())
         JumpPathNum = 0;
     }
     if (Player.x + LevelData.xoff + Player.Bitmap1->w + 4 >= LevelData.Length) restart();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double mean(const std::vector<double> &v)
@@ -172,26 +160,11 @@ void restart_shipped()
     LevelData.yoff = 0;
 }
 
-// Loads a level with its progress lines sent away.
-void quiet_load(const char *file)
-{
-    std::fflush(stdout);
-    const int out = dup(1), null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    load_level(file);
-    std::fflush(stdout);
-    dup2(out, 1);
-    close(out);
-    close(null);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
-    set_color_depth(8);
-    set_color_conversion(COLORCONV_NONE);
+    if (!start_memory_library()) return 2;
     const int frames = argc > 1 ? std::max(10, atoi(argv[1])) : 350;
     if (argc > 2) SweepBytes = std::strtoul(argv[2], nullptr, 0) << 20;
     load_bench_assets();

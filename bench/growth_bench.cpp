@@ -15,25 +15,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_common.h"
 #include "editor/state.h"
 #include "editor/view.h"
 #include "editor_world.h"
 #include "level/globals.h"
 
 namespace {
-
-double now_us()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The floor of one step: `fresh` bytes cleared and the view copied out of
 // the picture into Canvas, plain copies.
@@ -91,9 +79,7 @@ void grow(const char *name, unsigned length, unsigned height, unsigned to, int d
 
 int main()
 {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
-    set_color_depth(8);
-    set_color_conversion(COLORCONV_NONE);
+    if (!start_memory_library()) return 2;
     start_editor();
     grow("Ctrl+Down, 2048 wide, 200 to 30000 rows", 2048, 200, 30000, 1);
     grow("Ctrl+Right, 200 high, 320 to 65535 columns", 320, 200, 65535, 0);

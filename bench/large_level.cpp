@@ -7,23 +7,6 @@
 #include <cstring>
 
 #include "level/levelbuild.h"
-#include "level/loadlevel.h"
-#include "level/textures.h"
-
-void load_bench_assets()
-{
-    reset_globals();
-    Design = 1;
-    load_textures();
-    Design = 0;
-}
-
-void release_bench_assets()
-{
-    remove_textures();
-    if (Dat) unload_datafile(Dat);
-    reset_globals();
-}
 
 // One record of a kind at a place.
 static TItemPos record(int ident, int x, int y)

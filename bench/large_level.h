@@ -1,16 +1,9 @@
-// The benchmarks' large level and their asset loading: shared by the frame
-// benchmarks.
+// The benchmarks' large level, shared by the frame benchmarks.
 #pragma once
 
 #include <vector>
 
 #include "level/globals.h"
-
-// Loads the images and the font (editor mode: no sound effects, whose
-// handles then stay 0), as the game folder holds them.
-void load_bench_assets();
-// Releases what load_bench_assets loaded.
-void release_bench_assets();
 
 // The records of a generated level, kept alive while it is loaded.
 struct LargeLevel {

@@ -21,7 +21,7 @@
 #include <cstring>
 #include <vector>
 
-#include "large_level.h"
+#include "bench_common.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
 #include "level/loadlevel.h"
@@ -29,13 +29,6 @@
 namespace {
 
 const unsigned Length = 65535, Height = 200;
-
-double now_us()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
 
 // Writes the level's records to `path` with the game's writer.
 void write_large_level(const char *path)
@@ -126,19 +119,11 @@ double in_child(void (*work)(const char *), const char *path)
     return us;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
-    set_color_depth(8);
-    set_color_conversion(COLORCONV_NONE);
+    if (!start_memory_library()) return 2;
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
     char path[] = "/tmp/load_bench_XXXXXX";
     const int fd = mkstemp(path);

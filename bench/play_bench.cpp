@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_common.h"
 #include "large_level.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"

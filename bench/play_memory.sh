@@ -2,28 +2,17 @@
 # Play's memory on a 65535 x 200 level: the resident memory of the real
 # program (VmRSS and its peak VmHWM, from /proc/<pid>/status) once its
 # window is shown and it has played a second, beside the same program on
-# the shipped level1.lev as the reference from the same run. Target: at
-# most 35 MB on the wide level.
+# the shipped level1.lev as the reference from the same run, under a
+# private Xvfb of 1920 x 1080. Target: at most 35 MB on the wide level.
 #
 #   bench/play_memory.sh GAME_DIR
 #
 # The wide level: a floor two blocks deep along its whole width, a
 # platform every 160 pixels, 200 enemies and 200 items.
-set -euo pipefail
-GAME=$(cd "${1:?usage: bench/play_memory.sh GAME_DIR}" && pwd)
-BENCH=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d /tmp/vkmem.XXXXXX)
-XVFB=""
-GAME_PID=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cp -a "$GAME"/. "$WORK/"
-cd "$WORK"
-PYTHONPATH="$BENCH/../tests/e2e" python3 - <<'PY'
+. "$(dirname "$0")/../tests/e2e/lib.sh" "${1:?usage: bench/play_memory.sh GAME_DIR}"
+start_xvfb 1920x1080
+game_copy
+PYTHONPATH="$E2E_DIR" python3 - <<'PY'
 import levbytes
 w, h = 65535, 200
 blocks = []
@@ -36,31 +25,14 @@ items = [(i % 3, 20 + i * 320, h - 100) for i in range(200)]
 open("wide.lev", "wb").write(levbytes.level(w, h, 40, 100, blocks, enemies, items))
 PY
 
-Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -noreset 5>"$WORK/display" >/dev/null 2>&1 &
-XVFB=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && DISPLAY=:$(head -n 1 "$WORK/display") xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-export DISPLAY=:$(head -n 1 "$WORK/display")
-export XDG_CONFIG_HOME="$WORK/config"
-
 # Plays level $1 for a second after its window shows; prints "rss hwm" in kB.
 measure() {
-  ./vkgame "$1" </dev/null >"$WORK/out.txt" 2>&1 &
-  GAME_PID=$!
-  local win=""
-  for _ in $(seq 200); do
-    win=$(xdotool search --name "Vorkan Game 1" 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && xwininfo -id "$win" 2>/dev/null | grep -q IsViewable && break
-    sleep 0.05
-  done
-  [ -n "$win" ] || { echo "no window for $1: $(tail -n 3 "$WORK/out.txt")" >&2; exit 1; }
+  start_game "$1"
+  wait_mapped "$(game_window)"
   sleep 1
   awk '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {print r, h}' /proc/"$GAME_PID"/status
   kill "$GAME_PID"
-  wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID=""
+  wait_exit 10
 }
 
 read -r wide_rss wide_hwm <<<"$(measure wide.lev)"
