@@ -23,6 +23,15 @@
 
 namespace {
 
+// The processor time of this thread, in microseconds: a step's own work,
+// page faults included, without the time the machine gave to others.
+double thread_cpu_us()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
 // The floor of one step: `fresh` bytes cleared and the view copied out of
 // the picture into Canvas, plain copies.
 void floor_work(std::vector<unsigned char> &scratch, unsigned fresh)
@@ -42,14 +51,15 @@ void grow(const char *name, unsigned length, unsigned height, unsigned to, int d
     fresh_level(length, height, down);
     key_shifts = KB_CTRL_FLAG;
     (down ? LevelData.yinc : LevelData.xinc) = 1;
-    std::vector<double> steps, floors;
+    std::vector<double> steps, cpu, floors;
     std::vector<unsigned char> scratch(65536);
     unsigned &size = down ? LevelData.Height : LevelData.Length;
     unsigned longest_at = size;
     while (size < to) {
-        double t = now_us();
+        double t = now_us(), c = thread_cpu_us();
         scroll_view();
         steps.push_back(now_us() - t);
+        cpu.push_back(thread_cpu_us() - c);
         if (steps.back() >= *std::max_element(steps.begin(), steps.end())) longest_at = size;
         t = now_us();
         floor_work(scratch, down ? LevelData.Length : LevelData.Height);
@@ -59,12 +69,16 @@ void grow(const char *name, unsigned length, unsigned height, unsigned to, int d
     key_shifts = 0;
     scroll_view();
     const double longest = *std::max_element(steps.begin(), steps.end());
+    const auto longest_cpu = std::max_element(cpu.begin(), cpu.end());
     std::vector<double> sorted = steps;
     std::sort(sorted.begin(), sorted.end());
     std::printf("%s: %zu steps\n", name, steps.size());
     std::printf("  longest step %.2f ms (at %u; at most 5), the next ones %.2f, %.2f, %.2f ms\n",
                 longest / 1000, longest_at, sorted[sorted.size() - 2] / 1000,
                 sorted[sorted.size() - 3] / 1000, sorted[sorted.size() - 4] / 1000);
+    std::printf("  longest in the thread's own processor time %.2f ms (at %zu), which leaves out "
+                "the waits of a busy machine\n",
+                *longest_cpu / 1000, (down ? height : length) + (longest_cpu - cpu.begin()) + 1);
     std::printf("  step median %.2f us, floor (new pixels cleared, view copied) median %.2f us: "
                 "%.2f (at most 2)\n",
                 median(steps), median(floors), median(steps) / median(floors));

@@ -155,9 +155,72 @@ BITMAP *new_picture(unsigned length, unsigned height)
     return pic;
 }
 
+// The room the picture moves into while its width nears its room's, a
+// share of the rows each time the picture changes size, so that no step of
+// a growth copies the whole picture; null while there is none. The first
+// MovedRows rows of the picture's row table lie in it.
+static BITMAP *NextRoom = nullptr;
+static unsigned MovedRows = 0;
+
+// Moves the picture's rows from MovedRows up to `rows` into NextRoom: the
+// pixels of the level's own rows copied, the row table pointed at the new
+// rows. Once every row has moved, NextRoom is the picture's room.
+static void move_rows(unsigned rows)
+{
+    BITMAP *pic = LevelData.LevelBitmap;
+    for (; MovedRows < rows; MovedRows++) {
+        unsigned char *to = NextRoom->line[MovedRows];
+        if (MovedRows < (unsigned)pic->h) memcpy(to, pic->line[MovedRows], pic->w);
+        pic->line[MovedRows] = to;
+    }
+    if (MovedRows < (unsigned)PictureStore->h) return;
+    free_room(PictureStore);
+    PictureStore = NextRoom;
+    NextRoom = nullptr;
+}
+
+// Starts moving the picture into a room half as wide again (a screen at
+// least) once its width has passed two thirds of its room's, when such a
+// room fits beside it within the library's int-sized bitmaps and the
+// level's memory budget.
+static void start_move()
+{
+    BITMAP *room = PictureStore;
+    if (NextRoom || !room || (unsigned)room->w >= MaxSide || WindowRows != (unsigned)room->h ||
+        3ull * LevelData.Length < 2ull * room->w)
+        return;
+    const unsigned w = more_room(room->w, room->w + 1, 320);
+    if ((unsigned long long)w * room->h > INT_MAX ||
+        !level_fits_memory(bitmap_bytes(room->w, room->h) + bitmap_bytes(w, room->h)))
+        return;
+    NextRoom = new_room(w, room->h);
+    MovedRows = 0;
+}
+
+// Moves the share of the rows left that has every row moved by the time
+// the picture's width reaches its room's.
+static void move_share()
+{
+    if (!NextRoom) return;
+    const unsigned left = PictureStore->h - MovedRows;
+    const unsigned steps = std::max(1u, PictureStore->w - LevelData.Length);
+    move_rows(MovedRows + (left + steps - 1) / steps);
+}
+
+unsigned long long picture_bytes()
+{
+    const BITMAP *room = PictureStore ? PictureStore : LevelData.LevelBitmap;
+    unsigned long long bytes = bitmap_bytes(room->w, room->h);
+    if (NextRoom) bytes += bitmap_bytes(NextRoom->w, NextRoom->h);
+    return bytes;
+}
+
 int resize_picture(unsigned length, unsigned height)
 {
     if (length == 0 || height == 0 || (unsigned long long)length * height > INT_MAX) return 0;
+    // A size that the room does not hold: the move into the next room ends first.
+    if (NextRoom && (length > (unsigned)PictureStore->w || height > (unsigned)PictureStore->h))
+        move_rows(PictureStore->h);
     BITMAP *old = LevelData.LevelBitmap;
     const unsigned old_w = old->w, old_h = old->h;
     BITMAP *room = PictureStore;
@@ -200,6 +263,8 @@ int resize_picture(unsigned length, unsigned height)
     const unsigned kept_h = std::min(old_h, height);
     if (length > old_w) redraw_area(old_w, 0, length - old_w, kept_h);
     if (height > old_h) redraw_area(0, old_h, length, height - old_h);
+    start_move();
+    move_share();
     return 1;
 }
 void redraw_area(int x, int y, int w, int h)
@@ -227,6 +292,7 @@ void release_picture()
 {
     if (LevelData.LevelBitmap) destroy_bitmap(LevelData.LevelBitmap);
     free_room(PictureStore);
+    free_room(NextRoom);
     LevelData.LevelBitmap = nullptr;
-    PictureStore = nullptr;
+    PictureStore = NextRoom = nullptr;
 }

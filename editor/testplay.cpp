@@ -121,8 +121,7 @@ static void take_down_play_level()
 static int build_play_level()
 {
     // Play's level comes on top of the editor's picture, which stays.
-    const BITMAP *room = PictureStore ? PictureStore : LevelData.LevelBitmap;
-    const unsigned long long editor = bitmap_bytes(room->w, room->h);
+    const unsigned long long editor = picture_bytes();
     const unsigned long long play =
         play_level_bytes(LevelData.Length, LevelData.Height, level_records());
     if (!level_fits_memory(editor + play)) return 0;
