@@ -7,15 +7,19 @@
 #include "level/masked.h"
 
 // The view's rows of the frame.
-static const ClipRect View{0, 10, 320, 200};
+static ClipRect view()
+{
+    return ClipRect{0, 10, Vir1->w, Vir1->h};
+}
 
 void draw_in_view(BITMAP *sprite, int x, int y)
 {
-    masked_draw(sprite, Vir1, x, y, View);
+    masked_draw(sprite, Vir1, x, y, view());
 }
 
 void print_in_view(int x, int y, int score)
 {
+    const ClipRect View = view();
     if (x >= View.cr || y >= View.cb || y + text_height(Pfont) <= View.ct) return;
     char text[16];
     std::snprintf(text, sizeof text, "%i", score);

@@ -43,12 +43,12 @@ static void copy_row(unsigned char *__restrict d, const unsigned char *__restric
 }
 
 // Copies w x h pixels of src at (sx, sy) to Vir1 at (0, dy), a row at a
-// time, clipped to src as blit clips; Vir1 is 320 x 200 and wholly in reach.
+// time, clipped to both bitmaps as blit clips.
 static void copy_rows(const BITMAP *src, unsigned sx, unsigned sy, int dy, unsigned w, unsigned h)
 {
     if (sx >= (unsigned)src->w || sy >= (unsigned)src->h) return;
-    w = std::min(w, src->w - sx);
-    h = std::min(h, src->h - sy);
+    w = std::min({w, src->w - sx, (unsigned)Vir1->w});
+    h = std::min({h, src->h - sy, (unsigned)(Vir1->h - dy)});
     for (unsigned r = 0; r < h; r++) copy_row(Vir1->line[dy + r], src->line[sy + r] + sx, w);
 }
 
