@@ -267,6 +267,7 @@ int resize_picture(unsigned length, unsigned height)
     move_share();
     return 1;
 }
+
 void redraw_area(int x, int y, int w, int h)
 {
     BITMAP *pic = LevelData.LevelBitmap;

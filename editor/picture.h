@@ -31,8 +31,8 @@ BITMAP *new_picture(unsigned length, unsigned height);
 // a width that neither the room nor the wider one it moves into holds
 // makes a wider room at once, the picture copied into it through
 // TempBitmap. Either grows by half at least (a screen at least), within
-// 65535 each way and the library's int-sized bitmaps.
-// Returns 0, changing nothing, when no room of the size can be had.
+// 65535 each way and the library's int-sized bitmaps. Returns 0, changing
+// nothing, when no room of the size can be had.
 int resize_picture(unsigned length, unsigned height);
 // Destroys the level picture and its room.
 void release_picture();

@@ -116,8 +116,8 @@ static void take_down_play_level()
 
 // Builds play's level in place of the editor's, as play's loader builds
 // it: the picture of the level's size (the tiled backdrop, the blocks over
-// it), the collision mask, and play's copies of the enemies and items. Returns 0 when memory is
-// short.
+// it), the collision mask, and play's copies of the enemies and items.
+// Returns 0 when memory is short.
 static int build_play_level()
 {
     // Play's level comes on top of the editor's picture, which stays.

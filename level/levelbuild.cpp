@@ -146,9 +146,8 @@ static void lay_backdrop()
     }
 }
 
-// Marks the cells of mask row `cell` on (the cells of `n` pixels, from
-// column x0 of a level row) that lie under the pixels of `src` that are
-// not colour 0.
+// Marks solid those of the n cells from cell `cell` on (a run along one
+// level row) that lie under the pixels of `src` that are not colour 0.
 static void mark_row(const unsigned char *src, unsigned long long cell, int n)
 {
     unsigned char *mask = reinterpret_cast<unsigned char *>(LevelData.LevelMask);

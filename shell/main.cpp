@@ -132,6 +132,7 @@ int main(int argc, char **argv)
     start_sound_probe();
     std::string why;
     if (!start_platform(why)) {
+        stop_sound_probe();
         printf("Error!\n  - Cant start the graphics library: %s\nSorry abaout that...",
                why.c_str());
         return 1;
