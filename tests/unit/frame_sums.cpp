@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
-#include "play/play.h"
 #include "play/controls.h"
+#include "play/play.h"
 
 uint32_t frame_sum()
 {
