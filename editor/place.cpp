@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/picture.h"
+#include "editor/pointer.h"
 #include "editor/records.h"
 #include "editor/state.h"
 #include "editor/toolbar.h"
@@ -77,12 +78,11 @@ static void place_item()
 }
 
 // Waits for the next click with `marker` as the pointer and takes P then;
-// returns 0 when the window's close button came first.
+// returns 0 when the window's close button or Escape came first.
 static int take_stop(BITMAP *marker, int32_t &sx, int32_t &sy)
 {
     set_pointer_sprite(marker);
-    wait_press();
-    if (close_requested()) return 0;
+    if (wait_press() != Pressed) return 0;
     sx = place_x();
     sy = place_y();
     draw_stop_marker(sx, sy);
@@ -92,7 +92,7 @@ static int take_stop(BITMAP *marker, int32_t &sx, int32_t &sy)
 
 // Places an enemy of the active kind at P, shown on top while it takes its
 // two patrol stops and then drawn in the picture's order; the close button
-// while it waits for them drops the enemy.
+// or Escape while it waits for them drops the enemy.
 static void place_enemy()
 {
     if (!room_for(1)) return;
@@ -108,7 +108,7 @@ static void place_enemy()
     wait_release(1);
     int taken = take_stop(EnemyStop1Bitmap, e.Stop1x, e.Stop1y) &&
                 take_stop(EnemyStop2Bitmap, e.Stop2x, e.Stop2y);
-    set_pointer_sprite(bmp);
+    restore_pointer_sprite();
     if (!taken) {
         place_dropped();
         e = TItemPos{};
@@ -138,8 +138,19 @@ static void place_player_start()
     wait_release(1);
 }
 
+// 1 when the box of the current tool's object at P reaches into the level;
+// otherwise the tool bar row says so, and the click waits for its release.
+static int inside_level()
+{
+    if (place_x() < LevelData.Length && place_y() < LevelData.Height) return 1;
+    show_notice("Outside the level!");
+    wait_release(1);
+    return 0;
+}
+
 void place_object()
 {
+    if (!inside_level()) return;
     switch (ItemType) {
     case 0: place_block(); break;
     case 1: place_enemy(); break;

@@ -1,6 +1,7 @@
 // The editor's state and the waits on the mouse buttons.
 #include "editor/state.h"
 
+#include "level/globals.h"
 #include "shell/input.h"
 #include "shell/present.h"
 
@@ -47,7 +48,17 @@ void wait_release(int buttons)
     while (mouse_b & buttons) MouseWait();
 }
 
-void wait_press()
+PressWait wait_press()
 {
-    while (pointer_b() == 0 && !close_requested()) MouseWait();
+    for (;;) {
+        if (pointer_b() != 0) return Pressed;
+        if (close_requested()) return Closed;
+        gKey = 0;
+        get_input();
+        if (gKey == 0x011B) {
+            gKey = 0;
+            return Escaped;
+        }
+        MouseWait();
+    }
 }

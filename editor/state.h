@@ -30,5 +30,9 @@ extern void (*MouseWait)();
 void reset_editor_state();
 // Waits while any of the given mouse buttons is down.
 void wait_release(int buttons);
-// Waits until any mouse button is down, or the window's close button was pressed.
-void wait_press();
+// What ended a wait for a press of a mouse button.
+enum PressWait { Pressed, Closed, Escaped };
+// Waits until any mouse button is down, the window's close button was
+// pressed or Escape was typed, and says which. Other keys typed meanwhile
+// are dropped: the wait takes no keys.
+PressWait wait_press();

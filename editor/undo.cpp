@@ -71,6 +71,8 @@ static TPatch take_pixels(TRect r)
     int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
     int x1 = std::min(r.x + r.w, pic->w), y1 = std::min(r.y + r.h, pic->h);
     TPatch p{{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)}, {}, {}};
+    // A box clipped away on either side holds no pixels at all.
+    if (p.r.w == 0 || p.r.h == 0) p.r.w = p.r.h = 0;
     p.before.resize((size_t)p.r.w * p.r.h);
     for (int y = 0; y < p.r.h; y++)
         memcpy(&p.before[(size_t)y * p.r.w], pic->line[y0 + y] + x0, p.r.w);

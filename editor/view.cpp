@@ -41,10 +41,21 @@ static void draw_stop_markers()
     }
 }
 
+// Paints the part of the view that lies beyond the level's right or bottom
+// edge, where a level smaller than the view ends, in the outside's colour.
+static void paint_outside()
+{
+    long right = (long)LevelData.Length - LevelData.xoff;
+    long bottom = (long)LevelData.Height - LevelData.yoff + 10;
+    if (right < 320) rectfill(Canvas, std::max(right, 0L), 10, 319, 199, OutsideColour);
+    if (bottom < 200) rectfill(Canvas, 0, std::max(bottom, 10L), 319, 199, OutsideColour);
+}
+
 void view_copy()
 {
     blit(LevelData.LevelBitmap, Canvas, LevelData.xoff, LevelData.yoff, 0, 10, LevelData.Length,
          LevelData.Height);
+    paint_outside();
     draw_stop_markers();
 }
 

@@ -15,6 +15,21 @@
 #include "shell/present.h"
 
 static std::deque<MouseState> Script;
+// The keys the script has typed and the editor not read yet.
+static std::deque<int> Typed;
+
+// The keyboard as the script types it.
+static int typed_waiting()
+{
+    return !Typed.empty();
+}
+
+static int typed_key()
+{
+    int k = Typed.front();
+    Typed.pop_front();
+    return k;
+}
 
 static BITMAP *solid_sprite(int w, int h, int colour)
 {
@@ -32,6 +47,22 @@ static void next_mouse_state()
     mouse_x = m.x;
     mouse_y = m.y;
     mouse_b = m.b;
+    if (m.key) Typed.push_back(m.key);
+}
+
+// Releases the level picture, the object arrays and the marker bitmaps.
+static void release_level_memory()
+{
+    release_picture();
+    for (BITMAP **b : {&PlayerStartBitmap, &EnemyStop1Bitmap, &EnemyStop2Bitmap})
+        if (*b) {
+            destroy_bitmap(*b);
+            *b = nullptr;
+        }
+    for (TItemPos **pos : {&LevelData.BlockPos, &LevelData.EnemyPos, &LevelData.ItemPos}) {
+        free(*pos);
+        *pos = nullptr;
+    }
 }
 
 void EditorWorld::SetUp()
@@ -57,6 +88,8 @@ void EditorWorld::SetUp()
     Canvas = create_bitmap(320, 200);
     clear(Canvas);
     Script.clear();
+    Typed.clear();
+    install_keyboard_hooks(typed_waiting, typed_key);
     MouseWait = next_mouse_state;
     mouse(0, 0);
 }
@@ -72,16 +105,11 @@ void EditorWorld::TearDown()
         destroy_bitmap(Item[k].Bitmap1);
         destroy_bitmap(Item[k].Bitmap2);
     }
-    release_picture();
-    for (BITMAP **b : {&PlayerStartBitmap, &EnemyStop1Bitmap, &EnemyStop2Bitmap, &Canvas})
-        if (*b) {
-            destroy_bitmap(*b);
-            *b = nullptr;
-        }
-    free(LevelData.BlockPos);
-    free(LevelData.EnemyPos);
-    free(LevelData.ItemPos);
+    release_level_memory();
+    destroy_bitmap(Canvas);
+    Canvas = nullptr;
     for (const std::string &p : paths) remove(p.c_str());
+    install_keyboard_hooks(nullptr, nullptr);
     key_shifts = 0;
     mouse(0, 0);
     reset_globals();
@@ -90,6 +118,7 @@ void EditorWorld::TearDown()
 
 void EditorWorld::new_level(unsigned length, unsigned height)
 {
+    release_level_memory();
     capture_stdout([] {
         create_level();
         prepare_screen();
