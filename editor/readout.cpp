@@ -13,32 +13,53 @@
 // The title last set, so that it is set again only when it changes.
 static std::string Shown;
 
-// The current tool and its kind.
-static std::string tool_text()
+// The current tool and its kind; `short_name` gives "start" for "player start".
+static std::string tool_text(int short_name)
 {
     char text[32];
     if (Delete) return "delete";
+    if (Selecting) return "select";
     switch (ItemType) {
     case 0: snprintf(text, sizeof text, "block %d", ActiveTexture); break;
     case 1: snprintf(text, sizeof text, "enemy %d", ActiveEnemy); break;
     case 2: snprintf(text, sizeof text, "item %d", ActiveItem); break;
-    default: return "player start";
+    default: return short_name ? "start" : "player start";
     }
     return text;
 }
 
+// 1 while the pointer is over the view, where a click places.
+static int pointer_in_view()
+{
+    int x = pointer_x(), y = pointer_y();
+    return x >= 0 && x < 320 && y > 10 && y < 200;
+}
+
 std::string readout_text()
 {
-    std::string t = "Vorkan Game 1 - " + tool_text();
+    std::string t = "Vorkan Game 1 - " + tool_text(0);
     char part[48];
-    int x = pointer_x(), y = pointer_y();
-    if (x >= 0 && x < 320 && y > 10 && y < 200) {
+    if (pointer_in_view()) {
         snprintf(part, sizeof part, " - at %ld,%ld", place_x(), place_y());
         t += part;
     }
     snprintf(part, sizeof part, " - %u x %u", LevelData.Length, LevelData.Height);
     t += part;
     if (Grid) t += " - grid";
+    return t;
+}
+
+std::string readout_row_text()
+{
+    std::string t = tool_text(1);
+    char part[48];
+    if (pointer_in_view()) {
+        snprintf(part, sizeof part, " at %ld,%ld", place_x(), place_y());
+        t += part;
+    }
+    snprintf(part, sizeof part, "  %ux%u", LevelData.Length, LevelData.Height);
+    t += part;
+    if (Grid) t += " grid";
     return t;
 }
 

@@ -13,7 +13,12 @@ int Delete = 0;
 int DeleteType = 1000;
 int draw = 1;
 int done = 0;
+int LeaveUnsaved = 0;
 int Grid = 0;
+int Selecting = 0;
+int Panel = NoPanel;
+int Backdrop = 0;
+int ReadoutRow = 0;
 BITMAP *PlayerStartBitmap = nullptr;
 BITMAP *EnemyStop1Bitmap = nullptr;
 BITMAP *EnemyStop2Bitmap = nullptr;
@@ -40,7 +45,12 @@ void reset_editor_state()
     DeleteType = 1000;
     draw = 1;
     done = 0;
+    LeaveUnsaved = 0;
     Grid = 0;
+    Selecting = 0;
+    Panel = NoPanel;
+    Backdrop = 0;
+    ReadoutRow = 0;
 }
 
 void wait_release(int buttons)
