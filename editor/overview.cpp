@@ -2,6 +2,7 @@
 #include "editor/overview.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "editor/pointer.h"
 #include "editor/records.h"
@@ -20,14 +21,34 @@ static BITMAP *Small = nullptr;
 // The level's place in it: its top left and its size there.
 static long Left, Top, SmallW, SmallH;
 
-// The colour an image shows most, leaving out colour 0 (transparent).
+// The colour of the palette nearest to an image's mean colour, leaving
+// out its transparent pixels (colour 0, which is also never the answer).
 static int main_colour(BITMAP *bmp)
 {
-    int count[256] = {};
+    const RGB *pal = Texture[0].Pal;
+    long sum[3] = {0, 0, 0}, n = 0;
     for (int y = 0; y < bmp->h; y++)
-        for (int x = 0; x < bmp->w; x++) count[bmp->line[y][x]]++;
-    count[0] = 0;
-    return std::max_element(count, count + 256) - count;
+        for (int x = 0; x < bmp->w; x++) {
+            const int c = bmp->line[y][x];
+            if (c == 0) continue;
+            sum[0] += pal[c].r;
+            sum[1] += pal[c].g;
+            sum[2] += pal[c].b;
+            n++;
+        }
+    if (n == 0) return 0;
+    int best = 1;
+    long best_d = LONG_MAX;
+    for (int c = 1; c < 256; c++) {
+        const long dr = pal[c].r * n - sum[0], dg = pal[c].g * n - sum[1],
+                   db = pal[c].b * n - sum[2];
+        const long d = dr * dr + dg * dg + db * db;
+        if (d < best_d) {
+            best_d = d;
+            best = c;
+        }
+    }
+    return best;
 }
 
 // Level column x and row y in the small picture.

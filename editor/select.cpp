@@ -18,8 +18,9 @@
 // The largest coordinate and count the level file holds.
 static const long MaxCoord = 65535;
 static const unsigned MaxObjects = 65535;
-// The colours of a selected object's frame and of the box being dragged.
-static const int FrameColour = 240;
+// The colours of a selected object's frame (its dots white and near black
+// in turn, seen on any ground) and of the box being dragged.
+static const int FrameLight = 255, FrameDark = 251;
 static const int BoxColour = 250;
 
 // The selected records of each section, by index, ascending.
@@ -341,19 +342,24 @@ void select_pass()
     if (!(mouse_b & 1)) end_drag();
 }
 
-// A dotted rectangle from frame pixel (x0, y0) to (x1, y1), its dots on
-// the level pixels whose coordinates add up to an even number, so that
-// they stay in place while the view scrolls.
-static void dotted_rect(BITMAP *frame, long x0, long y0, long x1, long y1, int colour)
+// A dotted rectangle from frame pixel (x0, y0) to (x1, y1): every second
+// pixel in `colour`, on the level pixels whose coordinates add up to an
+// even number (so that the dots stay in place while the view scrolls), and
+// the others in `between`, or left as they are for -1.
+static void dotted_rect(BITMAP *frame, long x0, long y0, long x1, long y1, int colour, int between)
 {
     const long phase = LevelData.xoff + LevelData.yoff + 10;
+    auto dot = [&](long x, long y) {
+        const int c = ((x + y + phase) & 1) == 0 ? colour : between;
+        if (c >= 0) putpixel(frame, x, y, c);
+    };
     for (long x = std::max(x0, -1L); x <= std::min(x1, 320L); x++) {
-        if (((x + y0 + phase) & 1) == 0) putpixel(frame, x, y0, colour);
-        if (((x + y1 + phase) & 1) == 0) putpixel(frame, x, y1, colour);
+        dot(x, y0);
+        dot(x, y1);
     }
     for (long y = std::max(y0, 9L); y <= std::min(y1, 200L); y++) {
-        if (((x0 + y + phase) & 1) == 0) putpixel(frame, x0, y, colour);
-        if (((x1 + y + phase) & 1) == 0) putpixel(frame, x1, y, colour);
+        dot(x0, y);
+        dot(x1, y);
     }
 }
 
@@ -375,13 +381,13 @@ void draw_selection(BITMAP *frame)
                 BITMAP *bmp = object_image(kind, o);
                 masked_blit(bmp, frame, 0, 0, sx, sy, bmp->w, bmp->h);
             }
-            dotted_rect(frame, sx - 1, sy - 1, sx + r.w, sy + r.h, FrameColour);
+            dotted_rect(frame, sx - 1, sy - 1, sx + r.w, sy + r.h, FrameLight, FrameDark);
         }
     if (Drag == BoxDrag) {
         long sx0 = AnchorX - LevelData.xoff, sy0 = AnchorY - LevelData.yoff + 10;
         long sx1 = DragX - LevelData.xoff, sy1 = DragY - LevelData.yoff + 10;
         dotted_rect(frame, std::min(sx0, sx1), std::min(sy0, sy1), std::max(sx0, sx1),
-                    std::max(sy0, sy1), BoxColour);
+                    std::max(sy0, sy1), BoxColour, -1);
     }
     set_clip_rect(frame, 0, 0, frame->w - 1, frame->h - 1);
 }
