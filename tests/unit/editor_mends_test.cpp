@@ -3,11 +3,14 @@
 // records of unknown kinds turned into real objects, a section that
 // overflows its 16-bit count; the patrol stops unmarked after opening, an
 // enemy that Escape could not drop, objects placed outside a small level
-// and the view there never cleared.
+// and the view there never cleared, the object under the pointer shown off
+// the grid.
 #include <gtest/gtest.h>
 
+#include "editor/frame.h"
 #include "editor/open.h"
 #include "editor/place.h"
+#include "editor/pointer.h"
 #include "editor/state.h"
 #include "editor/undo.h"
 #include "editor/view.h"
@@ -225,6 +228,33 @@ TEST_F(EditorMends, ViewBeyondASmallLevelIsPaintedEachTime)
     EXPECT_EQ(count_colour(Canvas, 100, 10, 220, 190, OutsideColour), 220 * 190);
     EXPECT_EQ(count_colour(Canvas, 0, 70, 100, 130, OutsideColour), 100 * 130);
     EXPECT_EQ(count_colour(Canvas, 0, 10, 100, 60, OutsideColour), 0);
+}
+
+TEST_F(EditorMends, WithTheGridTheObjectIsShownWhereItWillBePlaced)
+{
+    new_level(1000, 600);
+    LevelData.xoff = 100;
+    LevelData.yoff = 37;
+    Grid = 1;
+    restore_pointer_sprite();
+    // P = (100 - 1 + 50, 37 - 11 + 60) = (149, 86), on the grid (144, 80):
+    // frame pixel (44, 53). The block is 16 x 12 in colour 20.
+    mouse(50, 60);
+    compose_frame();
+    EXPECT_EQ(count_colour(Frame, 44, 53, BlockW, BlockH, 20), BlockW * BlockH);
+    EXPECT_EQ(count_colour(Frame, 0, 10, 320, 190, 20), BlockW * BlockH);
+    EXPECT_EQ(count_colour(Canvas, 0, 10, 320, 190, 20), 0) << "on the frame only";
+    // The dotted lines on level columns and rows that are multiples of 16:
+    // column 112 at frame column 12, row 48 at frame row 21.
+    EXPECT_EQ(count_colour(Frame, 12, 10, 1, 190, 7), 95);
+    EXPECT_EQ(count_colour(Frame, 0, 21, 320, 1, 7), 160);
+    EXPECT_EQ(count_colour(Frame, 13, 10, 1, 190, 7), 0);
+    // The click places it there.
+    click(50, 60);
+    ASSERT_EQ(LevelData.BlockCount, 1u);
+    EXPECT_EQ(LevelData.BlockPos[0].x, 144);
+    EXPECT_EQ(LevelData.BlockPos[0].y, 80);
+    release_frame();
 }
 
 } // namespace
