@@ -668,3 +668,11 @@ void show_pointer()
 {
     PointerShown = 1;
 }
+
+void reset_presentation()
+{
+    PointerSprite = nullptr;
+    PointerShown = 0;
+    if (Arrow) destroy_bitmap(Arrow);
+    Arrow = nullptr;
+}

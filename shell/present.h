@@ -66,3 +66,6 @@ void position_pointer(int x, int y);
 void set_pointer_sprite(BITMAP *sprite);
 // Shows the pointer over every picture presented from now on.
 void show_pointer();
+// Puts the presentation's pointer back to its start, for the tests: no
+// pointer sprite or pointer shown, the arrow let go.
+void reset_presentation();

@@ -110,6 +110,8 @@ void EditorWorld::TearDown()
     Canvas = nullptr;
     for (const std::string &p : paths) remove(p.c_str());
     install_keyboard_hooks(nullptr, nullptr);
+    // The sprites are destroyed: the pointer must not keep one.
+    reset_presentation();
     key_shifts = 0;
     mouse(0, 0);
     reset_globals();

@@ -71,6 +71,7 @@ protected:
     void TearDown() override
     {
         present_on(nullptr);
+        reset_presentation();
         destroy_bitmap(Picture);
         if (Window) destroy_bitmap(Window);
         mouse_x = 0;
