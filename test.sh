@@ -14,6 +14,10 @@ cmake --build build-asan -j"$(nproc)"
 ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L unit -j"$(nproc)" --output-on-failure --no-tests=error
+# Once in a shuffled order, three times over: no test depends on what another left behind.
+(cd build-asan/game && ASAN_OPTIONS=detect_stack_use_after_return=1 \
+  LSAN_OPTIONS=suppressions=$PWD/../../tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+  ../tests/unit_tests --gtest_shuffle --gtest_repeat=3 >/dev/null)
 
 # Every file of the fuzz corpora once through its fuzz targets, under the same sanitizers.
 fuzz/replay.sh

@@ -6,19 +6,25 @@
 //   Xvfb :9 -screen 0 1920x1080x24 -nolisten tcp &
 //   DISPLAY=:9 build/bench/present_bench
 //
-// Presented back to back, each frame waits first for the X server to have
-// taken the previous one, so its time includes the server's share; the
-// paced runs show what one frame costs the game itself.
+// Each frame takes the window's events first, as the game does once a
+// frame. Presented back to back, each frame waits first for the X server to
+// have taken the previous one, so its time includes the server's share; the
+// paced runs show what one frame costs the game itself (processor time of
+// the present call) and how long it takes until the server has drawn it
+// (wall time).
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
 
+#include "shell/events.h"
+#include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/settings.h"
 
@@ -50,6 +56,7 @@ void open_window(int scale, int fullscreen)
     if (scale == open_scale && fullscreen == open_fullscreen) return;
     ScaleSetting = scale;
     FullscreenSetting = fullscreen;
+    present_close();
     if (!present_open()) std::abort();
     set_palette(Palette);
     open_scale = scale;
@@ -82,6 +89,7 @@ void present_frames(benchmark::State &state, int scale, int fullscreen)
     int n = 0;
     for (auto _ : state) {
         n ^= 1;
+        pump_events();
         if (rows == 200)
             present(Pictures[n]);
         else {
@@ -89,8 +97,8 @@ void present_frames(benchmark::State &state, int scale, int fullscreen)
             present(picture);
         }
     }
-    state.counters["window_w"] = SCREEN_W;
-    state.counters["window_h"] = SCREEN_H;
+    state.counters["window_w"] = window_layout().WindowW;
+    state.counters["window_h"] = window_layout().WindowH;
     destroy_bitmap(picture);
 }
 
@@ -103,6 +111,7 @@ void present_paced(benchmark::State &state, int scale, int fullscreen)
     int n = 0;
     for (auto _ : state) {
         n ^= 1;
+        pump_events();
         timespec t0, t1;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
         present(Pictures[n]);
@@ -111,6 +120,36 @@ void present_paced(benchmark::State &state, int scale, int fullscreen)
         std::this_thread::sleep_for(std::chrono::microseconds(14286));
     }
 }
+
+// The same rhythm, timed on the wall clock from the present call until the
+// server has drawn the frame into the window.
+void present_drawn(benchmark::State &state, int scale, int fullscreen)
+{
+    open_window(scale, fullscreen);
+    int n = 0;
+    for (auto _ : state) {
+        n ^= 1;
+        pump_events();
+        const auto t0 = std::chrono::steady_clock::now();
+        present(Pictures[n]);
+        wait_drawn();
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        std::this_thread::sleep_for(std::chrono::microseconds(14286));
+    }
+}
+
+void BM_PresentDrawn(benchmark::State &state)
+{
+    present_drawn(state, int(state.range(0)), int(state.range(1)));
+}
+BENCHMARK(BM_PresentDrawn)
+    ->ArgNames({"scale", "fullscreen"})
+    ->Args({4, 0})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Iterations(140)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PresentPaced(benchmark::State &state)
 {
@@ -145,11 +184,16 @@ BENCHMARK(BM_PresentFullscreen)->ArgName("rows")->Arg(200)->Arg(16)->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    if (allegro_init() != 0) return 2;
+    std::string why;
+    if (!start_platform(why)) {
+        fprintf(stderr, "present_bench: %s\n", why.c_str());
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     make_pictures();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    present_close();
+    stop_platform();
     return 0;
 }

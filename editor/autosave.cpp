@@ -127,6 +127,14 @@ void autosave_pass()
     if (now - ChangedAt >= AutosaveDelay) write_autosave();
 }
 
+int autosave_wait()
+{
+    if (!unsaved_edits()) return -1;
+    if (ChangedAt < 0) return 0;
+    const long long left = ChangedAt + AutosaveDelay - AutosaveClock();
+    return left > 0 ? (int)left : 0;
+}
+
 void autosave_now()
 {
     if (unsaved_edits()) write_autosave();

@@ -27,6 +27,9 @@ std::string autosave_path();
 // Once a pass: writes the autosave when it is due, and says so in the tool
 // bar row when a write failed.
 void autosave_pass();
+// The milliseconds until the autosave is due, for a wait that sleeps
+// until something is to be done; -1 while none is to be written.
+int autosave_wait();
 // Writes the autosave now if the level holds edits it does not hold yet
 // (before a test-play).
 void autosave_now();

@@ -11,6 +11,7 @@
 #include "editor/select.h"
 #include "editor/state.h"
 #include "level/globals.h"
+#include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/present.h"
 
@@ -100,16 +101,15 @@ void compose_frame()
 void show_editor_frame()
 {
     compose_frame();
-    wait_refresh();
-    present(Frame ? Frame : Canvas);
-    Refr = 0;
+    show_frame(Frame ? Frame : Canvas);
 }
 
 void wait_showing_frame()
 {
-    rest(1);
     compose_frame();
-    present_idle(Frame ? Frame : Canvas);
+    const int due = present_idle(Frame ? Frame : Canvas);
+    wait_for_event(due > 0 ? due : -1);
+    pump_events();
 }
 
 void release_frame()

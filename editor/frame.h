@@ -16,8 +16,9 @@ extern BITMAP *Frame;
 void compose_frame();
 // Composes the frame and shows it at the next display refresh.
 void show_editor_frame();
-// The editor's wait on the mouse buttons: gives the processor away for a
-// millisecond and keeps the shown frame and its pointer up to date.
+// The editor's wait on the mouse buttons: keeps the shown frame and its
+// pointer up to date, sleeps until the next event (or until the frame is
+// due again), and takes the events.
 void wait_showing_frame();
 // Lets the frame go.
 void release_frame();

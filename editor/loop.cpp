@@ -19,6 +19,8 @@
 #include "editor/undo.h"
 #include "editor/view.h"
 #include "level/globals.h"
+#include "play/controls.h"
+#include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
 #include "shell/present.h"
@@ -178,8 +180,17 @@ static void edit_step()
         edit_level();
 }
 
+// 1 while a pass would change nothing before the next event: no notice
+// counting down, no scroll key and no mouse button held.
+static int idle()
+{
+    return !notice_shown() && !LevelData.xinc && !LevelData.xdec && !LevelData.yinc &&
+           !LevelData.ydec && !mouse_b;
+}
+
 void editor_pass()
 {
+    if (idle()) wait_for_input(autosave_wait());
     int closing = close_requested();
     gKey = 0;
     get_input();

@@ -14,5 +14,7 @@
 // whether to leave without saving.
 void command_key();
 // One pass of the editor loop, paced on the frame flag; shows the frame
-// (Canvas and what lies over it) at its end.
+// (Canvas and what lies over it) at its end. While nothing would change (no
+// notice, no scroll key or mouse button held, no autosave due) it first
+// sleeps until an event comes, or the autosave is due.
 void editor_pass();

@@ -68,11 +68,11 @@ void update_readout()
     std::string t = readout_text();
     if (t == Shown) return;
     Shown = t;
-    set_window_title(Shown.c_str());
+    set_caption(Shown.c_str());
 }
 
 void set_title(const char *title)
 {
     Shown = title;
-    set_window_title(title);
+    set_caption(title);
 }

@@ -1,8 +1,9 @@
 // The editor's state and the waits on the mouse buttons.
 #include "editor/state.h"
 
-#include "level/globals.h"
+#include "shell/events.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 #include "shell/present.h"
 
 int ItemType = 0;
@@ -25,12 +26,13 @@ BITMAP *EnemyStop2Bitmap = nullptr;
 BITMAP *TempBitmap = nullptr;
 BITMAP *Canvas = nullptr;
 
-// Gives the processor away for a millisecond, while the mouse driver runs,
-// and keeps the shown picture and its pointer up to date.
+// Keeps the shown picture and its pointer up to date, sleeps until the next
+// event (or until the picture is due again), and takes the events.
 static void rest_a_moment()
 {
-    rest(1);
-    present_idle(Canvas);
+    const int due = present_idle(Canvas);
+    wait_for_event(due > 0 ? due : -1);
+    pump_events();
 }
 
 void (*MouseWait)() = rest_a_moment;
@@ -63,12 +65,10 @@ PressWait wait_press()
     for (;;) {
         if (pointer_b() != 0) return Pressed;
         if (close_requested()) return Closed;
-        gKey = 0;
-        get_input();
-        if (gKey == 0x011B) {
-            gKey = 0;
-            return Escaped;
-        }
+        // The keys straight from the buffer, so that a close request stays
+        // for the loop to see.
+        while (key_waiting())
+            if (read_key() == KeyEscape) return Escaped;
         MouseWait();
     }
 }

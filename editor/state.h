@@ -31,8 +31,8 @@ extern BITMAP *Canvas;
 // The panels that may lie over the view.
 enum { NoPanel, PalettePanel, OverviewPanel };
 
-// Called between two tests of a wait on the mouse buttons; yields the
-// processor. Tests replace it to move a scripted mouse.
+// Called between two tests of a wait on the mouse buttons; sleeps until
+// the mouse or a key changes. Tests replace it to move a scripted mouse.
 extern void (*MouseWait)();
 
 // Puts the editor state back to its values at the editor's start.

@@ -101,6 +101,11 @@ int notice_pass()
     return NoticePasses > 0 && --NoticePasses == 0;
 }
 
+int notice_shown()
+{
+    return NoticePasses > 0;
+}
+
 // A label is hit right of its first column up to its last one.
 static int label_hit(const ToolLabel &l)
 {

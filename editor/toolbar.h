@@ -12,6 +12,8 @@ void show_notice(const char *text);
 // Counts one pass of a message's time; returns 1 in the pass in which it
 // ends, when the row is to show the tool bar (or the name being typed) again.
 int notice_pass();
+// 1 while a notice stands in the tool bar row.
+int notice_shown();
 // Runs the action of the label under a left click while the pointer is on
 // the tool bar, with the label highlighted until the button is released.
 void tool_bar();

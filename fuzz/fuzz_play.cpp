@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_world.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
+#include "play/controls.h"
 #include "play/play.h"
-#include "shell/input.h"
 
 // Frames played per level: room for three hits, each followed by 200
 // frames of blinking, and the death sequence after the last.

@@ -15,6 +15,8 @@ int ItemTextureCount = 3;
 int FotChange = 0;
 std::atomic<int> Refr{0};
 int Design = 0;
+std::atomic<int> TestPlay{0};
+std::atomic<int> PlayPaused{0};
 std::atomic<int> JumpPathNum{0};
 int LastIdent = 1000;
 unsigned RestartXoff = 0;
@@ -55,6 +57,8 @@ void reset_globals()
     FotChange = 0;
     Refr = 0;
     Design = 0;
+    TestPlay = 0;
+    PlayPaused = 0;
     JumpPathNum = 0;
     LastIdent = 1000;
     RestartXoff = 0;

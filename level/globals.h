@@ -150,6 +150,8 @@ extern int ItemTextureCount;         // 3
 extern int FotChange;                // frames towards the next walk frame
 extern std::atomic<int> Refr;        // set by WaitRefr, cleared after each frame
 extern int Design;                   // 1 in editor mode
+extern std::atomic<int> TestPlay;    // 1 while the editor plays the level it edits
+extern std::atomic<int> PlayPaused;  // 1 while play is paused: no key or pad starts a jump
 extern std::atomic<int> JumpPathNum; // next JumpPath step, 0..60
 extern int LastIdent;                // editor: index last highlighted for deleting
 extern unsigned RestartXoff;         // view a restart after a death returns to: 0, 0,

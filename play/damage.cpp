@@ -22,7 +22,7 @@ static void show_death_frame()
 {
     update_level();
     draw_sprite(Vir1, Player.Dir == 0 ? Player.Bitmap1 : Player.Bitmap2, Player.x, Player.y);
-    show_frame();
+    show_frame(Vir1);
 }
 
 // Puts the player, enemies, items, score, health and view back to the

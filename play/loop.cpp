@@ -1,9 +1,9 @@
 // The play frame and the frame loop.
 #include "level/globals.h"
+#include "play/controls.h"
 #include "play/pause.h"
 #include "play/play.h"
 #include "shell/exits.h"
-#include "shell/input.h"
 
 int FrameView = 1;
 
@@ -35,7 +35,7 @@ void play_loop()
             continue;
         }
         play_frame();
-        show_frame();
+        show_frame(Vir1);
     }
     end_pause();
 }

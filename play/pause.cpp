@@ -3,9 +3,8 @@
 
 #include <allegro.h>
 
-#include <atomic>
-
 #include "level/globals.h"
+#include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
 #include "shell/midas.h"
@@ -13,10 +12,15 @@
 
 // Paused by p, the Pause key or the start button.
 static int KeyPause = 0;
-// The window has lost the focus; set by the library's thread.
-static std::atomic<int> FocusLost{0};
-// Vir1 with "Paused" over it.
+// The window has lost the focus.
+static int FocusLost = 0;
+// Vir1 with "Paused" over it, and whether it is shown since the pause began.
 static BITMAP *PausedFrame = nullptr;
+static int PauseShown = 0;
+
+// A pad is read once a refresh while paused, for its start button; without
+// one nothing can end the pause but an event.
+static const int PadPollMs = 14;
 
 static void focus_out()
 {
@@ -31,8 +35,7 @@ static void focus_in()
 void install_pause()
 {
     if (PausedFrame) return;
-    set_display_switch_callback(SWITCH_OUT, focus_out);
-    set_display_switch_callback(SWITCH_IN, focus_in);
+    set_focus_callbacks(focus_out, focus_in);
     PausedFrame = create_bitmap_ex(8, 320, 200);
     if (!PausedFrame) equit("Error creating bitmaps!");
 }
@@ -42,6 +45,7 @@ static void set_paused(int paused)
 {
     if (paused == PlayPaused) return;
     PlayPaused = paused;
+    PauseShown = 0;
     if (paused)
         MIDASpauseModule(playHandle);
     else
@@ -59,13 +63,13 @@ int update_pause()
 
 void show_pause()
 {
+    if (PauseShown) wait_for_input(pads_open() ? PadPollMs : -1);
     blit(Vir1, PausedFrame, 0, 0, 0, 0, 320, 200);
     const int w = text_length(font, "Paused");
     rectfill(PausedFrame, 160 - w / 2 - 4, 97, 160 + w / 2 + 3, 112, 0);
     textout_centre_ex(PausedFrame, font, "Paused", 160, 101, 100, -1);
-    wait_refresh();
-    present(PausedFrame);
-    Refr = 0;
+    show_frame(PausedFrame);
+    PauseShown = 1;
 }
 
 void end_pause()
@@ -73,4 +77,15 @@ void end_pause()
     KeyPause = 0;
     FocusLost = 0;
     set_paused(0);
+}
+
+void reset_pause()
+{
+    KeyPause = 0;
+    FocusLost = 0;
+    PlayPaused = 0;
+    PauseShown = 0;
+    if (PausedFrame) destroy_bitmap(PausedFrame);
+    PausedFrame = nullptr;
+    set_focus_callbacks(nullptr, nullptr);
 }

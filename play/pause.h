@@ -12,7 +12,12 @@ void install_pause();
 // music when the pause begins or ends. Returns 1 while play is paused.
 int update_pause();
 // Shows the last play frame with "Paused" in the middle of the view, on
-// the next refresh, as a play frame is shown.
+// the next refresh, as a play frame is shown. Once it is shown, it first
+// sleeps until an event comes (a pad, if one is open, is read once a
+// refresh), since nothing else can change it.
 void show_pause();
 // Ends a pause that is still on, letting the music go on.
 void end_pause();
+// Puts the pause back to its start: not paused, the focus not watched, the
+// paused picture freed.
+void reset_pause();

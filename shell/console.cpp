@@ -1,13 +1,14 @@
 // Console helpers for the text phase of the program.
 #include "shell/console.h"
 
-#include <allegro.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
+#include "shell/events.h"
 #include "shell/signals.h"
 
 // Room for the banner and the progress lines of a load of the largest level
@@ -26,14 +27,24 @@ void clrscr()
     fflush(stdout);
 }
 
-// Returns 1 when standard input has a key or has ended, within 10 ms.
-static int stdin_key()
+// Sleeps until standard input has a key or has ended, and takes the key;
+// returns 0 at once when a stop signal came instead.
+static int wait_stdin_key()
 {
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 10) <= 0) return 0;
-    if (p.revents & POLLNVAL) return 1;
-    char c;
-    return read(STDIN_FILENO, &c, 1) >= 0 || (p.revents & (POLLHUP | POLLERR));
+    for (;;) {
+        if (stop_signal()) return 0;
+        struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {stop_wake_fd(), POLLIN, 0}};
+        if (poll(p, p[1].fd >= 0 ? 2 : 1, -1) <= 0) {
+            if (errno == EINTR) continue;
+            return 1;
+        }
+        if (!p[0].revents) continue;
+        if (p[0].revents & POLLNVAL) return 1;
+        char c;
+        if (read(STDIN_FILENO, &c, 1) >= 0 || (errno != EAGAIN && errno != EINTR) ||
+            (p[0].revents & (POLLHUP | POLLERR)))
+            return 1;
+    }
 }
 
 // The terminal's settings while the prompt reads keys one by one.
@@ -51,18 +62,11 @@ void wait_prompt_key()
         raw.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
-    for (;;) {
-        if (keypressed()) {
-            readkey();
-            break;
-        }
-        if (stdin_key()) break;
-        // A stop signal at the prompt ends the program as it comes, the
-        // terminal given its settings back first.
-        if (stop_signal()) {
-            if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
-            end_by_stop_signal();
-        }
+    // A stop signal at the prompt ends the program as it comes, the
+    // terminal given its settings back first.
+    if (!wait_stdin_key()) {
+        if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
+        end_by_stop_signal();
     }
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
     // glibc flushes the stream and drops the block here; nothing is pending.

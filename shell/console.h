@@ -8,9 +8,9 @@ void buffer_console();
 // Clears the terminal, when standard output is one.
 void clrscr();
 // Flushes standard output, so that everything printed stands above the
-// prompt, then waits there for one key: a key typed in the terminal (read at
-// once, without Enter, when standard input is one), the end of standard
-// input, or a key in the game's window, which is consumed. From then on
+// prompt, then sleeps there until one key: a key typed in the terminal
+// (read at once, without Enter, when standard input is one) or the end of
+// standard input. From then on
 // standard output is unbuffered, so that what the editor prints while its
 // window is open shows at once.
 void wait_prompt_key();

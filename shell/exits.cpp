@@ -1,22 +1,22 @@
 // The program's exits and the frame flag's wait.
 #include "shell/exits.h"
 
-#include <allegro.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "level/globals.h"
+#include "shell/input.h"
 #include "shell/midas.h"
+#include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/timer.h"
 
 void (*ExitHook)(int code) = nullptr;
 
-// Returns the screen to text mode if a graphics mode is set.
+// Returns to the text phase if the window is open.
 static void text_screen()
 {
-    if (gfxmode != -1) set_gfx_mode(GFX_TEXT, 640, 480, 0, 0);
+    if (gfxmode != -1) present_close();
 }
 
 // Hands the exit to the hook if one is set; it does not come back from a throw.
@@ -26,12 +26,11 @@ static void run_hook(int code)
     if (ExitHook) ExitHook(code);
 }
 
-// Removes the joystick, keyboard and library and ends the process.
+// Closes the pads and the platform's libraries and ends the process.
 [[noreturn]] static void leave(int code)
 {
-    if (joyen) remove_joystick();
-    remove_keyboard();
-    allegro_exit();
+    if (joyen) close_pads();
+    stop_platform();
     fflush(stdout);
     exit(code);
 }
@@ -41,7 +40,6 @@ void equit(const char *exitstr)
     text_screen();
     printf("Error!\n  - %s\nSorry abaout that...", exitstr);
     run_hook(1);
-    if (Design) remove_mouse();
     leave(1);
 }
 
@@ -75,9 +73,9 @@ void wait_refresh()
     timer_wait(Refr);
 }
 
-void show_frame()
+void show_frame(BITMAP *picture)
 {
     wait_refresh();
-    present(Vir1);
+    present(picture);
     Refr = 0;
 }

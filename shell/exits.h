@@ -1,12 +1,14 @@
 // The program's exits and the frame pacing that the timer callback drives.
 #pragma once
 
+#include <allegro.h>
+
 // When set, called with the exit code after the message is printed, in place
 // of removing the drivers and ending the process. Tests and fuzz targets
 // throw from it so that a fatal error can be caught.
 extern void (*ExitHook)(int code);
 
-// Fatal error: text mode, "Error!" message, drivers removed, exit code 1.
+// Fatal error: text mode, "Error!" message, pads and libraries closed, exit code 1.
 [[noreturn]] void equit(const char *exitstr);
 // Normal end with a message, exit code 0.
 [[noreturn]] void quit(const char *exitstr);
@@ -18,5 +20,6 @@ void WaitRefr();
 // Blocks, without spinning, until WaitRefr has set Refr; the frame timer
 // ticks while anyone waits here.
 void wait_refresh();
-// Waits for the refresh, shows Vir1 and clears Refr.
-void show_frame();
+// Waits for the refresh, shows `picture` and clears Refr: the step that
+// ends every frame of play, of its pause and of the editor.
+void show_frame(BITMAP *picture);

@@ -1,266 +1,140 @@
-// Keyboard callback and per-frame key reading.
+// SDL's key, mouse and pad events for the game: translation and buffering.
 #include "shell/input.h"
 
 #include <allegro.h>
 
 #include <atomic>
-#include <mutex>
+#include <vector>
 
-#include "level/globals.h"
-#include "shell/exits.h"
 #include "shell/keycodes.h"
-#include "shell/midas.h"
-#include "shell/present.h"
 #include "shell/signals.h"
 
-std::atomic<int> PlayPaused{0};
+static void (*KeyCallback)(int key) = nullptr;
 
-// Set by the callback's thread when the jump sound could not start; the
-// main flow reports it, since the callback must not tear down its own driver.
-static std::atomic<int> JumpSoundFailed{0};
-// Set when the window's close button was pressed; read as Escape.
+// The key buffer: codes in the order pressed, as many as a PC's BIOS holds
+// and more.
+static const int BufferSize = 64;
+static int Buffer[BufferSize];
+static int BufferStart = 0;
+static int BufferEnd = 0;
+static int (*HookWaiting)() = nullptr;
+static int (*HookRead)() = nullptr;
+// The press buffered last whose character a text event may still give.
+static int AwaitingText = -1;
+
+// The Shift and Ctrl flags held at the last press of each key, by PC scan
+// code.
+static int PressShifts[128];
+
+// Close requests, from the window or another thread; Pause presses.
 static std::atomic<int> CloseRequested{0};
-// Presses of the Pause key and the pad's start button not yet read.
 static std::atomic<int> PauseRequests{0};
 
-std::atomic<int> TestPlay{0};
+// The open pads.
+static std::vector<SDL_GameController *> Pads;
 
-// 1 where the keys act as in the editor: editor mode, but not in test-play.
-static int editing()
+void set_key_callback(void (*callback)(int key))
 {
-    return Design && !TestPlay;
+    KeyCallback = callback;
 }
 
-// Who holds a direction: the keys, by their own rules (S and Left share
-// one, F and Right the other), and the pad. The player's flag is 1 while
-// either holds it, so letting go of one leaves the other's hold standing.
-struct Hold {
-    int keys;
-    int pad;
-    std::atomic<int> &flag;
-};
-static Hold LeftHold{0, 0, Player.xdec};
-static Hold RightHold{0, 0, Player.xinc};
-// Keeps a hold and its flag in step between the callback's thread and the
-// main flow.
-static std::mutex HoldLock;
-
-// Sets the keys' or the pad's side of a hold, and the player's flag with it.
-static void hold(Hold &h, int Hold::*side, int on)
+void push_key(int code)
 {
-    std::lock_guard<std::mutex> guard(HoldLock);
-    h.*side = on;
-    h.flag = h.keys || h.pad;
+    const int next = (BufferEnd + 1) % BufferSize;
+    if (next == BufferStart) return;
+    Buffer[BufferEnd] = code;
+    BufferEnd = next;
 }
 
-// The pad's left, right, first button and start button, as last read.
-struct PadState {
-    int left;
-    int right;
-    int jump;
-    int start;
-};
-static PadState Pad{};
-
-// Starts a jump if the player stands on ground and is not already jumping,
-// and play is not paused.
-static void jump_start()
+// 1 for the Shift, Ctrl, Alt, Windows and menu keys and the locks, which
+// change key_shifts and go into no key-buffer code.
+static int modifier_key(SDL_Keycode key)
 {
-    if (PlayPaused || Player.fall != 0 || Player.jump != 0) return;
-    if (!editing() && SndSample[2].Sample != 0) {
-        SndSample[2].Handle = MIDASplaySample(SndSample[2].Sample, MIDAS_CHANNEL_AUTO, 0, 22050,
-                                              SfxVol, MIDAS_PAN_MIDDLE);
-        if (SndSample[2].Handle == 0 && !TestPlay) JumpSoundFailed = 1;
-    }
-    Player.jump = 1;
-    Player.jumpx = Player.x.load();
-    Player.jumpy = Player.y.load();
-    JumpPathNum = 0;
-}
-
-// A press or repeat of one of the handled keys.
-static void key_press(int code)
-{
-    switch (code) {
-    case 0x12: jump_start(); break;
-    case 0x48:
-        jump_start();
-        if (editing()) LevelData.ydec = 1;
-        break;
-    case 0x50:
-        if (editing()) LevelData.yinc = 1;
-        break;
-    case 0x1F:
-        hold(LeftHold, &Hold::keys, 1);
-        Player.Dir = 1;
-        break;
-    case 0x21:
-        hold(RightHold, &Hold::keys, 1);
-        Player.Dir = 0;
-        break;
-    case 0x4B:
-        if (editing())
-            LevelData.xdec = 1;
-        else {
-            hold(LeftHold, &Hold::keys, 1);
-            Player.Dir = 1;
-        }
-        break;
-    case 0x4D:
-        if (editing())
-            LevelData.xinc = 1;
-        else {
-            hold(RightHold, &Hold::keys, 1);
-            Player.Dir = 0;
-        }
-        break;
+    switch (key) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_APPLICATION:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK: return 1;
+    default: return 0;
     }
 }
 
-// A release of one of the handled keys. An arrow let go in the editor also
-// ends the keys' hold on the player's flag, should test-play have left it
-// held, so that the pad alone decides that flag in the next test-play.
-static void key_release(int code)
+// Buffers a press: its PC scan code and the character it gives, or, when
+// text events come, the place where the character of its text goes. A key
+// without a PC scan code goes in with 0 there.
+static void buffer_press(SDL_Keycode key, Uint16 mod, int pc)
 {
-    switch (code) {
-    case 0x48:
-        if (editing()) LevelData.ydec = 0;
-        break;
-    case 0x50:
-        if (editing()) LevelData.yinc = 0;
-        break;
-    case 0x1F: hold(LeftHold, &Hold::keys, 0); break;
-    case 0x21: hold(RightHold, &Hold::keys, 0); break;
-    case 0x4B:
-        hold(LeftHold, &Hold::keys, 0);
-        if (editing()) LevelData.xdec = 0;
-        break;
-    case 0x4D:
-        hold(RightHold, &Hold::keys, 0);
-        if (editing()) LevelData.xinc = 0;
-        break;
+    const int c = key_character(key, mod, SDL_IsTextInputActive());
+    const int at = BufferEnd;
+    push_key(pc << 8 | (c == TextCharacter ? 0 : c));
+    if (c == TextCharacter && BufferEnd != at) AwaitingText = at;
+}
+
+void input_key_event(const SDL_KeyboardEvent &event)
+{
+    const SDL_Keycode key = event.keysym.sym;
+    const Uint16 mod = event.keysym.mod;
+    const int released = event.state == SDL_RELEASED;
+    key_shifts = shift_flags(mod);
+    AwaitingText = -1;
+    const int pc = pc_scancode(key);
+    if (!released && pause_key(key) && !event.repeat) request_pause();
+    if (!released) {
+        PressShifts[pc] = key_shifts & (KB_SHIFT_FLAG | KB_CTRL_FLAG);
+        if (!modifier_key(key)) buffer_press(key, mod, pc);
     }
+    if (pc && KeyCallback) KeyCallback(pc | (released ? 0x80 : 0));
 }
 
-void KeyRelease(int Key)
+void input_text_event(const SDL_TextInputEvent &event)
 {
-    gFastKey = Key;
-    if (Key & 0x80)
-        key_release(Key & 0x7F);
-    else
-        key_press(Key);
+    const unsigned char c = event.text[0];
+    if (AwaitingText < 0) return;
+    // One byte of the character's UTF-8: ASCII whole, a character of
+    // U+0080..U+00FF from its two bytes, anything further out as '^'.
+    int ch = c;
+    if (c >= 0xC2 && c <= 0xC3)
+        ch = (c & 0x1F) << 6 | (event.text[1] & 0x3F);
+    else if (c >= 0x80)
+        ch = '^';
+    Buffer[AwaitingText] = (Buffer[AwaitingText] & ~0xFF) | ch;
+    AwaitingText = -1;
 }
 
-// Shift and Ctrl as the callback saw them go down and up (1 left Shift,
-// 2 right Shift, 4 left Ctrl, 8 right Ctrl), and the Shift and Ctrl flags
-// held at the last press of each key, by PC scan code: a key read from the
-// buffer a little later keeps the modifiers it was pressed with.
-static std::atomic<int> HeldModifiers{0};
-static std::atomic<int> PressShifts[128];
-
-// Keeps track of Shift and Ctrl, and of the modifiers of each press.
-static void note_modifiers(int key, int released, int pc)
+int key_waiting()
 {
-    int bit = key == KEY_LSHIFT     ? 1
-              : key == KEY_RSHIFT   ? 2
-              : key == KEY_LCONTROL ? 4
-              : key == KEY_RCONTROL ? 8
-                                    : 0;
-    if (released)
-        HeldModifiers &= ~bit;
-    else
-        HeldModifiers |= bit;
-    int held = HeldModifiers;
-    if (!released)
-        PressShifts[pc] = (held & 3 ? KB_SHIFT_FLAG : 0) | (held & 12 ? KB_CTRL_FLAG : 0);
+    if (BufferStart != BufferEnd) return 1;
+    return HookWaiting ? HookWaiting() : 0;
 }
 
-// The library's callback: its key number with bit 7 for a release. The
-// window's own keys act here; the switch itself is made on the main flow.
-static void library_key_callback(int scancode)
+int read_key()
 {
-    const int key = scancode & 0x7F, released = scancode & 0x80;
-    if (!released && fullscreen_key(key, key_shifts)) toggle_fullscreen();
-    if (pause_key(key)) PauseRequests++;
-    int pc = pc_scancode(key);
-    note_modifiers(key, released, pc);
-    if (pc) KeyRelease(pc | released);
+    if (BufferStart == BufferEnd) return HookRead ? HookRead() : 0;
+    const int code = Buffer[BufferStart];
+    if (AwaitingText == BufferStart) AwaitingText = -1;
+    BufferStart = (BufferStart + 1) % BufferSize;
+    return code;
 }
 
-// The window's close button.
-static void close_button()
+void clear_keys()
 {
-    CloseRequested = 1;
+    BufferStart = BufferEnd = 0;
+    AwaitingText = -1;
 }
 
-void install_key_callback()
+void set_key_hooks(int (*waiting)(), int (*read)())
 {
-    keyboard_lowlevel_callback = library_key_callback;
-    set_close_button_callback(close_button);
-}
-
-// Left and right of one stick of the pad.
-static void stick_ways(const JOYSTICK_STICK_INFO &stick, PadState &p)
-{
-    p.left |= stick.axis[0].d1;
-    p.right |= stick.axis[0].d2;
-}
-
-// Reads every pad: the left stick, and the d-pad, which Linux gives as the
-// last pair of axes; the first button, and the start button.
-static PadState read_pads()
-{
-    PadState p{};
-    for (int i = 0; i < num_joysticks; i++) {
-        const JOYSTICK_INFO &j = joy[i];
-        if (j.num_sticks > 0 && j.stick[0].num_axis == 2) stick_ways(j.stick[0], p);
-        for (int s = j.num_sticks - 1; s > 0; s--)
-            if (j.stick[s].num_axis == 2) {
-                stick_ways(j.stick[s], p);
-                break;
-            }
-        p.jump |= j.num_buttons > 0 && j.button[0].b;
-        p.start |= j.num_buttons > 7 && j.button[7].b;
-    }
-    return p;
-}
-
-// The pad beside the keys: a change of left or right acts as the arrow
-// key's press or release, a held first button as a held Up key (a jump
-// whenever the player stands), a press of start as the Pause key.
-static void pad_input()
-{
-    const PadState now = read_pads();
-    if (now.left != Pad.left) {
-        hold(LeftHold, &Hold::pad, now.left);
-        if (now.left) Player.Dir = 1;
-    }
-    if (now.right != Pad.right) {
-        hold(RightHold, &Hold::pad, now.right);
-        if (now.right) Player.Dir = 0;
-    }
-    if (now.jump) jump_start();
-    if (now.start && !Pad.start) PauseRequests++;
-    Pad = now;
-}
-
-int get_input()
-{
-    if (JumpSoundFailed) MIDASerror();
-    if (keypressed())
-        gKey = pc_keycode(readkey());
-    else if (TestPlay ? close_requested() : CloseRequested.exchange(0) || stop_signal())
-        gKey = 0x011B;
-    if (joyen) {
-        poll_joystick();
-        if (!editing()) pad_input();
-    }
-    return 0;
-}
-
-int close_requested()
-{
-    return CloseRequested.load() || stop_signal();
+    HookWaiting = waiting;
+    HookRead = read;
 }
 
 int pressed_shifts(int code)
@@ -268,7 +142,135 @@ int pressed_shifts(int code)
     return PressShifts[(code >> 8) & 0x7F];
 }
 
+void request_close()
+{
+    CloseRequested = 1;
+    // Wakes a wait on the event queue; SDL's queue takes events from any thread.
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }
+}
+
+int close_requested()
+{
+    return CloseRequested.load() || stop_signal();
+}
+
+int take_close_request()
+{
+    return CloseRequested.exchange(0) || stop_signal();
+}
+
+void request_pause()
+{
+    PauseRequests++;
+}
+
 int pause_requests()
 {
     return PauseRequests.exchange(0);
+}
+
+void input_mouse_motion(int x, int y)
+{
+    mouse_x = x;
+    mouse_y = y;
+}
+
+// The bit of mouse_b for an SDL button: 1 left, 2 right, 4 middle.
+static int button_bit(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+void input_mouse_button(Uint8 button, int down)
+{
+    const int bit = button_bit(button);
+    mouse_b = down ? mouse_b | bit : mouse_b & ~bit;
+}
+
+void open_pads()
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    // The pads are read once a frame, when the game asks (waits on the event
+    // queue then need not poll the devices), whether the window has the
+    // keyboard's focus or not.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void input_pad_added(int device_index)
+{
+    SDL_GameController *pad = SDL_GameControllerOpen(device_index);
+    if (!pad) return;
+    for (SDL_GameController *open : Pads)
+        if (open == pad) {
+            SDL_GameControllerClose(pad);
+            return;
+        }
+    Pads.push_back(pad);
+}
+
+void input_pad_removed(SDL_JoystickID instance)
+{
+    for (size_t i = 0; i < Pads.size(); i++)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pads[i])) == instance) {
+            SDL_GameControllerClose(Pads[i]);
+            Pads.erase(Pads.begin() + i);
+            return;
+        }
+}
+
+// A stick counts as pushed one way past half its travel.
+static const int StickHalf = 16384;
+
+PadState read_pads()
+{
+    PadState p{};
+    if (Pads.empty()) return p;
+    SDL_GameControllerUpdate();
+    for (SDL_GameController *pad : Pads) {
+        const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+        p.left |=
+            x <= -StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        p.right |=
+            x >= StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        p.jump |= SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
+        p.start |= SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START);
+    }
+    return p;
+}
+
+int pads_open()
+{
+    return !Pads.empty();
+}
+
+void close_pads()
+{
+    for (SDL_GameController *pad : Pads) SDL_GameControllerClose(pad);
+    Pads.clear();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void reset_input()
+{
+    KeyCallback = nullptr;
+    clear_keys();
+    set_key_hooks(nullptr, nullptr);
+    for (int &s : PressShifts) s = 0;
+    CloseRequested = 0;
+    PauseRequests = 0;
+    key_shifts = 0;
+    mouse_x = 0;
+    mouse_y = 0;
+    mouse_b = 0;
 }

@@ -1,36 +1,77 @@
-// Keyboard and joystick input.
+// Keyboard, mouse and pad input from SDL's events, translated and buffered
+// for the game: each key press, repeat and release to the key callback as a
+// PC scan code (bit 7 set for a release); each press and repeat into the key
+// buffer as scan code * 256 + character, the text of the keyboard's layout;
+// the Shift, Ctrl and Alt state into key_shifts; the mouse into mouse_x,
+// mouse_y (window pixels) and mouse_b; the pads through SDL's game
+// controller API. Everything runs on the main flow, from the event pump.
 #pragma once
 
-#include <atomic>
+#include <SDL.h>
 
-// 1 while the editor plays the level it edits: the callback then acts as in
-// play mode, and a close request stays for the editor to see afterwards.
-extern std::atomic<int> TestPlay;
+// The key callback: a PC scan code, bit 7 set for a release.
+void set_key_callback(void (*callback)(int key));
+// Translates one key event: the callback, key_shifts, the key buffer.
+void input_key_event(const SDL_KeyboardEvent &event);
+// The text a key press typed: the character of the press just buffered.
+void input_text_event(const SDL_TextInputEvent &event);
 
-// Keyboard callback: Key is a PC scan code, bit 7 set for a release. Turns
-// the movement and jump keys into the player's control fields (play) and the
-// arrow keys into the view's scroll requests (editor).
-void KeyRelease(int Key);
-// Installs KeyRelease behind the library's low-level keyboard callback,
-// translating its key numbers, and the window's close button as Escape.
-// F11 and Alt+Enter switch fullscreen; the Pause key asks for a pause.
-void install_key_callback();
-// Reads at most one buffered key into gKey (Escape for a press of the
-// window's close button or a stop signal) and polls the joystick. In play (and test-play)
-// the pad then acts beside the keys: stick or d-pad left and right as the
-// arrow keys, the first button as jump, the start button (button 7, where
-// the usual Linux pads have it) as the Pause key. A jump sound that failed
-// inside the callback ends the program here. Returns 0.
-int get_input();
-// 1 while a press of the window's close button waits to be read, or once a
-// stop signal came; leaves it there.
-int close_requested();
+// 1 while the key buffer holds a key.
+int key_waiting();
+// Takes the oldest key from the buffer; 0 when it is empty.
+int read_key();
+// Empties the key buffer.
+void clear_keys();
+// Puts a key into the buffer as a press would.
+void push_key(int code);
+// Test seam: with hooks set, an empty buffer asks `waiting` and `read`
+// instead; null for both goes back to the buffer alone.
+void set_key_hooks(int (*waiting)(), int (*read)());
 // The Shift and Ctrl flags (as key_shifts has them) held when the key of a
-// gKey code was last pressed.
+// key-buffer code was last pressed: a key read from the buffer a little
+// later keeps the modifiers it was pressed with.
 int pressed_shifts(int code);
+
+// The window's close button: asks the loops to end as Escape does. Safe to
+// call from any thread.
+void request_close();
+// 1 while a close request waits to be read, or once a stop signal came;
+// leaves it there.
+int close_requested();
+// Takes a close request: 1 if there was one, or once a stop signal came
+// (which stays).
+int take_close_request();
+// Counts a press of the Pause key or of a pad's start button.
+void request_pause();
 // The presses of the Pause key and of the pad's start button since the
 // last call.
 int pause_requests();
 
-// Set while play is paused: neither the keys nor the pad start a jump.
-extern std::atomic<int> PlayPaused;
+// The mouse: its place in window pixels and its buttons' state.
+void input_mouse_motion(int x, int y);
+void input_mouse_button(Uint8 button, int down);
+
+// What the game reads of the pads: left and right (the left stick or the
+// d-pad), the south button (A on the usual pads) and the start button.
+struct PadState {
+    int left;
+    int right;
+    int jump;
+    int start;
+};
+// Starts SDL's game controllers; the pads then come and go by their events.
+void open_pads();
+// Opens a pad that SDL found, or lets go of one that went away.
+void input_pad_added(int device_index);
+void input_pad_removed(SDL_JoystickID instance);
+// Reads the state of every open pad, after SDL has read the devices.
+PadState read_pads();
+// 1 while a pad is open.
+int pads_open();
+// Closes the pads and SDL's game controllers.
+void close_pads();
+
+// Puts every piece of the input's state back to its start: no key held or
+// buffered, no request, no hooks or callback, the mouse at 0, 0 with no
+// button down.
+void reset_input();

@@ -1,62 +1,97 @@
-// Library key numbers to PC (set 1) scan codes.
+// SDL keys to PC (set 1) scan codes and key-buffer characters.
 #include "shell/keycodes.h"
 
 #include <allegro.h>
 
 struct KeyPair {
-    int allegro;
+    SDL_Keycode sdl;
     int pc;
 };
 
-// Keys with a PC scan code. The cursor keys share the keypad's codes, as on
-// a PC keyboard, so the keypad's 8, 2, 4 and 6 act as the arrows.
 static const KeyPair KeyTable[] = {
-    {KEY_ESC, 0x01},       {KEY_1, 0x02},          {KEY_2, 0x03},          {KEY_3, 0x04},
-    {KEY_4, 0x05},         {KEY_5, 0x06},          {KEY_6, 0x07},          {KEY_7, 0x08},
-    {KEY_8, 0x09},         {KEY_9, 0x0A},          {KEY_0, 0x0B},          {KEY_MINUS, 0x0C},
-    {KEY_EQUALS, 0x0D},    {KEY_BACKSPACE, 0x0E},  {KEY_TAB, 0x0F},        {KEY_Q, 0x10},
-    {KEY_W, 0x11},         {KEY_E, 0x12},          {KEY_R, 0x13},          {KEY_T, 0x14},
-    {KEY_Y, 0x15},         {KEY_U, 0x16},          {KEY_I, 0x17},          {KEY_O, 0x18},
-    {KEY_P, 0x19},         {KEY_OPENBRACE, 0x1A},  {KEY_CLOSEBRACE, 0x1B}, {KEY_ENTER, 0x1C},
-    {KEY_LCONTROL, 0x1D},  {KEY_A, 0x1E},          {KEY_S, 0x1F},          {KEY_D, 0x20},
-    {KEY_F, 0x21},         {KEY_G, 0x22},          {KEY_H, 0x23},          {KEY_J, 0x24},
-    {KEY_K, 0x25},         {KEY_L, 0x26},          {KEY_COLON, 0x27},      {KEY_QUOTE, 0x28},
-    {KEY_TILDE, 0x29},     {KEY_LSHIFT, 0x2A},     {KEY_BACKSLASH, 0x2B},  {KEY_Z, 0x2C},
-    {KEY_X, 0x2D},         {KEY_C, 0x2E},          {KEY_V, 0x2F},          {KEY_B, 0x30},
-    {KEY_N, 0x31},         {KEY_M, 0x32},          {KEY_COMMA, 0x33},      {KEY_STOP, 0x34},
-    {KEY_SLASH, 0x35},     {KEY_RSHIFT, 0x36},     {KEY_ASTERISK, 0x37},   {KEY_ALT, 0x38},
-    {KEY_SPACE, 0x39},     {KEY_CAPSLOCK, 0x3A},   {KEY_F1, 0x3B},         {KEY_F2, 0x3C},
-    {KEY_F3, 0x3D},        {KEY_F4, 0x3E},         {KEY_F5, 0x3F},         {KEY_F6, 0x40},
-    {KEY_F7, 0x41},        {KEY_F8, 0x42},         {KEY_F9, 0x43},         {KEY_F10, 0x44},
-    {KEY_NUMLOCK, 0x45},   {KEY_SCRLOCK, 0x46},    {KEY_7_PAD, 0x47},      {KEY_HOME, 0x47},
-    {KEY_8_PAD, 0x48},     {KEY_UP, 0x48},         {KEY_9_PAD, 0x49},      {KEY_PGUP, 0x49},
-    {KEY_MINUS_PAD, 0x4A}, {KEY_4_PAD, 0x4B},      {KEY_LEFT, 0x4B},       {KEY_5_PAD, 0x4C},
-    {KEY_6_PAD, 0x4D},     {KEY_RIGHT, 0x4D},      {KEY_PLUS_PAD, 0x4E},   {KEY_1_PAD, 0x4F},
-    {KEY_END, 0x4F},       {KEY_2_PAD, 0x50},      {KEY_DOWN, 0x50},       {KEY_3_PAD, 0x51},
-    {KEY_PGDN, 0x51},      {KEY_0_PAD, 0x52},      {KEY_INSERT, 0x52},     {KEY_DEL_PAD, 0x53},
-    {KEY_DEL, 0x53},       {KEY_BACKSLASH2, 0x56}, {KEY_F11, 0x57},        {KEY_F12, 0x58},
-    {KEY_RCONTROL, 0x1D},  {KEY_ALTGR, 0x38},      {KEY_SLASH_PAD, 0x35},  {KEY_ENTER_PAD, 0x1C},
-    {KEY_LWIN, 0x5B},      {KEY_RWIN, 0x5C},       {KEY_MENU, 0x5D},
+    {SDLK_ESCAPE, 0x01},      {SDLK_1, 0x02},           {SDLK_2, 0x03},
+    {SDLK_3, 0x04},           {SDLK_4, 0x05},           {SDLK_5, 0x06},
+    {SDLK_6, 0x07},           {SDLK_7, 0x08},           {SDLK_8, 0x09},
+    {SDLK_9, 0x0A},           {SDLK_0, 0x0B},           {SDLK_MINUS, 0x0C},
+    {SDLK_EQUALS, 0x0D},      {SDLK_BACKSPACE, 0x0E},   {SDLK_TAB, 0x0F},
+    {SDLK_q, 0x10},           {SDLK_w, 0x11},           {SDLK_e, 0x12},
+    {SDLK_r, 0x13},           {SDLK_t, 0x14},           {SDLK_y, 0x15},
+    {SDLK_u, 0x16},           {SDLK_i, 0x17},           {SDLK_o, 0x18},
+    {SDLK_p, 0x19},           {SDLK_LEFTBRACKET, 0x1A}, {SDLK_RIGHTBRACKET, 0x1B},
+    {SDLK_RETURN, 0x1C},      {SDLK_LCTRL, 0x1D},       {SDLK_a, 0x1E},
+    {SDLK_s, 0x1F},           {SDLK_d, 0x20},           {SDLK_f, 0x21},
+    {SDLK_g, 0x22},           {SDLK_h, 0x23},           {SDLK_j, 0x24},
+    {SDLK_k, 0x25},           {SDLK_l, 0x26},           {SDLK_SEMICOLON, 0x27},
+    {SDLK_QUOTE, 0x28},       {SDLK_BACKQUOTE, 0x29},   {SDLK_LSHIFT, 0x2A},
+    {SDLK_BACKSLASH, 0x2B},   {SDLK_z, 0x2C},           {SDLK_x, 0x2D},
+    {SDLK_c, 0x2E},           {SDLK_v, 0x2F},           {SDLK_b, 0x30},
+    {SDLK_n, 0x31},           {SDLK_m, 0x32},           {SDLK_COMMA, 0x33},
+    {SDLK_PERIOD, 0x34},      {SDLK_SLASH, 0x35},       {SDLK_RSHIFT, 0x36},
+    {SDLK_KP_MULTIPLY, 0x37}, {SDLK_LALT, 0x38},        {SDLK_SPACE, 0x39},
+    {SDLK_CAPSLOCK, 0x3A},    {SDLK_F1, 0x3B},          {SDLK_F2, 0x3C},
+    {SDLK_F3, 0x3D},          {SDLK_F4, 0x3E},          {SDLK_F5, 0x3F},
+    {SDLK_F6, 0x40},          {SDLK_F7, 0x41},          {SDLK_F8, 0x42},
+    {SDLK_F9, 0x43},          {SDLK_F10, 0x44},         {SDLK_NUMLOCKCLEAR, 0x45},
+    {SDLK_SCROLLLOCK, 0x46},  {SDLK_KP_7, 0x47},        {SDLK_HOME, 0x47},
+    {SDLK_KP_8, 0x48},        {SDLK_UP, 0x48},          {SDLK_KP_9, 0x49},
+    {SDLK_PAGEUP, 0x49},      {SDLK_KP_MINUS, 0x4A},    {SDLK_KP_4, 0x4B},
+    {SDLK_LEFT, 0x4B},        {SDLK_KP_5, 0x4C},        {SDLK_KP_6, 0x4D},
+    {SDLK_RIGHT, 0x4D},       {SDLK_KP_PLUS, 0x4E},     {SDLK_KP_1, 0x4F},
+    {SDLK_END, 0x4F},         {SDLK_KP_2, 0x50},        {SDLK_DOWN, 0x50},
+    {SDLK_KP_3, 0x51},        {SDLK_PAGEDOWN, 0x51},    {SDLK_KP_0, 0x52},
+    {SDLK_INSERT, 0x52},      {SDLK_KP_PERIOD, 0x53},   {SDLK_DELETE, 0x53},
+    {SDLK_LESS, 0x56},        {SDLK_F11, 0x57},         {SDLK_F12, 0x58},
+    {SDLK_RCTRL, 0x1D},       {SDLK_RALT, 0x38},        {SDLK_KP_DIVIDE, 0x35},
+    {SDLK_KP_ENTER, 0x1C},    {SDLK_LGUI, 0x5B},        {SDLK_RGUI, 0x5C},
+    {SDLK_APPLICATION, 0x5D},
 };
 
-int pc_scancode(int allegro_key)
+int pc_scancode(SDL_Keycode key)
 {
     for (const KeyPair &k : KeyTable)
-        if (k.allegro == allegro_key) return k.pc;
+        if (k.sdl == key) return k.pc;
     return 0;
 }
 
-int pc_keycode(int allegro_readkey)
+int shift_flags(Uint16 mod)
 {
-    return pc_scancode(allegro_readkey >> 8) << 8 | (allegro_readkey & 0xFF);
+    int flags = 0;
+    if (mod & KMOD_SHIFT) flags |= KB_SHIFT_FLAG;
+    if (mod & KMOD_CTRL) flags |= KB_CTRL_FLAG;
+    if (mod & KMOD_ALT) flags |= KB_ALT_FLAG;
+    if (mod & KMOD_LGUI) flags |= KB_LWIN_FLAG;
+    if (mod & KMOD_RGUI) flags |= KB_RWIN_FLAG;
+    if (mod & KMOD_NUM) flags |= KB_NUMLOCK_FLAG;
+    if (mod & KMOD_CAPS) flags |= KB_CAPSLOCK_FLAG;
+    if (mod & KMOD_SCROLL) flags |= KB_SCROLOCK_FLAG;
+    return flags;
 }
 
-int fullscreen_key(int allegro_key, int shifts)
+int key_character(SDL_Keycode key, Uint16 mod, int typed_text)
 {
-    return allegro_key == KEY_F11 || (allegro_key == KEY_ENTER && (shifts & KB_ALT_FLAG));
+    if (mod & KMOD_LALT) return 0;
+    const int letter = key >= SDLK_a && key <= SDLK_z;
+    if ((mod & KMOD_CTRL) && letter) return key - SDLK_a + 1;
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_RETURN:
+    case SDLK_BACKSPACE:
+    case SDLK_TAB:
+    case SDLK_DELETE: return key;
+    case SDLK_KP_ENTER: return '\r';
+    }
+    if (typed_text) return TextCharacter;
+    if (key < 32 || key > 126) return 0;
+    const int capital = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
+    return letter && capital ? key - 'a' + 'A' : key;
 }
 
-int pause_key(int allegro_key)
+int fullscreen_key(SDL_Keycode key, Uint16 mod)
 {
-    return allegro_key == KEY_PAUSE;
+    return key == SDLK_F11 || (key == SDLK_RETURN && (mod & KMOD_ALT));
+}
+
+int pause_key(SDL_Keycode key)
+{
+    return key == SDLK_PAUSE;
 }

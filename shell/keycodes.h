@@ -1,14 +1,51 @@
-// Translation of the library's key numbers into PC keyboard scan codes,
-// the codes the game's key handling is written in.
+// Translation of SDL's keys into PC keyboard scan codes and the characters
+// of the key buffer, the codes the game's key handling is written in.
 #pragma once
 
-// PC scan code of a library key number (0 for keys without one).
-int pc_scancode(int allegro_key);
-// A readkey() result with its high byte turned into the PC scan code.
-int pc_keycode(int allegro_readkey);
-// 1 for a press that switches fullscreen: F11, or Enter with Alt held
-// (`shifts` as key_shifts has them).
-int fullscreen_key(int allegro_key, int shifts);
-// 1 for the Pause key, pressed or released: the X11 driver gives every
-// second press of Pause as its release, so each one counts as a press.
-int pause_key(int allegro_key);
+#include <SDL_keyboard.h>
+
+// Named PC scan codes and key-buffer codes (scan code * 256 + character)
+// that the game acts on.
+enum PcScanCode {
+    ScanEscape = 0x01,
+    ScanE = 0x12,
+    ScanY = 0x15,
+    ScanS = 0x1F,
+    ScanF = 0x21,
+    ScanZ = 0x2C,
+    ScanUp = 0x48,
+    ScanLeft = 0x4B,
+    ScanRight = 0x4D,
+    ScanDown = 0x50,
+};
+enum KeyCode {
+    KeyEscape = 0x011B,
+    KeyEnter = 0x1C0D,
+    KeyBackspace = 0x0E08,
+    KeyLowerB = 0x3062,
+    KeyLowerP = 0x1970,
+    KeyUpperP = 0x1950,
+};
+
+// PC (set 1) scan code of an SDL key, 0 for keys without one. A key with a
+// character goes by the character the keyboard's layout gives it, so the
+// letter keys are the keys labelled so; the others by their place. The
+// cursor keys share the keypad's codes, as on a PC keyboard, so the
+// keypad's 8, 2, 4 and 6 act as the arrows.
+int pc_scancode(SDL_Keycode key);
+// The Shift, Ctrl and Alt flags (KB_SHIFT_FLAG, KB_CTRL_FLAG, KB_ALT_FLAG)
+// and the lock flags of SDL's modifier state, as key_shifts has them.
+int shift_flags(Uint16 mod);
+// The character of a key-buffer code for a press: 0 while the left Alt is
+// held; Ctrl with a letter its control code; Escape, Enter, Backspace, Tab
+// and Delete theirs. Any other key's character comes from the text event
+// that follows its press where text events come (`typed_text` 1): then
+// TextCharacter. Where none come, a key of the layout's printable
+// characters gives its own (Shift and Caps Lock making a letter a capital),
+// every other key 0.
+int key_character(SDL_Keycode key, Uint16 mod, int typed_text);
+const int TextCharacter = -1;
+// 1 for a press that switches fullscreen: F11, or Enter with Alt held.
+int fullscreen_key(SDL_Keycode key, Uint16 mod);
+// 1 for the Pause key.
+int pause_key(SDL_Keycode key);

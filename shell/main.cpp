@@ -13,12 +13,15 @@
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/controls.h"
 #include "play/play.h"
 #include "shell/console.h"
+#include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/input.h"
 #include "shell/midas.h"
+#include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/settings.h"
 #include "shell/signals.h"
@@ -26,7 +29,7 @@
 
 static const char GameName[] = "Vorkan Game 1";
 
-// Opens /dev/null on each of fds 0-2 that is closed, so that the X
+// Opens /dev/null on each of fds 0-2 that is closed, so that the display's
 // connection or a file opened later cannot take the place of standard
 // input or output.
 static void fill_closed_std_fds()
@@ -54,16 +57,13 @@ static void start_sound()
     if (!MIDASallocAutoEffectChannels(4)) MIDASerror();
 }
 
-// Installs keyboard, (editor) timer and mouse, and the joystick.
+// Installs the key callback; the mouse comes with the window, and so do
+// the pads, which are first read once it is open.
 static void install_input()
 {
-    install_keyboard();
-    install_key_callback();
-    if (Design) install_timer();
+    install_controls();
     mouseen = 1;
-    if (Design) install_mouse();
     joyen = 1;
-    install_joystick(JOY_TYPE_AUTODETECT);
 }
 
 // Prints the banner and the key help.
@@ -79,7 +79,8 @@ static void set_game_mode()
 {
     load_settings();
     if (!present_open()) equit("Setting VGA graphics mode (320*200*256c)!");
-    gfxmode = gfx_driver->id;
+    gfxmode = GFX_VGA;
+    if (joyen) open_pads();
 }
 
 // Play set-up beyond the records: the palette and the music.
@@ -91,7 +92,8 @@ static void start_play()
     if (playHandle == 0) MIDASerror();
 }
 
-// Stops the sound (play), releases the assets, returns to text and removes the drivers.
+// Stops the sound (play), releases the assets, closes the window (the text
+// mode) and the pads and the platform's libraries.
 static void shutdown()
 {
     if (!Design) {
@@ -100,15 +102,10 @@ static void shutdown()
         MIDASclose();
     }
     remove_textures();
-    if (set_gfx_mode(GFX_TEXT, 640, 480, 0, 0) < 0) equit("Setting TEXT mode!");
+    present_close();
     printf("Back to DOS!\n");
-    if (joyen) remove_joystick();
-    if (Design) {
-        remove_mouse();
-        remove_timer();
-    }
-    remove_keyboard();
-    allegro_exit();
+    if (joyen) close_pads();
+    stop_platform();
 }
 
 int main(int argc, char **argv)
@@ -117,6 +114,7 @@ int main(int argc, char **argv)
     if (argc > 1 && strcmp(argv[1], "--help") == 0) return print_help();
     if (argc > 1 && strcmp(argv[1], "--version") == 0) return print_version();
     catch_stop_signals();
+    wake_on_stop_signals();
     buffer_console();
     clrscr();
     Design = argc > 1 && strcmp(argv[1], "create") == 0;
@@ -129,20 +127,20 @@ int main(int argc, char **argv)
     if (Design && argc > 2) file = argv[2];
     if (!Design && argc > 1) file = argv[1];
 
-    if (allegro_init() != 0) {
+    std::string why;
+    if (!start_platform(why)) {
         printf("Error!\n  - Cant start the graphics library: %s\nSorry abaout that...",
-               allegro_error);
+               why.c_str());
         return 1;
     }
-    set_window_title(GameName);
+    set_caption(GameName);
     start_sound();
     install_input();
-    // The graphics library's handlers for Ctrl+C and kill tidy up inside the
-    // signal and can deadlock there, and a sound back end may catch them for
-    // a quit event nobody reads: their plain action again, for the signal thread.
+    // A sound back end may catch Ctrl+C and kill for a quit event nobody
+    // reads: their plain action again, for the signal thread.
     reclaim_stop_signals();
     print_banner();
-    clear_keybuf();
+    clear_keys();
     gKey = 0;
     load_textures();
     if (!Design) load_level(file);

@@ -1,32 +1,19 @@
-// Presentation of the 320 x 200 pictures in the game's window: the palette
-// turned into the window's pixels by a cached table, only the rows that
-// changed converted and sent, the picture scaled by a whole number, the
-// switch to and from fullscreen, and the pointer laid over the pictures.
-//
-// The window is the library's X11 window driver at the window's size. Where
-// the X server has the RENDER extension and a true-colour visual, the
-// changed rows go at picture size into a server pixmap and the server
-// scales them into the window (nearest pixel, so every pixel is a sharp
-// square): 64 000 pixels cross to the server, not the window's million or
-// more. Elsewhere they are written scaled into the driver's own window image
-// and sent as the driver sends a blit.
+// Presentation of the 320 x 200 pictures in SDL's window: the window, its
+// layout at every size and fullscreen, the way the rows reach it (the X
+// server's scaling on X11, SDL's renderer elsewhere), and the pointer laid
+// over the pictures.
 #include "shell/present.h"
 
-#include <X11/Xatom.h>
-#include <X11/extensions/Xrender.h>
-#include <allegro.h>
-#include <xalleg.h>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <SDL.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
+#include <string>
 
-#include "shell/exits.h"
+#include "shell/files.h"
+#include "shell/icon.h"
+#include "shell/present_sdl.h"
+#include "shell/present_x11.h"
 #include "shell/settings.h"
 
 // The shown picture is made in Compose: the picture, then the pointer.
@@ -36,74 +23,25 @@ static BITMAP *Arrow = nullptr;
 static int PointerShown = 0;
 static std::chrono::steady_clock::time_point LastShown;
 
-// The window's size, window pixels per picture pixel, and the picture's
-// top-left corner in the window.
-static int WindowW = 320;
-static int WindowH = 200;
-static int Scale = 1;
-static int Left = 0;
-static int Top = 0;
-
 // How pictures are shown: not yet (a plain copy into `screen`), into a
-// test's memory bitmap, by the server's scaling, or through the driver's
-// window image.
-enum Way { NotOpen, IntoBitmap, ServerScaled, DriverImage };
+// test's memory bitmap, by the X server's scaling, or by SDL's renderer.
+enum Way { NotOpen, IntoBitmap, ServerScaled, Rendered };
 static Way Showing = NotOpen;
 static BITMAP *TestWindow = nullptr;
+static Layout Place = lay_out(320, 200);
 
-// Where converted rows are written: `Pitch` bytes a line, pixels of
-// `Bytes` bytes, the picture `Zoom` pixels to a picture pixel with its
-// top-left at (X, Y).
-struct Image {
-    uint8_t *Data;
-    int Pitch;
-    int Bytes;
-    int Zoom;
-    int X;
-    int Y;
-};
-static Image Into;
-
-// The picture as last converted, to find the rows that changed; every row
-// counts as changed after a new mode or palette.
-static BITMAP *Shown = nullptr;
-static int AllChanged = 1;
-
-// The window's pixel for each palette entry, and the palette it was made
-// from.
-static uint32_t PixelOf[256];
-static PALETTE TablePalette;
-static int TableValid = 0;
-
-// One widened row, written once and copied into each of its image lines.
-static const int MostScale = 32;
-alignas(16) static uint8_t Row[320 * 4 * MostScale];
-
-// The desktop, the window's scale and the fullscreen state.
+// The window, its title, the desktop, the window's scale, fullscreen, and
+// the windowed place to go back to where no window manager keeps it.
+static SDL_Window *Window = nullptr;
+static std::string Title;
 static int DesktopW = 320;
 static int DesktopH = 200;
-static int DesktopDepth = 8;
 static int WindowScale = 1;
 static int Fullscreen = 0;
 static std::atomic<int> SwitchAsked{0};
-
-// The server's side of the scaled way: the picture-sized image (shared
-// memory where the server allows it), the pixmap it is put into, the
-// pictures the server scales from and into, and the last put's request.
-struct ServerSide {
-    XImage *Picture = nullptr;
-    XShmSegmentInfo Shm{};
-    int UsesShm = 0;
-    Pixmap Pix = None;
-    GC Gc = nullptr;
-    ::Picture From = None;
-    ::Picture To = None;
-    unsigned long LastPut = 0;
-    int Made = -1; // 1 once set up, 0 where the server cannot scale
-    int Ready = 0; // the window shows the pixmap
-};
-static ServerSide Server;
-static void (*DriverRedrawer)(int, int, int, int) = nullptr;
+static SDL_Rect Windowed{0, 0, 320, 200};
+// 1 while the system's pointer is hidden, over the picture.
+static int SystemPointerHidden = 0;
 
 // A display refresh of the 70 Hz mode.
 static const std::chrono::microseconds Refresh(14286);
@@ -147,12 +85,6 @@ static BITMAP *make_arrow()
     return bmp;
 }
 
-int fit_scale(int w, int h)
-{
-    const int s = w / 320 < h / 200 ? w / 320 : h / 200;
-    return s < 1 ? 1 : s > MostScale ? MostScale : s;
-}
-
 int window_scale(int w, int h)
 {
     const int most = fit_scale(w, h);
@@ -160,436 +92,201 @@ int window_scale(int w, int h)
     return wanted < most ? wanted : most;
 }
 
-// Lays the picture out in a w x h window: the largest whole scale that
-// fits, centred.
-static void lay_out(int w, int h)
+Layout window_layout()
 {
-    WindowW = w;
-    WindowH = h;
-    Scale = fit_scale(w, h);
-    Left = (w - 320 * Scale) / 2;
-    Top = (h - 200 * Scale) / 2;
-    AllChanged = 1;
+    return Place;
 }
 
-// ---- The palette as the window's pixels ----------------------------------
-
-// A colour component of 0..255 placed in a pixel by its mask.
-static uint32_t by_mask(int value, unsigned long mask)
+// Draws the whole window again in the current layout.
+static void redraw()
 {
-    int shift = 0, bits = 0;
-    while (mask && !(mask & 1)) mask >>= 1, shift++;
-    while (mask & 1) mask >>= 1, bits++;
-    return (uint32_t)(value >> (8 - bits)) << shift;
+    if (Showing == ServerScaled) x11_lay_out(Place);
+    if (Showing == Rendered) sdl_lay_out(Place);
 }
 
-// The window's pixel for a colour of 0..63 components.
-static uint32_t window_pixel(const RGB &c, int index)
+void window_resized(int w, int h)
 {
-    const int r = _rgb_scale_6[c.r], g = _rgb_scale_6[c.g], b = _rgb_scale_6[c.b];
-    if (Showing == ServerScaled) {
-        const XImage *im = Server.Picture;
-        return by_mask(r, im->red_mask) | by_mask(g, im->green_mask) | by_mask(b, im->blue_mask);
-    }
-    const int depth =
-        Showing == IntoBitmap ? bitmap_color_depth(TestWindow) : bitmap_color_depth(screen);
-    return depth == 8 ? index : makecol_depth(depth, r, g, b);
+    if (!Window) return;
+    Place = lay_out(w, h);
+    redraw();
 }
 
-// Makes the table anew when the palette changed since it was made; then
-// every row counts as changed.
-static void update_pixel_table()
+void window_exposed()
 {
-    PALETTE pal;
-    get_palette(pal);
-    if (TableValid && memcmp(pal, TablePalette, sizeof pal) == 0) return;
-    memcpy(TablePalette, pal, sizeof pal);
-    for (int i = 0; i < 256; i++) PixelOf[i] = window_pixel(pal[i], i);
-    TableValid = 1;
-    AllChanged = 1;
+    redraw();
 }
 
-// ---- Rows converted into an image ----------------------------------------
-
-// Writes one picture row as `zoom` copies of each pixel.
-template <typename Pixel> static void widen_row(const uint8_t *src, Pixel *dst, int zoom)
+int window_events_waiting()
 {
-    if (zoom == 1) {
-        for (int x = 0; x < 320; x++) dst[x] = (Pixel)PixelOf[src[x]];
-        return;
-    }
-    for (int x = 0; x < 320; x++) {
-        const Pixel p = (Pixel)PixelOf[src[x]];
-        for (int k = 0; k < zoom; k++) *dst++ = p;
-    }
+    return Showing == ServerScaled ? x11_events_waiting() : 1;
 }
 
-// The same for three-byte pixels, lowest byte first.
-static void widen_row_24(const uint8_t *src, uint8_t *dst, int zoom)
+// Switches to fullscreen (on 1) or back. Where a window manager keeps the
+// windows, or on a display that is not X11, SDL asks it for the desktop's
+// fullscreen; on a bare X server the window itself is made the display's
+// size and place, and given back its own after.
+static void set_fullscreen(int on)
 {
-    for (int x = 0; x < 320; x++) {
-        const uint32_t p = PixelOf[src[x]];
-        for (int k = 0; k < zoom; k++, dst += 3) {
-            dst[0] = p & 0xFF;
-            dst[1] = (p >> 8) & 0xFF;
-            dst[2] = (p >> 16) & 0xFF;
-        }
-    }
-}
-
-// Copies the widened row into one line of the image. Where it can, it
-// stores past the caches: the X server reads these lines, and fetching them
-// back into this core before writing them costs more than the writing.
-static void copy_row(uint8_t *dst, int bytes)
-{
-#ifdef __SSE2__
-    if ((reinterpret_cast<uintptr_t>(dst) & 15) == 0 && bytes % 16 == 0) {
-        for (int i = 0; i < bytes; i += 16)
-            _mm_stream_si128(reinterpret_cast<__m128i *>(dst + i),
-                             _mm_load_si128(reinterpret_cast<const __m128i *>(Row + i)));
-        return;
-    }
-#endif
-    memcpy(dst, Row, bytes);
-}
-
-// Converts picture row y into its `Zoom` lines of the image.
-static void convert_row(const BITMAP *picture, int y)
-{
-    const uint8_t *src = picture->line[y];
-    const int bytes = 320 * Into.Zoom * Into.Bytes;
-    uint8_t *first = Into.Data + (Into.Y + y * Into.Zoom) * Into.Pitch + Into.X * Into.Bytes;
-#ifdef __SSE2__
-    // The server's picture-sized image: four pixels at a time, straight in.
-    if (Into.Zoom == 1 && Into.Bytes == 4 && (reinterpret_cast<uintptr_t>(first) & 15) == 0) {
-        __m128i *dst = reinterpret_cast<__m128i *>(first);
-        for (int x = 0; x < 320; x += 4)
-            _mm_stream_si128(dst++,
-                             _mm_set_epi32((int)PixelOf[src[x + 3]], (int)PixelOf[src[x + 2]],
-                                           (int)PixelOf[src[x + 1]], (int)PixelOf[src[x]]));
-        return;
-    }
-#endif
-    switch (Into.Bytes) {
-    case 1: widen_row(src, Row, Into.Zoom); break;
-    case 2: widen_row(src, reinterpret_cast<uint16_t *>(Row), Into.Zoom); break;
-    case 3: widen_row_24(src, Row, Into.Zoom); break;
-    default: widen_row(src, reinterpret_cast<uint32_t *>(Row), Into.Zoom); break;
-    }
-    for (int k = 0; k < Into.Zoom; k++) copy_row(first + k * Into.Pitch, bytes);
-}
-
-// Points the converted rows at an image and sizes the widened row for it.
-static void convert_into(uint8_t *data, int pitch, int bytes, int zoom, int x, int y)
-{
-    Into = Image{data, pitch, bytes, zoom, x, y};
-    TableValid = 0;
-    AllChanged = 1;
-}
-
-// ---- The server's scaling ------------------------------------------------
-
-// Scales picture rows y0 to y1 - 1 from the pixmap into the window.
-static void compose_rows(int y0, int y1)
-{
-    XRenderComposite(_xwin.display, PictOpSrc, Server.From, None, Server.To, 0, y0 * Scale, 0, 0,
-                     Left, Top + y0 * Scale, 320 * Scale, (y1 - y0) * Scale);
-}
-
-// Redraws a part of the window from the pixmap, the borders black; it
-// stands in for the driver's redraw (on exposure and after a mode's
-// clear) and runs with the display locked.
-static void redraw_window(int x, int y, int w, int h)
-{
-    if (!Server.Ready) return;
-    Display *d = _xwin.display;
-    const int right = Left + 320 * Scale, bottom = Top + 200 * Scale;
-    XFillRectangle(d, _xwin.window, Server.Gc, 0, 0, WindowW, Top);
-    XFillRectangle(d, _xwin.window, Server.Gc, 0, bottom, WindowW, WindowH - bottom);
-    XFillRectangle(d, _xwin.window, Server.Gc, 0, Top, Left, bottom - Top);
-    XFillRectangle(d, _xwin.window, Server.Gc, right, Top, WindowW - right, bottom - Top);
-    const int y0 = y < Top ? 0 : (y - Top) / Scale;
-    const int y1 = (y + h - Top + Scale - 1) / Scale;
-    if (x < right && x + w > Left && y1 > y0) compose_rows(y0, y1 < 200 ? y1 : 200);
-}
-
-// Makes the picture-sized image, in shared memory where the server allows.
-static XImage *make_picture_image()
-{
-    Display *d = _xwin.display;
-    XImage *im = nullptr;
-    if (XShmQueryExtension(d))
-        im = XShmCreateImage(d, _xwin.visual, _xwin.window_depth, ZPixmap, nullptr, &Server.Shm,
-                             320, 200);
-    if (im) {
-        Server.Shm.shmid = shmget(IPC_PRIVATE, im->bytes_per_line * 200, IPC_CREAT | 0600);
-        Server.Shm.shmaddr =
-            Server.Shm.shmid < 0 ? (char *)-1 : (char *)shmat(Server.Shm.shmid, 0, 0);
-        Server.Shm.readOnly = True;
-        Server.UsesShm = Server.Shm.shmaddr != (char *)-1 && XShmAttach(d, &Server.Shm);
-        if (Server.Shm.shmid >= 0) {
-            XSync(d, False);
-            shmctl(Server.Shm.shmid, IPC_RMID, nullptr);
-        }
-        if (Server.UsesShm) {
-            im->data = Server.Shm.shmaddr;
-            return im;
-        }
-        XDestroyImage(im);
-    }
-    im = XCreateImage(d, _xwin.visual, _xwin.window_depth, ZPixmap, 0, nullptr, 320, 200, 32, 0);
-    if (im) im->data = static_cast<char *>(calloc(im->bytes_per_line, 200));
-    return im;
-}
-
-// Sets up the server's scaling, the first time, where the server can do it
-// for the window's visual; 1 when it is there.
-static int start_server_scaling()
-{
-    if (Server.Made >= 0) return Server.Made;
-    Server.Made = 0;
-    Display *d = _xwin.display;
-    int events, errors;
-    if (_xwin.visual->c_class != TrueColor || !XRenderQueryExtension(d, &events, &errors)) return 0;
-    XRenderPictFormat *format = XRenderFindVisualFormat(d, _xwin.visual);
-    if (!format) return 0;
-    Server.Picture = make_picture_image();
-    if (!Server.Picture) return 0;
-    const int bpp = Server.Picture->bits_per_pixel;
-    if ((bpp != 16 && bpp != 32) || Server.Picture->byte_order != LSBFirst) return 0;
-    Server.Pix = XCreatePixmap(d, _xwin.window, 320, 200, _xwin.window_depth);
-    XGCValues black;
-    black.foreground = BlackPixel(d, _xwin.screen);
-    Server.Gc = XCreateGC(d, Server.Pix, GCForeground, &black);
-    XFillRectangle(d, Server.Pix, Server.Gc, 0, 0, 320, 200);
-    Server.From = XRenderCreatePicture(d, Server.Pix, format, 0, nullptr);
-    Server.To = XRenderCreatePicture(d, _xwin.window, format, 0, nullptr);
-    XRenderSetPictureFilter(d, Server.From, FilterNearest, nullptr, 0);
-    _xwin_window_redrawer = redraw_window;
-    Server.Made = 1;
-    return 1;
-}
-
-// Scales by the window's scale from now on.
-static void set_server_scale()
-{
-    XTransform t = {{{XDoubleToFixed(1.0 / Scale), 0, 0},
-                     {0, XDoubleToFixed(1.0 / Scale), 0},
-                     {0, 0, XDoubleToFixed(1)}}};
-    XRenderSetPictureTransform(_xwin.display, Server.From, &t);
-}
-
-// Before the image is written again: waits for the server to have copied
-// the last put from it, which it normally has (the driver's input handling
-// talks to the server every 10 ms).
-static void wait_for_server()
-{
-    if (Server.UsesShm && XLastKnownRequestProcessed(_xwin.display) < Server.LastPut)
-        XSync(_xwin.display, False);
-}
-
-// Puts picture rows y0 to y1 - 1 into the pixmap and scales them into the
-// window.
-static void send_scaled_rows(int y0, int y1)
-{
-    Display *d = _xwin.display;
-    if (Server.UsesShm)
-        XShmPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0, False);
-    else
-        XPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0);
-    Server.LastPut = NextRequest(d) - 1;
-    compose_rows(y0, y1);
-}
-
-// ---- The driver's window image -------------------------------------------
-
-// Sends picture rows y0 to y1 - 1, written into the screen's image, to the
-// window, through the driver's own conversion where the formats differ.
-static void send_image_rows(int y0, int y1)
-{
-    const int x = Left, y = Top + y0 * Scale, w = 320 * Scale, h = (y1 - y0) * Scale;
-    if (_xwin.screen_to_buffer) _xwin.screen_to_buffer(x, y, w, h);
-    DriverRedrawer(x - _xwin.scroll_x, y - _xwin.scroll_y, w, h);
-}
-
-// ---- Showing a picture ---------------------------------------------------
-
-// Sends one band of changed rows.
-static void send_rows(int y0, int y1)
-{
-    if (Showing == ServerScaled) send_scaled_rows(y0, y1);
-    if (Showing == DriverImage) send_image_rows(y0, y1);
-}
-
-// Converts the rows of `picture` that differ from the ones shown and sends
-// each band of changed rows to the window.
-static void show_changed_rows(BITMAP *picture)
-{
-    const int window = Showing == ServerScaled || Showing == DriverImage;
-    if (window) XLOCK();
-    if (Showing == ServerScaled) wait_for_server();
-    int band = -1, sent = 0;
-    for (int y = 0; y <= 200; y++) {
-        const int changed =
-            y < 200 && (AllChanged || memcmp(picture->line[y], Shown->line[y], 320) != 0);
-        if (changed) {
-            convert_row(picture, y);
-            memcpy(Shown->line[y], picture->line[y], 320);
-            if (band < 0) band = y;
-        } else if (band >= 0) {
-#ifdef __SSE2__
-            _mm_sfence();
-#endif
-            if (window) send_rows(band, y);
-            band = -1;
-            sent = 1;
-        }
-    }
-    if (window) {
-        if (sent) XFlush(_xwin.display);
-        XUNLOCK();
-    }
-    AllChanged = 0;
-}
-
-// Asks a running window manager to show the window fullscreen or to stop
-// doing so; without one, the window's size and place already say it.
-static void ask_window_manager(int fullscreen)
-{
-    Display *d = _xwin.display;
-    const Window root = DefaultRootWindow(d);
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char *data = nullptr;
-    const int managed = XGetWindowProperty(d, root, check, 0, 1, False, XA_WINDOW, &type, &format,
-                                           &items, &after, &data) == Success &&
-                        items == 1;
-    if (data) XFree(data);
-    if (managed) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = _xwin.wm_window;
-        e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = fullscreen ? 1 : 0; // add or remove
-        e.xclient.data.l[1] = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
-        e.xclient.data.l[3] = 1; // asked by a normal program
-        XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    }
-    if (fullscreen) XMoveWindow(d, _xwin.wm_window, 0, 0);
-}
-
-// Sets the X11 window mode of w x h in the desktop's depth, else in 8 bits
-// (which the driver converts); drawing goes on in 8-bit bitmaps either way.
-static int set_window_mode(int w, int h)
-{
-    int ok = 0;
-    const int depths[] = {DesktopDepth, 8};
-    for (int depth : depths) {
-        set_color_depth(depth);
-        ok = set_gfx_mode(GFX_XWINDOWS, w, h, 0, 0) == 0;
-        if (ok) break;
-    }
-    set_color_depth(8);
-    return ok;
-}
-
-// Opens the window, or the display-sized one, and lays the picture out in
-// it; the window shows the last picture again at once.
-static int open_mode(int fullscreen)
-{
-    XLOCK();
-    Server.Ready = 0;
-    XUNLOCK();
-    const int w = fullscreen ? DesktopW : 320 * WindowScale;
-    const int h = fullscreen ? DesktopH : 200 * WindowScale;
-    if (!set_window_mode(w, h)) return 0;
-    Fullscreen = fullscreen;
-    lay_out(SCREEN_W, SCREEN_H);
-    set_mouse_range(0, 0, SCREEN_W - 1, SCREEN_H - 1);
-    XLOCK();
-    if (!DriverRedrawer) DriverRedrawer = _xwin_window_redrawer;
-    if (start_server_scaling()) {
-        Showing = ServerScaled;
-        const XImage *im = Server.Picture;
-        convert_into(reinterpret_cast<uint8_t *>(im->data), im->bytes_per_line,
-                     im->bits_per_pixel / 8, 1, 0, 0);
-        set_server_scale();
-        Server.Ready = 1;
-        redraw_window(0, 0, WindowW, WindowH);
+    if (!x11_window(Window) || x11_window_manager(Window)) {
+        SDL_SetWindowFullscreen(Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (on) {
+        SDL_GetWindowPosition(Window, &Windowed.x, &Windowed.y);
+        SDL_GetWindowSize(Window, &Windowed.w, &Windowed.h);
+        SDL_SetWindowPosition(Window, 0, 0);
+        SDL_SetWindowSize(Window, DesktopW, DesktopH);
     } else {
-        Showing = DriverImage;
-        _xwin_window_redrawer = DriverRedrawer;
-        convert_into(screen->line[0], (int)(screen->line[1] - screen->line[0]),
-                     (bitmap_color_depth(screen) + 7) / 8, Scale, Left, Top);
+        SDL_SetWindowSize(Window, Windowed.w, Windowed.h);
+        SDL_SetWindowPosition(Window, Windowed.x, Windowed.y);
     }
-    ask_window_manager(fullscreen);
-    XFlush(_xwin.display);
-    XUNLOCK();
+    Fullscreen = on;
+}
+
+// Starts the way the rows reach the window: the server's scaling on X11
+// where it can, else SDL's renderer. Returns 0 when neither can.
+static int start_way()
+{
+    if (x11_start(Window)) {
+        Showing = ServerScaled;
+        convert_into(x11_image(), x11_format());
+        return 1;
+    }
+    if (sdl_start(Window)) {
+        Showing = Rendered;
+        convert_into(sdl_image(), sdl_format());
+        return 1;
+    }
+    return 0;
+}
+
+// The window's icon: every size on X11, where the window manager picks one;
+// elsewhere SDL's one icon, the largest up to 64 pixels.
+static void set_icon()
+{
+    const IconSet icons = load_icons(find_data_file("vkgame.icons").c_str());
+    if (x11_window(Window)) {
+        x11_set_icon(Window, icons);
+        return;
+    }
+    const IconImage *best = nullptr;
+    for (const IconImage &icon : icons)
+        if (icon.Size <= 64 && (!best || icon.Size > best->Size)) best = &icon;
+    if (!best) return;
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t *>(best->Pixels.data()), best->Size, best->Size, 32, best->Size * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(Window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// Opens the window at the windowed size, fullscreen if the settings say so,
+// with the way of showing and the icon. On X11 these come after it is
+// shown, which it is the sooner for; elsewhere SDL's renderer is made
+// first, as SDL may make the window anew for it.
+static int open_window()
+{
+    Windowed = SDL_Rect{0, 0, 320 * WindowScale, 200 * WindowScale};
+    Window = SDL_CreateWindow(Title.c_str(), 0, 0, Windowed.w, Windowed.h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!Window) return 0;
+    const int x11 = x11_window(Window);
+    if (!x11 && !start_way()) {
+        present_close();
+        return 0;
+    }
+    SDL_SetWindowMinimumSize(Window, 320, 200);
+    x11_leave_place(Window);
+    if (FullscreenSetting) set_fullscreen(1);
+    const int bare = x11 && !x11_window_manager(Window);
+    int revert = 0;
+    const unsigned long focus = bare ? x11_focus(Window, &revert) : 0;
+    SDL_ShowWindow(Window);
+    if (bare) x11_return_focus(Window, focus, revert);
+    if (x11 && !start_way()) {
+        present_close();
+        return 0;
+    }
+    set_icon();
+    int w, h;
+    SDL_GetWindowSize(Window, &w, &h);
+    Place = lay_out(w, h);
+    redraw();
     return 1;
-}
-
-// 1 while the keyboard's focus is on the game's window.
-static int window_has_focus()
-{
-    Window focus;
-    int revert;
-    XLOCK();
-    XGetInputFocus(_xwin.display, &focus, &revert);
-    XUNLOCK();
-    return focus == _xwin.window || focus == _xwin.wm_window;
-}
-
-// Switches between the window and fullscreen; the palette, the pointer's
-// place in the picture and the keyboard's focus carry over (the mode's
-// window is unmapped and mapped again, which loses the focus). If the new
-// mode cannot be set, the old one comes back.
-static void switch_mode()
-{
-    PALETTE pal;
-    get_palette(pal);
-    const int px = pointer_x(), py = pointer_y();
-    const int focused = window_has_focus();
-    if (!open_mode(!Fullscreen) && !open_mode(Fullscreen)) {
-        Showing = NotOpen;
-        equit("Setting VGA graphics mode (320*200*256c)!");
-    }
-    set_palette(pal);
-    position_pointer(px, py);
-    if (focused) {
-        XLOCK();
-        XSetInputFocus(_xwin.display, _xwin.window, RevertToParent, CurrentTime);
-        XFlush(_xwin.display);
-        XUNLOCK();
-    }
 }
 
 int present_open()
 {
-    if (get_desktop_resolution(&DesktopW, &DesktopH) != 0) DesktopW = 320, DesktopH = 200;
-    DesktopDepth = desktop_color_depth();
-    if (DesktopDepth == 0) DesktopDepth = 8;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        DesktopW = desktop.w;
+        DesktopH = desktop.h;
+    }
     WindowScale = window_scale(DesktopW, DesktopH);
     if (!Compose) Compose = create_bitmap_ex(8, 320, 200);
-    if (!Shown) Shown = create_bitmap_ex(8, 320, 200);
-    if (!Compose || !Shown) return 0;
-    if (!open_mode(FullscreenSetting)) return 0;
+    if (!Compose) return 0;
+    if (!open_window()) return 0;
     SwitchAsked = 0;
     return 1;
+}
+
+void present_close()
+{
+    if (!Window) return;
+    if (Showing == ServerScaled) x11_stop();
+    if (Showing == Rendered) sdl_stop();
+    SDL_DestroyWindow(Window);
+    Window = nullptr;
+    Showing = NotOpen;
+    reset_pixels();
+    Fullscreen = 0;
+}
+
+int window_open()
+{
+    return Window != nullptr;
+}
+
+int window_is_x11()
+{
+    return Window && x11_window(Window);
 }
 
 void present_on(BITMAP *window)
 {
     if (!Compose) Compose = create_bitmap_ex(8, 320, 200);
-    if (!Shown) Shown = create_bitmap_ex(8, 320, 200);
     TestWindow = window;
-    lay_out(window ? window->w : 320, window ? window->h : 200);
+    Place = lay_out(window ? window->w : 320, window ? window->h : 200);
     Showing = window ? IntoBitmap : NotOpen;
+    reset_pixels();
     if (window)
-        convert_into(window->line[0], (int)(window->line[1] - window->line[0]),
-                     (bitmap_color_depth(window) + 7) / 8, Scale, Left, Top);
+        convert_into(PixelImage{window->line[0], (int)(window->line[1] - window->line[0]),
+                                (bitmap_color_depth(window) + 7) / 8, Place.Scale, Place.Left,
+                                Place.Top},
+                     depth_format(bitmap_color_depth(window)));
+}
+
+// 1 while the pointer is over the picture.
+static int pointer_on_picture()
+{
+    const int x = pointer_x(), y = pointer_y();
+    return x >= 0 && x < 320 && y >= 0 && y < 200;
+}
+
+// Hides the system's pointer over the picture, where the pointer sprite
+// stands for it, and shows it over the borders.
+static void place_system_pointer()
+{
+    const int hide = pointer_on_picture();
+    if (hide == SystemPointerHidden) return;
+    SystemPointerHidden = hide;
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// Sends one band of changed rows the way the window is shown.
+static void send_band(int y0, int y1)
+{
+    if (Showing == ServerScaled) x11_send_rows(y0, y1);
+    if (Showing == Rendered) sdl_send_rows(y0, y1);
 }
 
 void present(BITMAP *picture)
@@ -598,8 +295,7 @@ void present(BITMAP *picture)
         if (screen) blit(picture, screen, 0, 0, 0, 0, 320, 200);
         return;
     }
-    const int window = Showing == ServerScaled || Showing == DriverImage;
-    if (SwitchAsked.exchange(0) && window) switch_mode();
+    if (SwitchAsked.exchange(0) && Window) set_fullscreen(!Fullscreen);
     BITMAP *shown = picture;
     BITMAP *sprite = PointerSprite ? PointerSprite : Arrow;
     if (PointerShown && sprite) {
@@ -607,15 +303,28 @@ void present(BITMAP *picture)
         draw_sprite(Compose, sprite, pointer_x() - 1, pointer_y() - 1);
         shown = Compose;
     }
-    update_pixel_table();
-    show_changed_rows(shown);
+    if (Window) place_system_pointer();
+    if (Showing == ServerScaled) x11_begin();
+    convert_changed_rows(shown, send_band);
+    if (Showing == ServerScaled) x11_finish();
+    if (Showing == Rendered) sdl_finish();
     LastShown = std::chrono::steady_clock::now();
 }
 
-void present_idle(BITMAP *picture)
+int present_idle(BITMAP *picture)
 {
-    if (Showing != NotOpen && std::chrono::steady_clock::now() - LastShown >= Refresh)
+    if (Showing == NotOpen) return 0;
+    const auto since = std::chrono::steady_clock::now() - LastShown;
+    if (since >= Refresh) {
         present(picture);
+        return 0;
+    }
+    return (int)std::chrono::ceil<std::chrono::milliseconds>(Refresh - since).count();
+}
+
+void wait_drawn()
+{
+    if (Showing == ServerScaled) x11_sync();
 }
 
 void toggle_fullscreen()
@@ -628,6 +337,12 @@ int is_fullscreen()
     return Fullscreen;
 }
 
+void set_caption(const char *title)
+{
+    Title = title;
+    if (Window) SDL_SetWindowTitle(Window, title);
+}
+
 // Rounds a division towards minus infinity, so that the border left of
 // or above the picture maps to negative pixels.
 static int floor_div(int a, int b)
@@ -637,23 +352,25 @@ static int floor_div(int a, int b)
 
 int pointer_x()
 {
-    return floor_div(mouse_x - Left, Scale);
+    return floor_div(mouse_x - Place.Left, Place.Scale);
 }
 
 int pointer_y()
 {
-    return floor_div(mouse_y - Top, Scale);
+    return floor_div(mouse_y - Place.Top, Place.Scale);
 }
 
 int pointer_b()
 {
-    const int x = pointer_x(), y = pointer_y();
-    return x >= 0 && x < 320 && y >= 0 && y < 200 ? mouse_b : 0;
+    return pointer_on_picture() ? mouse_b : 0;
 }
 
 void position_pointer(int x, int y)
 {
-    position_mouse(Left + x * Scale, Top + y * Scale);
+    const int wx = Place.Left + x * Place.Scale, wy = Place.Top + y * Place.Scale;
+    mouse_x = wx < 0 ? 0 : wx >= Place.WindowW ? Place.WindowW - 1 : wx;
+    mouse_y = wy < 0 ? 0 : wy >= Place.WindowH ? Place.WindowH - 1 : wy;
+    if (Window) SDL_WarpMouseInWindow(Window, mouse_x, mouse_y);
 }
 
 void set_pointer_sprite(BITMAP *sprite)
@@ -671,8 +388,16 @@ void show_pointer()
 
 void reset_presentation()
 {
+    present_close();
+    present_on(nullptr);
+    for (BITMAP **b : {&Compose, &Arrow})
+        if (*b) {
+            destroy_bitmap(*b);
+            *b = nullptr;
+        }
     PointerSprite = nullptr;
     PointerShown = 0;
-    if (Arrow) destroy_bitmap(Arrow);
-    Arrow = nullptr;
+    SwitchAsked = 0;
+    SystemPointerHidden = 0;
+    Place = lay_out(320, 200);
 }

@@ -9,41 +9,60 @@
 // first, and it scales with the picture.
 //
 // The window opens at the largest whole multiple of 320 x 200 that fits
-// inside 90 % of the desktop (or at the scale of the settings); fullscreen
-// shows the picture at the largest whole scale that fits the display,
+// inside 90 % of the desktop (or at the scale of the settings). It can be
+// resized and maximised (down to 320 x 200) and switched to fullscreen; at
+// every size the picture stands at the largest whole scale that fits,
 // centred, black around it.
 #pragma once
 
 #include <allegro.h>
 
-// Opens the game's window in the desktop's colour depth, windowed or
-// fullscreen as the settings say; returns 0 when no graphics mode could be
-// set.
+#include "shell/pixels.h"
+
+// Opens the game's window, windowed or fullscreen as the settings say;
+// returns 0 when no window could be opened.
 int present_open();
+// Closes the window: the text mode of the program's two phases.
+void present_close();
+// 1 while the window is open; 1 while it is an X11 window.
+int window_open();
+int window_is_x11();
 // Shows a finished 320 x 200 picture in the window, with the pointer over
 // it while the pointer is shown; first makes a switch to or from fullscreen
 // that was asked for. Before the window is open (logic tests) it copies the
 // picture into `screen`, if there is one.
 void present(BITMAP *picture);
-// Shows `picture` again when a display refresh has passed since the last
-// present; for the waits on the mouse, so the pointer keeps moving.
-void present_idle(BITMAP *picture);
+// For the waits on the mouse, so the pointer keeps moving: shows `picture`
+// again when a display refresh has passed since the last present and
+// returns 0; otherwise returns the milliseconds until one has.
+int present_idle(BITMAP *picture);
+
+// For measurements: waits until the window's server has drawn everything
+// sent to it.
+void wait_drawn();
 
 // Asks for a switch between the window and fullscreen, made by the next
-// present on the main flow; asked before the window opens, it is dropped.
-// Safe to call from the keyboard callback.
+// present; asked before the window opens, it is dropped.
 void toggle_fullscreen();
 // 1 while the picture fills the display.
 int is_fullscreen();
+// Sets the window's title (kept for the window until it opens).
+void set_caption(const char *title);
 
 // Window pixels per picture pixel for the window on a desktop of w x h:
 // the largest whole number at which 320 x 200 fits inside 90 % of it, or
 // ScaleSetting where that is set, but never more than fits the desktop
 // itself; at least 1.
 int window_scale(int w, int h);
-// The largest whole scale at which 320 x 200 fits inside w x h; at least 1,
-// at most 32.
-int fit_scale(int w, int h);
+// Where the picture lies in the window now.
+Layout window_layout();
+
+// For the event pump: the window is w x h now; a part of it needs drawing
+// again; 0 when the window's display has surely sent no event (only the X11
+// way can tell; elsewhere 1).
+void window_resized(int w, int h);
+void window_exposed();
+int window_events_waiting();
 
 // Test seam: presents from now on into `window`, a memory bitmap standing
 // for the game's window (its size and colour depth), with the picture laid
@@ -66,6 +85,8 @@ void position_pointer(int x, int y);
 void set_pointer_sprite(BITMAP *sprite);
 // Shows the pointer over every picture presented from now on.
 void show_pointer();
-// Puts the presentation's pointer back to its start, for the tests: no
-// pointer sprite or pointer shown, the arrow let go.
+
+// Puts the presentation back to its start: no window or test window, no
+// pointer sprite or pointer shown, windowed, nothing asked; frees what it
+// made for itself.
 void reset_presentation();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Play mode on a small level: banner, key help and loading lines exactly; the
-# window is shown only after a key at the prompt; Escape ends with code 0.
+# window is shown only after a key at the prompt (typed into standard input);
+# Escape ends with code 0.
 . "$(dirname "$0")/lib.sh" "$1"
 start_xvfb
 game_copy
@@ -10,11 +11,13 @@ $LEV write small.lev 320 200 40 100 b:0:0:180 b:6:16:180 e:0:200:150:150:0:260:0
 mkfifo "$WORK/stdin"
 exec 3<>"$WORK/stdin"
 GAME_STDIN="$WORK/stdin" start_game small.lev
-win=$(game_window)
 sleep 1
-xwininfo -id "$win" | grep -q IsViewable && fail "the window is shown before the prompt was answered"
+for id in $(xdotool search --name "Vorkan Game 1" 2>/dev/null); do
+  xwininfo -id "$id" | grep -q IsViewable && fail "the window is shown before the prompt was answered"
+done
 grep -q "Press \[Enter\]" "$WORK/out.txt" || fail "no prompt"
-xdotool key --window "$win" Return
+printf '\n' >&3
+win=$(game_window)
 wait_mapped "$win"
 sleep 1
 screenshot play_small

@@ -12,24 +12,12 @@
 #include "editor/view.h"
 #include "exit_catcher.h"
 #include "level/levelfile.h"
+#include "play/controls.h"
+#include "play/pause.h"
+#include "shell/input.h"
 #include "shell/present.h"
 
 static std::deque<MouseState> Script;
-// The keys the script has typed and the editor not read yet.
-static std::deque<int> Typed;
-
-// The keyboard as the script types it.
-static int typed_waiting()
-{
-    return !Typed.empty();
-}
-
-static int typed_key()
-{
-    int k = Typed.front();
-    Typed.pop_front();
-    return k;
-}
 
 static BITMAP *solid_sprite(int w, int h, int colour)
 {
@@ -47,7 +35,7 @@ static void next_mouse_state()
     mouse_x = m.x;
     mouse_y = m.y;
     mouse_b = m.b;
-    if (m.key) Typed.push_back(m.key);
+    if (m.key) push_key(m.key);
 }
 
 // Releases the level picture, the object arrays and the marker bitmaps.
@@ -88,8 +76,6 @@ void EditorWorld::SetUp()
     Canvas = create_bitmap(320, 200);
     clear(Canvas);
     Script.clear();
-    Typed.clear();
-    install_keyboard_hooks(typed_waiting, typed_key);
     MouseWait = next_mouse_state;
     mouse(0, 0);
 }
@@ -109,11 +95,12 @@ void EditorWorld::TearDown()
     destroy_bitmap(Canvas);
     Canvas = nullptr;
     for (const std::string &p : paths) remove(p.c_str());
-    install_keyboard_hooks(nullptr, nullptr);
-    // The sprites are destroyed: the pointer must not keep one.
-    reset_presentation();
     key_shifts = 0;
     mouse(0, 0);
+    reset_presentation();
+    reset_input();
+    reset_controls();
+    reset_pause();
     reset_globals();
     reset_editor_state();
 }

@@ -13,7 +13,7 @@
 #include "shell/present.h"
 
 // One step of the scripted user: the mouse at (x, y) with buttons b, and
-// a key typed then (readkey()'s code, 0 for none).
+// a key typed then (its code as gKey has it, 0 for none).
 struct MouseState {
     int x, y, b;
     int key = 0;

@@ -17,6 +17,7 @@
 #include "editor_fixture.h"
 #include "exit_catcher.h"
 #include "level/levelfile.h"
+#include "shell/keycodes.h"
 
 namespace {
 
@@ -139,9 +140,6 @@ TEST_F(EditorMends, NoObjectBeyond65535OfItsKind)
     EXPECT_EQ(LevelData.ItemCount, 65535u);
 }
 
-// readkey()'s code of Escape.
-const int EscapeKey = KEY_ESC << 8 | 27;
-
 TEST_F(EditorMends, PatrolStopsAreMarkedFromTheFirstFrame)
 {
     open(write_level_file(640, 200, 0, 0, {}, {{0, 100, 100, 60, 100, 200, 100}}));
@@ -153,8 +151,8 @@ TEST_F(EditorMends, EscapeDuringEitherStopDropsTheEnemy)
 {
     // Escape typed while the editor waits for the first stop, or for the second.
     const std::vector<std::vector<MouseState>> scripts = {
-        {{120, 100, 0, EscapeKey}},
-        {{120, 100, 0}, {90, 100, 1}, {90, 100, 0, EscapeKey}},
+        {{120, 100, 0, KeyEscape}},
+        {{120, 100, 0}, {90, 100, 1}, {90, 100, 0, KeyEscape}},
     };
     for (size_t i = 0; i < scripts.size(); i++) {
         new_level();

@@ -17,8 +17,10 @@
 #include "exit_catcher.h"
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
+#include "play/controls.h"
 #include "play/play.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 #include "shell/midas.h"
 
 namespace {
@@ -38,7 +40,7 @@ int frame_keypressed()
 
 int frame_readkey()
 {
-    return KEY_ESC << 8 | 27;
+    return KeyEscape;
 }
 
 class EditorTestPlay : public EditorWorld {
@@ -64,11 +66,11 @@ protected:
         MIDASsetTimerCallbacks(120000, 1, WaitRefr, nullptr, nullptr);
         ASSERT_EQ(MIDASallocAutoEffectChannels(4), 1);
         Frame = EscapeSent = 0;
-        install_keyboard_hooks(frame_keypressed, frame_readkey);
+        set_key_hooks(frame_keypressed, frame_readkey);
     }
     void TearDown() override
     {
-        install_keyboard_hooks(nullptr, nullptr);
+        set_key_hooks(nullptr, nullptr);
         release_test_play();
         MIDASfreeModule(testmod);
         MIDASclose();

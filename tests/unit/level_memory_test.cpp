@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/open.h"
+#include "editor/picture.h"
 #include "exit_catcher.h"
 #include "level/globals.h"
 #include "level/levelmemory.h"
@@ -54,6 +55,7 @@ protected:
         set_level_memory_budget(0);
         set_cgroup_files(nullptr, nullptr);
         unload_level();
+        release_picture();
         for (TTexture &t : Texture) destroy_bitmap(t.Bitmap);
         destroy_bitmap(LevelData.Background);
         for (const std::string &p : paths) remove(p.c_str());

@@ -1,66 +1,90 @@
-// The pad in play, read from the library's own joy[] state as get_input
-// leaves it after poll_joystick(): stick and d-pad as the arrow keys, the
-// first button as jump, the start button as the Pause key, beside the keys
-// and by their rules; and the window's own keys.
-#include <allegro.h>
+// The pad in play, a virtual pad of SDL's game controller API read as
+// get_input reads the pads each frame: stick and d-pad as the arrow keys,
+// the first button as jump, the start button as the Pause key, beside the
+// keys and by their rules; and the window's own keys.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "level/globals.h"
+#include "play/controls.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
 
 namespace {
 
-TEST(WindowKeys, FullscreenAndPause)
+// A press or release of an SDL key, as the event pump hands it on.
+void key(SDL_Keycode sym, int down)
 {
-    EXPECT_TRUE(fullscreen_key(KEY_F11, 0));
-    EXPECT_TRUE(fullscreen_key(KEY_F11, KB_ALT_FLAG));
-    EXPECT_TRUE(fullscreen_key(KEY_ENTER, KB_ALT_FLAG));
-    EXPECT_TRUE(fullscreen_key(KEY_ENTER, KB_ALT_FLAG | KB_NUMLOCK_FLAG));
-    EXPECT_FALSE(fullscreen_key(KEY_ENTER, 0));
-    EXPECT_FALSE(fullscreen_key(KEY_ENTER, KB_CTRL_FLAG));
-    EXPECT_FALSE(fullscreen_key(KEY_F10, KB_ALT_FLAG));
-    EXPECT_TRUE(pause_key(KEY_PAUSE));
-    EXPECT_FALSE(pause_key(KEY_P));
-
-    install_key_callback();
-    pause_requests();
-    // The X11 driver gives every second press of Pause as a release.
-    keyboard_lowlevel_callback(KEY_PAUSE);
-    keyboard_lowlevel_callback(KEY_PAUSE | 0x80);
-    EXPECT_EQ(pause_requests(), 2);
-    EXPECT_EQ(pause_requests(), 0);
+    SDL_KeyboardEvent e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.keysym.sym = sym;
+    input_key_event(e);
 }
 
-// One pad laid out as the usual Linux pads are: the left stick, the
-// triggers and the right stick in pairs, the d-pad as the last pair;
-// eleven buttons, start the eighth.
+TEST(WindowKeys, FullscreenAndPause)
+{
+    EXPECT_TRUE(fullscreen_key(SDLK_F11, 0));
+    EXPECT_TRUE(fullscreen_key(SDLK_F11, KMOD_LALT));
+    EXPECT_TRUE(fullscreen_key(SDLK_RETURN, KMOD_LALT));
+    EXPECT_TRUE(fullscreen_key(SDLK_RETURN, KMOD_RALT | KMOD_NUM));
+    EXPECT_FALSE(fullscreen_key(SDLK_RETURN, 0));
+    EXPECT_FALSE(fullscreen_key(SDLK_RETURN, KMOD_LCTRL));
+    EXPECT_FALSE(fullscreen_key(SDLK_F10, KMOD_LALT));
+    EXPECT_TRUE(pause_key(SDLK_PAUSE));
+    EXPECT_FALSE(pause_key(SDLK_p));
+
+    reset_input();
+    // Two presses of Pause, each let go again.
+    for (int k = 0; k < 2; k++) {
+        key(SDLK_PAUSE, 1);
+        key(SDLK_PAUSE, 0);
+    }
+    EXPECT_EQ(pause_requests(), 2);
+    EXPECT_EQ(pause_requests(), 0);
+    reset_input();
+}
+
+// One pad of SDL's game controller API, attached as a virtual device: the
+// sticks, the triggers and the buttons in SDL's own order.
 class Pad : public ::testing::Test {
 protected:
     void SetUp() override
     {
         reset_globals();
+        reset_controls();
+        reset_input();
         joyen = 1;
-        std::memset(&joy[0], 0, sizeof joy[0]);
-        joy[0].num_sticks = 4;
-        for (int s = 0; s < 4; s++) joy[0].stick[s].num_axis = 2;
-        joy[0].num_buttons = 11;
-        num_joysticks = 1;
-        pause_requests();
-        // Keys that earlier tests left pressed let go of their holds.
-        for (int code : {0x1F, 0x21, 0x4B, 0x4D}) KeyRelease(code | 0x80);
+        open_pads();
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        Index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(Index, 0) << SDL_GetError();
+        Device = SDL_JoystickOpen(Index);
+        ASSERT_NE(Device, nullptr);
+        frame();
+        ASSERT_TRUE(pads_open()) << "the pad was not opened from its event";
     }
     void TearDown() override
     {
-        std::memset(&joy[0], 0, sizeof joy[0]);
-        joy[0].num_sticks = 4;
-        frame();
-        num_joysticks = 0;
-        PlayPaused = 0;
-        pause_requests();
+        detach();
+        close_pads();
+        reset_controls();
+        reset_input();
         reset_globals();
+    }
+    // Takes the pad away; the next frame lets go of it.
+    void detach()
+    {
+        if (Index < 0) return;
+        SDL_JoystickClose(Device);
+        SDL_JoystickDetachVirtual(Index);
+        Index = -1;
+        frame();
+        EXPECT_FALSE(pads_open()) << "the pad was not let go when it went away";
     }
     // The start of a play frame: input read, pad polled and mapped.
     static void frame()
@@ -68,11 +92,24 @@ protected:
         gKey = 0;
         get_input();
     }
-    static void stick(int s, int left, int right)
+    void axis(SDL_GameControllerAxis a, int value) { SDL_JoystickSetVirtualAxis(Device, a, value); }
+    void button(SDL_GameControllerButton b, int down)
     {
-        joy[0].stick[s].axis[0].d1 = left;
-        joy[0].stick[s].axis[0].d2 = right;
+        SDL_JoystickSetVirtualButton(Device, b, down);
     }
+    // The left stick (0) or the d-pad (3) to the left, the right or the middle.
+    void stick(int s, int left, int right)
+    {
+        if (s == 0) {
+            axis(SDL_CONTROLLER_AXIS_LEFTX, left ? -32768 : right ? 32767 : 0);
+        } else {
+            button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, left);
+            button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, right);
+        }
+    }
+
+    int Index = -1;
+    SDL_Joystick *Device = nullptr;
 };
 
 TEST_F(Pad, StickAndDpadAreTheArrowKeys)
@@ -92,10 +129,11 @@ TEST_F(Pad, StickAndDpadAreTheArrowKeys)
         frame();
         EXPECT_EQ(Player.xinc, 0);
     }
-    // A trigger at rest reads as fully one way: the pair it is in is not a
+    // Triggers pulled all the way, the stick a little off the middle: no
     // direction.
-    stick(1, 1, 0);
-    stick(2, 0, 1);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, -9000);
     frame();
     EXPECT_EQ(Player.xdec, 0);
     EXPECT_EQ(Player.xinc, 0);
@@ -156,7 +194,7 @@ TEST_F(Pad, FirstButtonJumpsAsUpDoes)
     Player.x = 40;
     Player.y = 90;
     Player.fall = 1;
-    joy[0].button[0].b = 1;
+    button(SDL_CONTROLLER_BUTTON_A, 1);
     frame();
     EXPECT_EQ(Player.jump, 0) << "no jump while falling";
     Player.fall = 0;
@@ -180,13 +218,13 @@ TEST_F(Pad, FirstButtonJumpsAsUpDoes)
 
 TEST_F(Pad, StartButtonIsThePauseKey)
 {
-    joy[0].button[7].b = 1;
+    button(SDL_CONTROLLER_BUTTON_START, 1);
     frame();
     frame();
     EXPECT_EQ(pause_requests(), 1) << "a press, held for two frames";
-    joy[0].button[7].b = 0;
+    button(SDL_CONTROLLER_BUTTON_START, 0);
     frame();
-    joy[0].button[7].b = 1;
+    button(SDL_CONTROLLER_BUTTON_START, 1);
     frame();
     EXPECT_EQ(pause_requests(), 1);
     EXPECT_EQ(Player.jump, 0);
@@ -195,20 +233,19 @@ TEST_F(Pad, StartButtonIsThePauseKey)
 TEST_F(Pad, NoPadOrTheEditorChangesNothing)
 {
     stick(0, 1, 0);
-    joy[0].button[0].b = 1;
-    joy[0].button[7].b = 1;
-    num_joysticks = 0;
-    frame();
-    EXPECT_EQ(Player.xdec, 0);
-    EXPECT_EQ(Player.jump, 0);
-    EXPECT_EQ(pause_requests(), 0);
-    num_joysticks = 1;
+    button(SDL_CONTROLLER_BUTTON_A, 1);
+    button(SDL_CONTROLLER_BUTTON_START, 1);
     Design = 1;
     frame();
     EXPECT_EQ(Player.xdec, 0);
     EXPECT_EQ(LevelData.xdec, 0);
     EXPECT_EQ(Player.jump, 0);
     Design = 0;
+    detach();
+    frame();
+    EXPECT_EQ(Player.xdec, 0);
+    EXPECT_EQ(Player.jump, 0);
+    EXPECT_EQ(pause_requests(), 0);
 }
 
 } // namespace

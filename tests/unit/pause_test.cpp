@@ -1,5 +1,5 @@
-// The pause, through the real frame loop: keys typed into the library's key
-// buffer (one a frame, as play reads them) and a timer thread standing in
+// The pause, through the real frame loop: keys put into the key buffer (one
+// a frame, as play reads them) and a timer thread standing in
 // for the display's refresh. A run with a pause in it ends in exactly the
 // state of a run without, short by the paused frames; a jump key pressed
 // while paused starts nothing; Escape still ends play.
@@ -11,34 +11,30 @@
 #include <vector>
 
 #include "level/globals.h"
+#include "play/controls.h"
 #include "play/play.h"
 #include "play_fixture.h"
 #include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 
 namespace {
 
-// Keys as readkey() gives them.
-const int Other = KEY_X << 8 | 'x';
-const int P = KEY_P << 8 | 'p';
-const int Escape = KEY_ESC << 8 | 27;
-
-// A keyboard driver that does nothing: with one in place readkey() takes
-// the keys that simulate_keypress() put in the buffer.
-KEYBOARD_DRIVER NoKeyboard{};
+// Keys as the key buffer holds them: x, p, Escape.
+const int Other = 0x2D78;
+const int P = KeyLowerP;
+const int Escape = KeyEscape;
 
 class PauseTest : public PlayWorld {
 protected:
     void SetUp() override
     {
         PlayWorld::SetUp();
-        keyboard_driver = &NoKeyboard;
-        clear_keybuf();
+        clear_keys();
     }
     void TearDown() override
     {
-        clear_keybuf();
-        keyboard_driver = nullptr;
+        clear_keys();
         PlayWorld::TearDown();
     }
 
@@ -63,8 +59,8 @@ protected:
         PlayWorld::SetUp();
         build();
         Player.xinc = 1;
-        for (int k : keys) simulate_keypress(k);
-        simulate_keypress(Escape);
+        for (int k : keys) push_key(k);
+        push_key(Escape);
         std::atomic<int> stop{0}, jumped{0};
         std::thread refresh([&] {
             while (!stop) {

@@ -4,7 +4,11 @@
 #include <cstdlib>
 
 #include "level/levelbuild.h"
+#include "play/controls.h"
+#include "play/pause.h"
 #include "play/play.h"
+#include "shell/input.h"
+#include "shell/present.h"
 
 // A w x h memory bitmap filled with one colour, standing in for a sprite.
 static BITMAP *solid_sprite(int w, int h, int colour)
@@ -50,6 +54,10 @@ void PlayWorld::TearDown()
     }
     free(LevelData.LevelMask);
     screen = nullptr;
+    reset_presentation();
+    reset_input();
+    reset_controls();
+    reset_pause();
     reset_globals();
 }
 

@@ -21,10 +21,10 @@
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/controls.h"
 #include "play/goal.h"
 #include "play/play.h"
 #include "play/probe.h"
-#include "shell/input.h"
 
 namespace {
 

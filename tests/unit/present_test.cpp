@@ -52,6 +52,44 @@ TEST(WindowScale, FullscreenFitsTheWholeDisplay)
     for (auto d : displays) EXPECT_EQ(fit_scale(d.w, d.h), d.scale) << d.w << " x " << d.h;
 }
 
+// Every window size lays the picture out at the largest whole scale that
+// fits, centred; the pointer maps back to picture pixels in that layout,
+// the picture's corners to its corners and the borders outside it.
+TEST(WindowLayout, LargestWholeScaleCentredAndThePointerFollows)
+{
+    struct {
+        int w, h, scale, left, top;
+    } sizes[] = {{320, 200, 1, 0, 0},       {1700, 1000, 5, 50, 0},   {800, 500, 2, 80, 50},
+                 {1280, 800, 4, 0, 0},      {1920, 1080, 5, 160, 40}, {1920, 1053, 5, 160, 26},
+                 {3840, 2160, 10, 320, 80}, {640, 200, 1, 160, 0},    {321, 1000, 1, 0, 400}};
+    for (auto s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+        const Layout l = lay_out(s.w, s.h);
+        EXPECT_EQ(l.Scale, s.scale);
+        EXPECT_EQ(l.Left, s.left);
+        EXPECT_EQ(l.Top, s.top);
+        BITMAP *window = create_bitmap_ex(32, s.w, s.h);
+        present_on(window);
+        struct {
+            int wx, wy, px, py;
+        } points[] = {{s.left, s.top, 0, 0},
+                      {s.left + 320 * s.scale - 1, s.top + 200 * s.scale - 1, 319, 199},
+                      {s.left + 100 * s.scale + s.scale - 1, s.top + 50 * s.scale, 100, 50},
+                      {s.left - 1, s.top - 1, -1, -1},
+                      {s.left + 320 * s.scale, s.top + 200 * s.scale, 320, 200}};
+        for (auto p : points) {
+            mouse_x = p.wx;
+            mouse_y = p.wy;
+            EXPECT_EQ(pointer_x(), p.px) << "at " << p.wx << ", " << p.wy;
+            EXPECT_EQ(pointer_y(), p.py) << "at " << p.wx << ", " << p.wy;
+        }
+        reset_presentation();
+        destroy_bitmap(window);
+    }
+    mouse_x = 0;
+    mouse_y = 0;
+}
+
 // A picture with a different colour in every 8 x 8 cell, a palette of 256
 // distinct colours, and a 32-bit memory window to present into.
 class PresentInto : public ::testing::Test {
@@ -70,7 +108,6 @@ protected:
     }
     void TearDown() override
     {
-        present_on(nullptr);
         reset_presentation();
         destroy_bitmap(Picture);
         if (Window) destroy_bitmap(Window);

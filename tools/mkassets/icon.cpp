@@ -6,6 +6,7 @@
 #include "sprites.h"
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -80,14 +81,22 @@ std::vector<uint8_t> scale_picture(const Image &picture, const Palette &palette,
 } // namespace
 
 void write_icons(const std::filesystem::path &assets, const std::filesystem::path &out_dir,
-                 const std::vector<int> &sizes, const Palette &palette)
+                 const std::vector<int> &sizes, const Palette &palette,
+                 const std::filesystem::path &window_icons)
 {
     SpriteSet sprites;
     for (const char *sheet : {"blocks.txt", "player.txt"})
         load_sprite_sheet((assets / "sprites" / sheet).string(), sprites);
     Image picture = draw_icon_picture(sprites, draw_backdrop((assets / "backdrop.txt").string()));
     std::filesystem::create_directories(out_dir);
-    for (int size : sizes)
+    std::ofstream window(window_icons, std::ios::binary);
+    window << "VKICONS1";
+    for (int size : sizes) {
+        const std::vector<uint8_t> rgba = scale_picture(picture, palette, size);
         write_png((out_dir / ("vkgame_" + std::to_string(size) + ".png")).string(), size, size,
-                  scale_picture(picture, palette, size));
+                  rgba);
+        window.put(char(size >> 8)).put(char(size & 0xFF));
+        window.write(reinterpret_cast<const char *>(rgba.data()), std::streamsize(rgba.size()));
+    }
+    if (!window) throw std::runtime_error("cannot write " + window_icons.string());
 }

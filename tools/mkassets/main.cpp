@@ -6,7 +6,7 @@
 //
 // FONT_SHEET is where the font's glyph sheet goes; the build turns it into
 // pfont.dat with the datafile tool. ICON_DIR receives vkgame_SIZE.png for
-// each SIZE.
+// each SIZE, and GAME_DIR the window's icon in every SIZE, vkgame.icons.
 #include "backdrop.h"
 #include "fontsheet.h"
 #include "icon.h"
@@ -101,7 +101,9 @@ int main(int argc, char **argv)
         write_sound_effects((assets / "sounds" / "effects.txt").string(), game.string());
         write_module((assets / "music" / "testmod.score").string(),
                      (game / "testmod.mod").string());
-        if (argc > 4) write_icons(assets, argv[4], icon_sizes(argc - 5, argv + 5), palette);
+        if (argc > 4)
+            write_icons(assets, argv[4], icon_sizes(argc - 5, argv + 5), palette,
+                        game / "vkgame.icons");
     } catch (const std::exception &error) {
         std::cerr << "mkassets: " << error.what() << "\n";
         return 1;

@@ -3,18 +3,14 @@
 // to 7, the triggers Z and RZ resting at their low end) and the buttons A,
 // B, X, Y, TL, TR, SELECT, START, MODE, THUMBL, THUMBR (0 to 10).
 //
-// Usage: vpad [--joydev], with commands on stdin, one a line:
+// Usage: vpad, with commands on stdin, one a line:
 //   axis N VALUE    axis N (0..7) to VALUE (-32767..32767; the hat -1..1,
 //                   the triggers 0..255)
 //   button N 0|1    button N (0..10) let go or pressed
 // It prints "ready" when the device exists and removes it at the end of the
-// input. Exit code 77 when /dev/uinput cannot be opened.
-//
-// With --joydev it makes no device but writes to stdout what the joystick
-// device of such a pad gives its reader (js_event records, the axes scaled
-// to -32767..32767), first the pad's state at rest, for joystick_shim.cpp.
+// input. Exit code 77 when /dev/uinput cannot be opened. The same commands
+// drive the virtual pad of pad_shim.cpp.
 #include <fcntl.h>
-#include <linux/joystick.h>
 #include <linux/uinput.h>
 #include <unistd.h>
 
@@ -50,47 +46,8 @@ static int axis_max(int n)
                                                         : 32767;
 }
 
-// Writes one js_event record to stdout.
-static void write_js(int type, int number, int value)
+int main()
 {
-    js_event e;
-    memset(&e, 0, sizeof e);
-    e.type = type;
-    e.number = number;
-    e.value = value;
-    fwrite(&e, sizeof e, 1, stdout);
-    fflush(stdout);
-}
-
-// An axis value scaled as the joystick device scales it.
-static int js_axis(int n, int value)
-{
-    const long lo = axis_min(n), hi = axis_max(n);
-    return (int)((value - lo) * 65534 / (hi - lo) - 32767);
-}
-
-// The --joydev way: the pad's records on stdout, "ready" on stderr.
-static int joydev_records()
-{
-    // At rest every axis reads 0: the sticks and the hat in the middle, the
-    // triggers at their low end.
-    for (int n = 0; n < 8; n++) write_js(JS_EVENT_AXIS | JS_EVENT_INIT, n, js_axis(n, 0));
-    for (int n = 0; n < 11; n++) write_js(JS_EVENT_BUTTON | JS_EVENT_INIT, n, 0);
-    fprintf(stderr, "ready\n");
-    char line[128];
-    while (fgets(line, sizeof line, stdin)) {
-        int n, value;
-        if (sscanf(line, "axis %d %d", &n, &value) == 2 && n >= 0 && n < 8)
-            write_js(JS_EVENT_AXIS, n, js_axis(n, value));
-        else if (sscanf(line, "button %d %d", &n, &value) == 2 && n >= 0 && n < 11)
-            write_js(JS_EVENT_BUTTON, n, value);
-    }
-    return 0;
-}
-
-int main(int argc, char **argv)
-{
-    if (argc > 1 && strcmp(argv[1], "--joydev") == 0) return joydev_records();
     const int fd = open("/dev/uinput", O_WRONLY | O_NONBLOCK);
     if (fd < 0) {
         perror("vpad: /dev/uinput");

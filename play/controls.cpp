@@ -1,0 +1,185 @@
+// The keys and the pad onto the player's fields and the editor's scrolling.
+#include "play/controls.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "level/globals.h"
+#include "shell/events.h"
+#include "shell/exits.h"
+#include "shell/input.h"
+#include "shell/keycodes.h"
+#include "shell/midas.h"
+
+// Set when the jump sound could not start inside the callback, which may
+// run on another thread than the frame code (in tests); the frame code
+// reports it.
+static std::atomic<int> JumpSoundFailed{0};
+
+// 1 where the keys act as in the editor: editor mode, but not in test-play.
+static int editing()
+{
+    return Design && !TestPlay;
+}
+
+// Who holds a direction: the keys, by their own rules (S and Left share
+// one, F and Right the other), and the pad. The player's flag is 1 while
+// either holds it, so letting go of one leaves the other's hold standing.
+struct Hold {
+    int keys;
+    int pad;
+    std::atomic<int> &flag;
+};
+static Hold LeftHold{0, 0, Player.xdec};
+static Hold RightHold{0, 0, Player.xinc};
+// Keeps a hold and its flag in step between the callback's thread and the
+// frame code.
+static std::mutex HoldLock;
+
+// Sets the keys' or the pad's side of a hold, and the player's flag with it.
+static void hold(Hold &h, int Hold::*side, int on)
+{
+    std::lock_guard<std::mutex> guard(HoldLock);
+    h.*side = on;
+    h.flag = h.keys || h.pad;
+}
+
+// The pad as last read.
+static PadState Pad{};
+
+// Starts a jump if the player stands on ground and is not already jumping,
+// and play is not paused.
+static void jump_start()
+{
+    if (PlayPaused || Player.fall != 0 || Player.jump != 0) return;
+    if (!editing() && SndSample[2].Sample != 0) {
+        SndSample[2].Handle = MIDASplaySample(SndSample[2].Sample, MIDAS_CHANNEL_AUTO, 0, 22050,
+                                              SfxVol, MIDAS_PAN_MIDDLE);
+        if (SndSample[2].Handle == 0 && !TestPlay) JumpSoundFailed = 1;
+    }
+    Player.jump = 1;
+    Player.jumpx = Player.x.load();
+    Player.jumpy = Player.y.load();
+    JumpPathNum = 0;
+}
+
+// A press or repeat of one of the handled keys.
+static void key_press(int code)
+{
+    switch (code) {
+    case ScanE: jump_start(); break;
+    case ScanUp:
+        jump_start();
+        if (editing()) LevelData.ydec = 1;
+        break;
+    case ScanDown:
+        if (editing()) LevelData.yinc = 1;
+        break;
+    case ScanS:
+        hold(LeftHold, &Hold::keys, 1);
+        Player.Dir = 1;
+        break;
+    case ScanF:
+        hold(RightHold, &Hold::keys, 1);
+        Player.Dir = 0;
+        break;
+    case ScanLeft:
+        if (editing())
+            LevelData.xdec = 1;
+        else {
+            hold(LeftHold, &Hold::keys, 1);
+            Player.Dir = 1;
+        }
+        break;
+    case ScanRight:
+        if (editing())
+            LevelData.xinc = 1;
+        else {
+            hold(RightHold, &Hold::keys, 1);
+            Player.Dir = 0;
+        }
+        break;
+    }
+}
+
+// A release of one of the handled keys. An arrow let go in the editor also
+// ends the keys' hold on the player's flag, should test-play have left it
+// held, so that the pad alone decides that flag in the next test-play.
+static void key_release(int code)
+{
+    switch (code) {
+    case ScanUp:
+        if (editing()) LevelData.ydec = 0;
+        break;
+    case ScanDown:
+        if (editing()) LevelData.yinc = 0;
+        break;
+    case ScanS: hold(LeftHold, &Hold::keys, 0); break;
+    case ScanF: hold(RightHold, &Hold::keys, 0); break;
+    case ScanLeft:
+        hold(LeftHold, &Hold::keys, 0);
+        if (editing()) LevelData.xdec = 0;
+        break;
+    case ScanRight:
+        hold(RightHold, &Hold::keys, 0);
+        if (editing()) LevelData.xinc = 0;
+        break;
+    }
+}
+
+void KeyRelease(int Key)
+{
+    gFastKey = Key;
+    if (Key & 0x80)
+        key_release(Key & 0x7F);
+    else
+        key_press(Key);
+}
+
+void install_controls()
+{
+    set_key_callback(KeyRelease);
+}
+
+// The pad beside the keys: a change of left or right acts as the arrow
+// key's press or release, a held first button as a held Up key (a jump
+// whenever the player stands), a press of start as the Pause key.
+static void pad_input(const PadState &now)
+{
+    if (now.left != Pad.left) {
+        hold(LeftHold, &Hold::pad, now.left);
+        if (now.left) Player.Dir = 1;
+    }
+    if (now.right != Pad.right) {
+        hold(RightHold, &Hold::pad, now.right);
+        if (now.right) Player.Dir = 0;
+    }
+    if (now.jump) jump_start();
+    if (now.start && !Pad.start) request_pause();
+    Pad = now;
+}
+
+int get_input()
+{
+    pump_events();
+    if (JumpSoundFailed) MIDASerror();
+    if (key_waiting())
+        gKey = read_key();
+    else if (TestPlay ? close_requested() : take_close_request())
+        gKey = KeyEscape;
+    if (joyen) {
+        const PadState now = read_pads();
+        if (!editing()) pad_input(now);
+    }
+    return 0;
+}
+
+void reset_controls()
+{
+    hold(LeftHold, &Hold::keys, 0);
+    hold(LeftHold, &Hold::pad, 0);
+    hold(RightHold, &Hold::keys, 0);
+    hold(RightHold, &Hold::pad, 0);
+    Pad = PadState{};
+    JumpSoundFailed = 0;
+}

@@ -1,0 +1,20 @@
+// The player's controls: the keys and the pad onto the player's movement
+// and jump fields (play) and the arrow keys onto the view's scroll
+// requests (editor), and the per-frame reading of the key buffer.
+#pragma once
+
+// Keyboard callback: Key is a PC scan code, bit 7 set for a release. Turns
+// the movement and jump keys into the player's control fields (play) and the
+// arrow keys into the view's scroll requests (editor).
+void KeyRelease(int Key);
+// Installs KeyRelease as the callback of every key press, repeat and release.
+void install_controls();
+// Reads at most one buffered key into gKey (Escape for a press of the
+// window's close button or a stop signal) and polls the pads. In play (and test-play)
+// the pad then acts beside the keys: stick or d-pad left and right as the
+// arrow keys, the first button as jump, the start button as the Pause key.
+// A jump sound that failed inside the callback ends the program here.
+// Returns 0.
+int get_input();
+// Lets go of every hold of the keys and the pad, as at the start.
+void reset_controls();

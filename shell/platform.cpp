@@ -1,0 +1,82 @@
+// Starting and stopping the platform libraries.
+#include "shell/platform.h"
+
+#include <SDL.h>
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+// The display named by an environment variable, or null.
+static const char *named(const char *variable)
+{
+    const char *value = getenv(variable);
+    return value && *value ? value : nullptr;
+}
+
+// Why no display opened, from the displays the environment names.
+static std::string why_no_display()
+{
+    const char *x = named("DISPLAY"), *wayland = named("WAYLAND_DISPLAY");
+    if (!x && !wayland) return "DISPLAY is not set";
+    std::string why;
+    if (x) why = std::string("the X display \"") + x + "\" could not be opened";
+    if (x && wayland) why += ", ";
+    if (wayland) why += std::string("the Wayland display \"") + wayland + "\" could not be opened";
+    return why;
+}
+
+// Starts SDL's video on the given driver; 1 on success. A driver named in
+// SDL_VIDEODRIVER takes its place. SDL opens the X input method as it
+// starts, in the locale of the environment; in a UTF-8 locale that parses
+// the locale's whole table of compose sequences, about half of SDL's start.
+// The game takes only ASCII from what is typed, so SDL starts in the C
+// locale, whose input method composes as much of that and starts at once.
+static int start_video(const char *driver)
+{
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_DEFAULT);
+    const char *all = getenv("LC_ALL");
+    const std::string locale = all ? all : "";
+    setenv("LC_ALL", "C", 1);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (all)
+        setenv("LC_ALL", locale.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    return started;
+}
+
+// What SDL is told before it starts: no signal handlers of its own (the
+// game's stop signals keep their own effect), the screensaver and the
+// desktop's compositing left alone, a fullscreen window kept when it
+// loses the focus, the pads read only when the game reads them, and the
+// window's class the game's own name.
+static void set_hints()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    setenv("SDL_VIDEO_X11_WMCLASS", "vkgame", 0);
+}
+
+int start_platform(std::string &why)
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        why = allegro_error;
+        return 0;
+    }
+    set_hints();
+    if (start_video("x11")) return 1;
+    const std::string reason = SDL_GetError();
+    if (named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER") && start_video("wayland")) return 1;
+    why = reason + " (" + why_no_display() + ")";
+    return 0;
+}
+
+void stop_platform()
+{
+    SDL_Quit();
+    allegro_exit();
+}

@@ -1,0 +1,16 @@
+// The machine under the game: Allegro without a system driver of its own
+// (no X connection, no thread: memory bitmaps, drawing, text and fonts,
+// datafiles, images and palettes as data), and SDL for the display, the
+// keyboard, the mouse and the pads.
+#pragma once
+
+#include <string>
+
+// Starts both, SDL on the first display driver that opens (X11, then
+// Wayland where a Wayland display is named; a driver named in
+// SDL_VIDEODRIVER instead). Returns 0 when no display opens, with SDL's
+// reason and why in `why` (DISPLAY not set, or the display named could
+// not be opened).
+int start_platform(std::string &why);
+// Stops SDL and Allegro.
+void stop_platform();

@@ -1,0 +1,317 @@
+// The server-scaled picture on SDL's X11 window.
+#include "shell/present_x11.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdlib>
+
+// The server's side: the display and window, the picture-sized image
+// (shared memory where the server allows it), the pixmap it is put into,
+// the pictures the server scales from and into, and the last put's request.
+struct ServerSide {
+    Display *Dpy = nullptr;
+    Window Win = 0;
+    XImage *Picture = nullptr;
+    XShmSegmentInfo Shm{};
+    int UsesShm = 0;
+    Pixmap Pix = 0;
+    GC Gc = nullptr;
+    ::Picture From = 0;
+    ::Picture To = 0;
+    unsigned long LastPut = 0;
+    int Sent = 0;
+    Layout Place{320, 200, 1, 0, 0};
+};
+static ServerSide Server;
+
+// The display and X window of an SDL window, if it is an X11 one.
+static int window_info(SDL_Window *window, Display **d, Window *w)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    *d = info.info.x11.display;
+    *w = info.info.x11.window;
+    return 1;
+}
+
+int x11_window(SDL_Window *window)
+{
+    Display *d;
+    Window w;
+    return window_info(window, &d, &w);
+}
+
+// Set by the error handler that stands while the shared memory is attached.
+static int AttachFailed = 0;
+
+static int note_attach_error(Display *, XErrorEvent *)
+{
+    AttachFailed = 1;
+    return 0;
+}
+
+// Attaches the segment on the server's side; 0 where the server refuses it
+// (a display on another machine cannot reach this one's memory), which
+// Xlib's own error handler would have made the end of the program.
+static int attach_shared_memory(Display *d)
+{
+    XSync(d, False);
+    AttachFailed = 0;
+    int (*old)(Display *, XErrorEvent *) = XSetErrorHandler(note_attach_error);
+    const int attached = XShmAttach(d, &Server.Shm);
+    XSync(d, False);
+    XSetErrorHandler(old);
+    return attached && !AttachFailed;
+}
+
+// Makes the picture-sized image, in shared memory where the server allows.
+static XImage *make_picture_image(Visual *visual, int depth)
+{
+    Display *d = Server.Dpy;
+    XImage *im = nullptr;
+    if (XShmQueryExtension(d))
+        im = XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &Server.Shm, 320, 200);
+    if (im) {
+        Server.Shm.shmid = shmget(IPC_PRIVATE, im->bytes_per_line * 200, IPC_CREAT | 0600);
+        Server.Shm.shmaddr =
+            Server.Shm.shmid < 0 ? (char *)-1 : (char *)shmat(Server.Shm.shmid, 0, 0);
+        Server.Shm.readOnly = True;
+        Server.UsesShm = Server.Shm.shmaddr != (char *)-1 && attach_shared_memory(d);
+        if (Server.Shm.shmid >= 0) shmctl(Server.Shm.shmid, IPC_RMID, nullptr);
+        if (Server.UsesShm) {
+            im->data = Server.Shm.shmaddr;
+            return im;
+        }
+        if (Server.Shm.shmaddr != (char *)-1) shmdt(Server.Shm.shmaddr);
+        XDestroyImage(im);
+    }
+    im = XCreateImage(d, visual, depth, ZPixmap, 0, nullptr, 320, 200, 32, 0);
+    if (im) im->data = static_cast<char *>(calloc(im->bytes_per_line, 200));
+    return im;
+}
+
+int x11_start(SDL_Window *window)
+{
+    x11_stop();
+    if (!window_info(window, &Server.Dpy, &Server.Win)) return 0;
+    Display *d = Server.Dpy;
+    // SDL prefers a DirectColor visual where the server has one, and gives
+    // the window a straight colour ramp: its pixels mean what TrueColor
+    // pixels mean.
+    XWindowAttributes attributes;
+    int events, errors;
+    if (!XGetWindowAttributes(d, Server.Win, &attributes) ||
+        (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor) ||
+        !XRenderQueryExtension(d, &events, &errors))
+        return 0;
+    XRenderPictFormat *format = XRenderFindVisualFormat(d, attributes.visual);
+    if (!format) return 0;
+    Server.Picture = make_picture_image(attributes.visual, attributes.depth);
+    if (!Server.Picture || !Server.Picture->data) {
+        x11_stop();
+        return 0;
+    }
+    const int bpp = Server.Picture->bits_per_pixel;
+    if ((bpp != 16 && bpp != 32) || Server.Picture->byte_order != LSBFirst) {
+        x11_stop();
+        return 0;
+    }
+    Server.Pix = XCreatePixmap(d, Server.Win, 320, 200, attributes.depth);
+    XGCValues black;
+    black.foreground = BlackPixel(d, DefaultScreen(d));
+    Server.Gc = XCreateGC(d, Server.Pix, GCForeground, &black);
+    XFillRectangle(d, Server.Pix, Server.Gc, 0, 0, 320, 200);
+    Server.From = XRenderCreatePicture(d, Server.Pix, format, 0, nullptr);
+    Server.To = XRenderCreatePicture(d, Server.Win, format, 0, nullptr);
+    XRenderSetPictureFilter(d, Server.From, FilterNearest, nullptr, 0);
+    return 1;
+}
+
+void x11_stop()
+{
+    Display *d = Server.Dpy;
+    if (d) {
+        if (Server.From) XRenderFreePicture(d, Server.From);
+        if (Server.To) XRenderFreePicture(d, Server.To);
+        if (Server.Gc) XFreeGC(d, Server.Gc);
+        if (Server.Pix) XFreePixmap(d, Server.Pix);
+        if (Server.UsesShm) XShmDetach(d, &Server.Shm);
+        XSync(d, False);
+    }
+    if (Server.Picture) {
+        if (Server.UsesShm) {
+            shmdt(Server.Shm.shmaddr);
+            Server.Picture->data = nullptr;
+        }
+        XDestroyImage(Server.Picture);
+    }
+    Server = ServerSide{};
+}
+
+PixelImage x11_image()
+{
+    const XImage *im = Server.Picture;
+    return PixelImage{
+        reinterpret_cast<uint8_t *>(im->data), im->bytes_per_line, im->bits_per_pixel / 8, 1, 0, 0};
+}
+
+PixelFormat x11_format()
+{
+    const XImage *im = Server.Picture;
+    return PixelFormat{(uint32_t)im->red_mask, (uint32_t)im->green_mask, (uint32_t)im->blue_mask};
+}
+
+// Scales picture rows y0 to y1 - 1 from the pixmap into the window.
+static void compose_rows(int y0, int y1)
+{
+    const Layout &p = Server.Place;
+    XRenderComposite(Server.Dpy, PictOpSrc, Server.From, None, Server.To, 0, y0 * p.Scale, 0, 0,
+                     p.Left, p.Top + y0 * p.Scale, 320 * p.Scale, (y1 - y0) * p.Scale);
+}
+
+void x11_lay_out(const Layout &layout)
+{
+    Server.Place = layout;
+    const Layout &p = layout;
+    Display *d = Server.Dpy;
+    XTransform t = {{{XDoubleToFixed(1.0 / p.Scale), 0, 0},
+                     {0, XDoubleToFixed(1.0 / p.Scale), 0},
+                     {0, 0, XDoubleToFixed(1)}}};
+    XRenderSetPictureTransform(d, Server.From, &t);
+    const int right = p.Left + 320 * p.Scale, bottom = p.Top + 200 * p.Scale;
+    XFillRectangle(d, Server.Win, Server.Gc, 0, 0, p.WindowW, p.Top);
+    XFillRectangle(d, Server.Win, Server.Gc, 0, bottom, p.WindowW, p.WindowH - bottom);
+    XFillRectangle(d, Server.Win, Server.Gc, 0, p.Top, p.Left, bottom - p.Top);
+    XFillRectangle(d, Server.Win, Server.Gc, right, p.Top, p.WindowW - right, bottom - p.Top);
+    compose_rows(0, 200);
+    XFlush(d);
+}
+
+// The server answers each put with a completion event, which the event pump
+// reads with the frame's other events; that tells Xlib the put is done
+// without a round trip of its own.
+void x11_begin()
+{
+    if (Server.UsesShm && XLastKnownRequestProcessed(Server.Dpy) < Server.LastPut)
+        XSync(Server.Dpy, False);
+}
+
+void x11_send_rows(int y0, int y1)
+{
+    Display *d = Server.Dpy;
+    if (Server.UsesShm)
+        XShmPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0, True);
+    else
+        XPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0);
+    Server.LastPut = NextRequest(d) - 1;
+    compose_rows(y0, y1);
+    Server.Sent = 1;
+}
+
+void x11_finish()
+{
+    if (Server.Sent) XFlush(Server.Dpy);
+    Server.Sent = 0;
+}
+
+void x11_sync()
+{
+    if (Server.Dpy) XSync(Server.Dpy, False);
+}
+
+// 1 for the completion event of a put.
+static Bool is_completion(Display *d, XEvent *e, XPointer)
+{
+    return e->type == XShmGetEventBase(d) + ShmCompletion;
+}
+
+int x11_events_waiting()
+{
+    Display *d = Server.Dpy;
+    if (!d) return 1;
+    if (XEventsQueued(d, QueuedAfterReading) == 0) return 0;
+    XEvent e;
+    while (Server.UsesShm && XCheckIfEvent(d, &e, is_completion, nullptr)) continue;
+    return XEventsQueued(d, QueuedAlready) > 0;
+}
+
+int x11_key_press(const SDL_SysWMmsg *message)
+{
+    return message && message->subsystem == SDL_SYSWM_X11 &&
+           message->msg.x11.event.type == KeyPress;
+}
+
+int x11_window_manager(SDL_Window *window)
+{
+    Display *d;
+    Window w;
+    if (!window_info(window, &d, &w)) return 0;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = nullptr;
+    const int managed = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
+                                           &type, &format, &items, &after, &data) == Success &&
+                        items == 1;
+    if (data) XFree(data);
+    return managed;
+}
+
+void x11_leave_place(SDL_Window *window)
+{
+    Display *d;
+    Window w;
+    if (!window_info(window, &d, &w)) return;
+    XSizeHints *hints = XAllocSizeHints();
+    long supplied = 0;
+    if (hints && XGetWMNormalHints(d, w, hints, &supplied)) {
+        hints->flags &= ~(USPosition | PPosition);
+        XSetWMNormalHints(d, w, hints);
+    }
+    if (hints) XFree(hints);
+}
+
+unsigned long x11_focus(SDL_Window *window, int *revert)
+{
+    Display *d;
+    Window w, focus = 0;
+    if (window_info(window, &d, &w)) XGetInputFocus(d, &focus, revert);
+    return focus;
+}
+
+void x11_return_focus(SDL_Window *window, unsigned long focus, int revert)
+{
+    Display *d;
+    Window w;
+    if (!window_info(window, &d, &w)) return;
+    XSetInputFocus(d, focus, revert, CurrentTime);
+    XSync(d, False);
+    XEvent e;
+    while (XCheckWindowEvent(d, w, FocusChangeMask, &e)) continue;
+}
+
+// _NET_WM_ICON holds 32-bit items as the client's longs: width, height,
+// then the pixels, for each size.
+void x11_set_icon(SDL_Window *window, const IconSet &icons)
+{
+    Display *d;
+    Window w;
+    if (!window_info(window, &d, &w)) return;
+    std::vector<unsigned long> data;
+    for (const IconImage &icon : icons) {
+        data.push_back(icon.Size);
+        data.push_back(icon.Size);
+        data.insert(data.end(), icon.Pixels.begin(), icon.Pixels.end());
+    }
+    if (data.empty()) return;
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(data.data()), (int)data.size());
+}
