@@ -9,7 +9,8 @@
 #include "level/globals.h"
 #include "shell/present.h"
 
-// The panel's place on the frame, its title row and the first row of kinds.
+// The panel's place on the frame (its bottom follows the rows of kinds),
+// its title row and the first row of kinds.
 static const int PanelLeft = 8, PanelTop = 18, PanelRight = 311, PanelBottom = 191;
 static const int TitleY = 22, KindsTop = 36;
 // Colours: the panel's ground and border, its texts, the current kind's frame.
@@ -103,12 +104,14 @@ void draw_palette(BITMAP *frame)
 {
     static const char *const Titles[3] = {"1 Blocks", "2 Enemies", "3 Items"};
     static const int TitleX[3] = {PanelLeft + 8, PanelLeft + 88, PanelLeft + 176};
-    rectfill(frame, PanelLeft, PanelTop, PanelRight, PanelBottom, Ground);
-    rect(frame, PanelLeft, PanelTop, PanelRight, PanelBottom, Border);
+    const int side = cell_side(), left = PanelLeft + 4;
+    const int rows = (kinds() + columns() - 1) / columns();
+    const int bottom = std::min(PanelBottom, KindsTop + rows * side + 4);
+    rectfill(frame, PanelLeft, PanelTop, PanelRight, bottom, Ground);
+    rect(frame, PanelLeft, PanelTop, PanelRight, bottom, Border);
     for (int t = 0; t < 3; t++)
         textout_ex(frame, font, Titles[t], TitleX[t], TitleY,
                    t == Shown ? ChosenColour : TitleColour, -1);
-    const int side = cell_side(), left = PanelLeft + 4;
     for (int k = 0; k < kinds(); k++) {
         const int x = left + k % columns() * side, y = KindsTop + k / columns() * side;
         BITMAP *bmp = kind_image(k);
