@@ -8,6 +8,7 @@
 #include "editor/overview.h"
 #include "editor/palette.h"
 #include "editor/place.h"
+#include "editor/readout.h"
 #include "editor/select.h"
 #include "editor/state.h"
 #include "editor/toolbar.h"
@@ -185,6 +186,7 @@ TEST_F(EditorTools, FrameShowsTheKindInHandAndTheReadoutRow)
     EXPECT_EQ(count_colour(Frame, 0, 192, 320, 8, 250), 0);
     mouse(50, 40);
     key(0x2F76);
+    EXPECT_EQ(readout_row_text(), "item 0 at 49,29  320x200");
     compose_frame();
     EXPECT_GT(count_colour(Frame, 0, 192, 320, 8, 250), 100) << "the readout's row";
     key(0x2F76);
