@@ -49,9 +49,11 @@ static int Unanswered = 0;
 static long long ChangedAt = -1;
 
 // The writer thread's state: a write under way, and a write that failed
-// and has not been told yet.
-static std::mutex Lock;
-static std::condition_variable Ended;
+// and has not been told yet. The lock and its condition are made once and
+// never destroyed, so that a thread still writing while the program ends
+// (through a fatal error) never meets them gone.
+static std::mutex &Lock = *new std::mutex;
+static std::condition_variable &Ended = *new std::condition_variable;
 static int Writing = 0;
 static int Failed = 0;
 
