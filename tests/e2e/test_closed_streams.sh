@@ -22,7 +22,8 @@ run_closed() {
   sleep 0.5
   screenshot "closed_$2"
   [ "$(shot_colours "closed_$2")" -gt 8 ] || fail "$2: the window shows almost nothing"
-  xdotool key --window "$win" Escape 2>/dev/null
+  # xdotool may say it failed to find the focus, having sent the key all the same.
+  xdotool key --window "$win" Escape 2>/dev/null || true
   wait_exit 10
   [ "$RC" = 0 ] || fail "$2: exit code $RC"
 }
