@@ -4,9 +4,11 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "editor/picture.h"
 #include "level/globals.h"
+#include "play/play.h"
 
 // The tile columns and rows [x0, x1) x [y0, y1) that a rectangle of level
 // pixels reaches into, within the picture; empty when it lies outside.
@@ -99,34 +101,35 @@ void repaint_tiles(const std::vector<TRect> &kept)
     // Each tile's number in the grid, -1 for a tile not repainted.
     TTileGrid slot(joined_span(spans), -1);
     for (size_t i = 0; i < spans.size(); i++) slot.at(spans[i].x0, spans[i].y0) = i;
-    // The objects of each tile, in the picture's order, found in two passes
-    // over the records: counting, then filling.
-    std::vector<size_t> first(tiles.size() + 1, 0);
-    std::vector<TTileObject> objects;
-    for (int pass = 0; pass < 2; pass++) {
-        std::vector<size_t> next(first.begin(), first.end() - 1);
-        for (int kind = 0; kind < 3; kind++) {
-            const TItemPos *pos = object_array(kind);
-            for (unsigned i = 0; i < object_count(kind); i++) {
-                TTileSpan s = tile_span(object_rect(kind, pos[i]));
-                s = {std::max(s.x0, slot.span.x0), std::max(s.y0, slot.span.y0),
-                     std::min(s.x1, slot.span.x1), std::min(s.y1, slot.span.y1)};
-                for (long ty = s.y0; ty < s.y1; ty++)
-                    for (long tx = s.x0; tx < s.x1; tx++) {
-                        int n = slot.at(tx, ty);
-                        if (n < 0) continue;
-                        if (pass == 0)
-                            first[n + 1]++;
-                        else
-                            objects[next[n]++] = {kind, i};
-                    }
-            }
-        }
-        if (pass == 0) {
-            for (size_t n = 1; n < first.size(); n++) first[n] += first[n - 1];
-            objects.resize(first.back());
+    // The objects of each tile, in the picture's order: found in one pass
+    // over the records (those outside the tiles' span passed over at once),
+    // then sorted by tile, keeping their order.
+    const long left = slot.span.x0 * TileSide, top = slot.span.y0 * TileSide;
+    const long right = slot.span.x1 * TileSide, bottom = slot.span.y1 * TileSide;
+    std::vector<std::pair<int, TTileObject>> hits;
+    for (int kind = 0; kind < 3; kind++) {
+        const TItemPos *pos = object_array(kind);
+        for (unsigned i = 0; i < object_count(kind); i++) {
+            const TItemPos &o = pos[i];
+            BITMAP *bmp = object_image(kind, o);
+            if (!bmp || o.x >= right || o.y >= bottom || (long)o.x + bmp->w <= left ||
+                (long)o.y + bmp->h <= top)
+                continue;
+            const TTileSpan s = tile_span({o.x, o.y, bmp->w, bmp->h});
+            for (long ty = std::max(s.y0, slot.span.y0); ty < std::min(s.y1, slot.span.y1); ty++)
+                for (long tx = std::max(s.x0, slot.span.x0); tx < std::min(s.x1, slot.span.x1);
+                     tx++) {
+                    const int n = slot.at(tx, ty);
+                    if (n >= 0) hits.push_back({n, {kind, i}});
+                }
         }
     }
+    std::vector<size_t> first(tiles.size() + 1, 0);
+    for (const auto &h : hits) first[h.first + 1]++;
+    for (size_t n = 1; n < first.size(); n++) first[n] += first[n - 1];
+    std::vector<TTileObject> objects(hits.size());
+    std::vector<size_t> next(first.begin(), first.end() - 1);
+    for (const auto &h : hits) objects[next[h.first]++] = h.second;
     for (size_t n = 0; n < tiles.size(); n++) {
         const TRect &t = tiles[n];
         set_clip_rect(pic, t.x, t.y, t.x + t.w - 1, t.y + t.h - 1);
@@ -134,7 +137,7 @@ void repaint_tiles(const std::vector<TRect> &kept)
         for (size_t j = first[n]; j < first[n + 1]; j++) {
             const TItemPos &o = object_array(objects[j].kind)[objects[j].index];
             BITMAP *bmp = object_image(objects[j].kind, o);
-            masked_blit(bmp, pic, 0, 0, o.x, o.y, bmp->w, bmp->h);
+            masked_copy(bmp, pic, 0, 0, o.x, o.y, bmp->w, bmp->h);
         }
         if (StartShown) textout_ex(pic, font, "PS", Player.StartX, Player.StartY, 125, -1);
     }
