@@ -315,8 +315,9 @@ BENCHMARK(BM_Frame)->ArgName("panel")->DenseRange(0, 3)->Unit(benchmark::kMicros
 // spends on it (taking the bytes, starting the write) and the time until
 // the file is written and renamed (`written_ms`); then a frame loop paced
 // at 70 Hz for two seconds, composing the frame each time, with the
-// autosave written in its middle: its longest interval between frames
-// (`longest_frame_ms`) beside the 14.29 ms of the pace.
+// autosave written in its middle: its longest interval between frames in
+// the second after it (`longest_frame_ms`) beside the one in the second
+// before (`longest_quiet_ms`) and the 14.29 ms of the pace.
 void BM_Autosave(benchmark::State &state)
 {
     crowded_level();
@@ -342,12 +343,16 @@ void BM_Autosave(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["written_ms"] = written_ms;
+    // Two seconds of frames: the first without an autosave, the second with
+    // one written at its start.
     using clock = std::chrono::steady_clock;
     const auto pace = std::chrono::nanoseconds(1000000000 / 70);
+    double longest = 0, quiet = 0;
     auto due = clock::now() + pace, last = clock::now();
-    double longest = 0;
     for (int frame = 0; frame < 140; frame++) {
         if (frame == 70) {
+            quiet = longest;
+            longest = 0;
             click(120, 100);
             autosave_now();
         }
@@ -360,6 +365,7 @@ void BM_Autosave(benchmark::State &state)
     }
     finish_autosave();
     state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_quiet_ms"] = quiet;
     remove(autosave_path().c_str());
     rmdir(dir);
     stop_editor();
