@@ -42,6 +42,21 @@ void read_any_record(FILE *F, TItemPos *slot);
 // returns 0, leaving *slot as it was.
 int read_record(FILE *F, int kinds, TItemPos *slot);
 
+// The C library's file calls that the save makes, each through this table
+// so that a test can make one of them fail; they are the library's own.
+struct TSaveCalls {
+    FILE *(*fopen)(const char *path, const char *mode);
+    int (*fseek)(FILE *F, long offset, int whence);
+    int (*fputs)(const char *s, FILE *F);
+    size_t (*fwrite)(const void *p, size_t size, size_t n, FILE *F);
+    int (*fputc)(int c, FILE *F);
+    int (*fflush)(FILE *F);
+    int (*fsync)(int fd);
+    int (*fclose)(FILE *F);
+    int (*rename)(const char *from, const char *to);
+};
+extern TSaveCalls SaveCalls;
+
 // Bytes of a level name that the name field holds: up to the first zero or
 // line feed, at most 19 (a line feed would end the reader's name early).
 unsigned name_length(const char *name);

@@ -8,7 +8,6 @@
 # and the grid stay in $SHOTS (set VK_SHOTS to keep them).
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/editor_lib.sh"
-. "$(dirname "$0")/poll_lib.sh"
 SHOTINFO="$GAME_DIR/../tests/shotinfo"
 start_xvfb 1920x1080
 game_copy
@@ -18,15 +17,13 @@ write_settings "scale = 4"
 pt() {
   xdotool mousemove --window "$WIN" $((4 * $1 + 2)) $((4 * $2 + 2)) 2>/dev/null
 }
-# Succeeds when the title shows the placing position ($1, $2).
-at_place() {
-  title_matches "$WIN" " - at $1,$2 "
-}
+# Succeeds when the title matches the extended regex $1.
+title_says() { title | grep -Eq -- "$1"; }
 # Points at picture pixel ($1, $2) and waits until the editor has seen it
 # there, the title then showing P = ($3, $4).
 point_at() {
   pt "$1" "$2"
-  poll_until 10 at_place "$3" "$4" || fail "the pointer did not reach $1,$2: $(xdotool getwindowname "$WIN")"
+  wait_until 10 title_says " - at $3,$4 " || fail "the pointer did not reach $1,$2: $(title)"
 }
 # Screenshot of the window as $SHOTS/$1.png.
 shot() {
@@ -42,63 +39,35 @@ area_colours() {
 }
 drawn() { area_colours "$@" 0; }
 blank() { area_colours "$@" 1; }
-# The times the program's main thread has waited, and whether it sleeps
-# now waiting for the window's next event (in poll or ppoll).
-main_waits() {
-  awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$GAME_PID/task/$GAME_PID/status" 2>/dev/null || echo 0
-}
-asleep_for_events() {
-  case $(cut -d' ' -f1 "/proc/$GAME_PID/task/$GAME_PID/syscall" 2>/dev/null) in
-    7 | 271) return 0 ;;
-  esac
-  return 1
-}
-# Succeeds once the editor has taken the press made after its main thread
-# had waited $1 times: it woke for it and sleeps for events again, or it
-# has waited six times since (passes at the frame rate, as while a drag is
-# held, read the button in each).
-press_taken() {
-  local n
-  n=$(main_waits)
-  [ "$n" -ge $(($1 + 6)) ] || { [ "$n" -gt "$1" ] && asleep_for_events; }
-}
-# Presses the left button and holds it until the editor has taken it.
-press_held() {
-  poll_until 10 asleep_for_events || fail "the editor never rests"
-  local before
-  before=$(main_waits)
-  xdotool mousedown 1
-  poll_until 10 press_taken "$before" || fail "the editor does not take the press"
-}
 # Leaves the editor with Escape, waiting for its end.
 escape_out() {
-  xdotool key Escape 2>/dev/null
+  press_in "$WIN" Escape
   wait_exit 10
   [ "$RC" = 0 ] || fail "the editor ended with code $RC"
 }
 
 # The palette: Tab, 2 for the enemies, a click on the fourth (kind 3): the
 # enemy tool with kind 3 in hand; a click in the view then places it.
-run_editor palette.lev
+start_editor palette.lev
 xdotool key Tab 2>/dev/null
-poll_until 10 drawn 12 36 60 22 || fail "no palette"
+wait_until 10 drawn 12 36 60 22 || fail "no palette"
 shot palette_blocks
 xdotool key 2 2>/dev/null
-poll_until 10 blank 12 74 100 30 || fail "the palette shows no enemies"
+wait_until 10 blank 12 74 100 30 || fail "the palette shows no enemies"
 pt $((12 + 3 * 22 + 11)) 47
 shot palette_enemies
-press_held
+press_for_passes
 xdotool mouseup 1
-poll_until 10 title_matches "$WIN" " - enemy 3 - " || fail "the palette's click: $(xdotool getwindowname "$WIN")"
+wait_until 10 title_says " - enemy 3 - " || fail "the palette's click: $(title)"
 escape_out
 
 # A painted row: pressed at (100, 100), P = (99, 89), moved to (170, 100):
 # blocks of 16 at x 99, 115, 131, 147 and 163, one step of the record.
-run_editor paint.lev
+start_editor paint.lev
 point_at 100 100 99 89
-press_held
+press_for_passes
 pt 170 100
-poll_until 10 drawn 163 99 16 16 || fail "the row was not painted"
+wait_until 10 drawn 163 99 16 16 || fail "the row was not painted"
 xdotool mouseup 1
 escape_out
 $LEV dump paint.lev | grep '^block' >"$WORK/paint.txt"
@@ -108,22 +77,22 @@ diff "$WORK/want_paint.txt" "$WORK/paint.txt" || fail "the painted row saved oth
 # A selection dragged 32 pixels: x, a box around two of three blocks, then
 # one of them dragged from (105, 105) to (137, 105).
 $LEV write select.lev 320 200 0 0 b:0:100:90 b:1:116:90 b:2:200:90 e:0:100:130:60:130:160:130
-run_editor select.lev
+start_editor select.lev
 xdotool key x 2>/dev/null
-poll_until 10 title_matches "$WIN" " - select - " || fail "no select tool"
+wait_until 10 title_says " - select - " || fail "no select tool"
 pt 90 90
-press_held
+press_for_passes
 pt 140 130
-poll_until 10 drawn 95 88 40 4 || fail "no box while dragging"
+wait_until 10 drawn 95 88 40 4 || fail "no box while dragging"
 xdotool mouseup 1
-poll_until 10 drawn 99 99 1 17 || fail "no frames around the selection"
+wait_until 10 drawn 99 99 1 17 || fail "no frames around the selection"
 shot selection
 pt 105 105
-press_held
+press_for_passes
 pt 137 105
-poll_until 10 drawn 148 100 16 16 || fail "the selection does not follow the drag"
+wait_until 10 drawn 148 100 16 16 || fail "the selection does not follow the drag"
 xdotool mouseup 1
-poll_until 10 blank 100 100 16 16 || fail "the selection did not move"
+wait_until 10 blank 100 100 16 16 || fail "the selection did not move"
 escape_out
 $LEV dump select.lev >"$WORK/select.txt"
 grep -qx "block 0 132 90 0 0 0 0" "$WORK/select.txt" || fail "moved: $(cat "$WORK/select.txt")"
@@ -133,40 +102,40 @@ grep -qx "enemy 0 100 130 60 130 160 130" "$WORK/select.txt" || fail "the enemy 
 
 # The overview and the grid, on the shipped level.
 cp level1.lev look.lev
-run_editor look.lev
+start_editor look.lev
 xdotool key o 2>/dev/null
-poll_until 10 blank 0 130 320 60 || fail "no overview"
+wait_until 10 blank 0 130 320 60 || fail "no overview"
 shot overview
 xdotool key o 2>/dev/null
 # With the grid on, P = (102, 96) snaps to (96, 96): the block is drawn
 # from picture column 96, left of the pointer; without it, from 102.
 escape_out
-run_editor grid.lev
+start_editor grid.lev
 point_at 103 107 102 96
-poll_until 10 blank 96 106 6 16 || fail "the block shows left of the pointer without the grid"
+wait_until 10 blank 96 106 6 16 || fail "the block shows left of the pointer without the grid"
 xdotool key g 2>/dev/null
-poll_until 10 title_matches "$WIN" " - at 96,96 - .* - grid$" || fail "no grid: $(xdotool getwindowname "$WIN")"
-poll_until 10 drawn 96 106 6 16 || fail "the grid's object is not where the click will place it"
+wait_until 10 title_says " - at 96,96 - .* - grid$" || fail "no grid: $(title)"
+wait_until 10 drawn 96 106 6 16 || fail "the grid's object is not where the click will place it"
 shot grid
-press_held
+press_for_passes
 xdotool mouseup 1
 escape_out
 $LEV dump grid.lev | grep -qx "block 0 96 96 0 0 0 0" || fail "grid: $($LEV dump grid.lev)"
 
 # A kill -9 after an edit: F5 wrote the autosave first; the next opening
 # asks, y restores it, and Escape saves it.
-run_editor killed.lev
+start_editor killed.lev
 point_at 50 100 49 89
-press_held
+press_for_passes
 xdotool mouseup 1
 xdotool key F5 2>/dev/null
-poll_until 10 title_matches "$WIN" "test-play" || fail "no test-play"
-poll_until 10 test -s killed.lev.autosave || fail "no autosave before the test-play"
+wait_until 10 title_says "test-play" || fail "no test-play"
+wait_until 10 test -s killed.lev.autosave || fail "no autosave before the test-play"
 kill -9 "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
 GAME_PID=""
 [ ! -e killed.lev ] || fail "the killed editor saved"
-run_editor killed.lev
+start_editor killed.lev
 # Reads the tool bar row of a screenshot, shrunk to 320 x 200, in colour 240.
 question() {
   shot ask
@@ -174,9 +143,9 @@ question() {
   convert "$SHOTS/ask_small.png" ppm:"$WORK/ask.ppm"
   "$SHOTINFO" level1.lev "$WORK/ask.ppm" 240 | grep -q "^status Restore the autosave? (y/n)$"
 }
-poll_until 10 question || fail "the autosave was not offered: $("$SHOTINFO" level1.lev "$WORK/ask.ppm" 240 | head -n 1)"
+wait_until 10 question || fail "the autosave was not offered: $("$SHOTINFO" level1.lev "$WORK/ask.ppm" 240 | head -n 1)"
 xdotool key y 2>/dev/null
-poll_until 10 drawn 49 99 16 16 || fail "the autosave's block is not shown"
+wait_until 10 drawn 49 99 16 16 || fail "the autosave's block is not shown"
 escape_out
 $LEV dump killed.lev | grep -qx "block 0 49 89 0 0 0 0" || fail "restored: $($LEV dump killed.lev)"
 [ ! -e killed.lev.autosave ] || fail "the save left the autosave"

@@ -83,14 +83,18 @@ protected:
         edit_level();
         Delete = 0;
     }
-    // Runs the actions, keeping the state before the first and after each.
+    // Runs the actions, keeping the state before the first and after each;
+    // every action must change the state, or its undo would prove nothing.
     std::vector<State> run(const std::vector<Action> &actions)
     {
         std::vector<State> states{capture()};
         for (const Action &a : actions) {
             a.run();
             states.push_back(capture());
-            EXPECT_NE(states.back().bytes.size() + states.back().pixels.size(), 0u) << a.what;
+            const State &before = states[states.size() - 2], &after = states.back();
+            EXPECT_FALSE(after.bytes == before.bytes && after.pixels == before.pixels &&
+                         after.w == before.w && after.h == before.h)
+                << a.what << " changed nothing";
         }
         return states;
     }
