@@ -3,7 +3,8 @@
 // writes) 60 seconds after the first of them, and before each test-play,
 // as the save writes a level: a new file beside it, synced, then renamed.
 // The bytes are taken in the pass; the file is written on a thread of its
-// own, so that the view goes on meanwhile. A normal save removes it.
+// own, so that the view goes on meanwhile. A normal save removes it (but
+// an older session's autosave whose question was left unanswered).
 //
 // Opening a level whose autosave is newer than it (or that has no file
 // yet) asks "Restore the autosave? (y/n)": y replaces the level with the
@@ -35,5 +36,6 @@ int autosave_wait();
 void autosave_now();
 // Waits until the write under way, if any, has ended.
 void finish_autosave();
-// After a normal save: removes the autosave.
+// After a normal save: removes the autosave, unless it is an older
+// session's whose question was never answered.
 void remove_autosave();
