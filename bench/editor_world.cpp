@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/frame.h"
 #include "editor/open.h"
 #include "editor/picture.h"
+#include "editor/select.h"
 #include "editor/state.h"
 #include "editor/undo.h"
 #include "level/globals.h"
@@ -43,6 +45,8 @@ void start_editor()
 
 void stop_editor()
 {
+    clear_selection();
+    release_frame();
     release_picture();
     for (BITMAP *b : {PlayerStartBitmap, EnemyStop1Bitmap, EnemyStop2Bitmap, Canvas})
         destroy_bitmap(b);

@@ -32,3 +32,16 @@ void masked_draw(const BITMAP *src, BITMAP *dst, int x, int y, ClipRect clip)
     const int x1 = std::min(x + src->w, clip.cr), y1 = std::min(y + src->h, clip.cb);
     masked_rows(src, dst, x0 - x, y0 - y, x0, y0, x1 - x0, y1 - y0);
 }
+
+void masked_copy(const BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h)
+{
+    if (sx < 0) w += sx, dx -= sx, sx = 0;
+    if (sy < 0) h += sy, dy -= sy, sy = 0;
+    if (sx + w > src->w) w = src->w - sx;
+    if (sy + h > src->h) h = src->h - sy;
+    if (dx < dst->cl) w -= dst->cl - dx, sx += dst->cl - dx, dx = dst->cl;
+    if (dy < dst->ct) h -= dst->ct - dy, sy += dst->ct - dy, dy = dst->ct;
+    if (dx + w > dst->cr) w = dst->cr - dx;
+    if (dy + h > dst->cb) h = dst->cb - dy;
+    masked_rows(src, dst, sx, sy, dx, dy, w, h);
+}

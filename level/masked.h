@@ -14,3 +14,7 @@ struct ClipRect {
 // Copies the pixels of `src` that are not colour 0 into `dst` with src's
 // top left at (x, y), within `clip` (which must lie within dst).
 void masked_draw(const BITMAP *src, BITMAP *dst, int x, int y, ClipRect clip);
+// masked_blit for two 8-bit memory bitmaps, clipped the same way: copies
+// the pixels of src's w x h at (sx, sy) that are not colour 0 to dst at
+// (dx, dy), within src and dst's clipping rectangle.
+void masked_copy(const BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h);
