@@ -26,10 +26,14 @@ Keys in play:
   s, Left                  left
   b                        move the view one pixel down
   p, Pause                 pause and go on
+  m                        sound off and on again
+  F1                       the Controls page: choose the keys and pad buttons
+  F2                       the Sound page: the music and effects volumes
   F11, Alt+Enter           fullscreen and back
   Esc, the close button    quit
-  gamepad                  stick or d-pad left and right, first button jumps,
-                           start button pauses
+  gamepad                  stick or d-pad left and right, the south button
+                           (A, by its place) jumps, start pauses; plugged in
+                           at any time; the one in use pulled out pauses
 
 Keys in the editor:
   left click               place the object under the pointer (an enemy then
@@ -84,7 +88,18 @@ int print_help()
     printf("Settings: the file $XDG_CONFIG_HOME/vkgame/vkgame.cfg (default\n"
            "~/.config/vkgame/vkgame.cfg) may set\n"
            "  scale = auto or 1 to 8    the window's scale (auto: the largest that fits)\n"
-           "  fullscreen = 0 or 1       start in fullscreen\n\n"
+           "  fullscreen = 0 or 1       start in fullscreen\n"
+           "  music_volume = 0 to 100   the music's volume (default 100)\n"
+           "  effects_volume = 0 to 100 the effects' volume (default 100)\n"
+           "  key_left, key_right,      up to four keys each, by SDL's names (Left, S;\n"
+           "  key_jump, key_pause       Right, F; Up, E; P); Escape, F11 and Pause are\n"
+           "                            the game's own, and Pause always pauses\n"
+           "  pad_left, pad_right,      up to four pad inputs each, by SDL's names: a\n"
+           "  pad_jump, pad_pause       (south), b, x, y, start, back, dpleft, -leftx,\n"
+           "                            lefttrigger, ... (dpleft, -leftx; dpright,\n"
+           "                            +leftx; a; start); the pause keeps one\n"
+           "The Controls and Sound pages write their changes back into the file, keeping\n"
+           "its other lines. A gamecontrollerdb.txt beside it adds SDL pad mappings.\n\n"
            "Exit status: 0 after a normal end, 1 after an error (the message names it);\n"
            "after Ctrl+C, a hang-up or kill the program shuts down as after the close\n"
            "button (the editor saves first) and ends by that signal (128 + its number).\n");
