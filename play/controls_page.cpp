@@ -19,18 +19,27 @@ enum { ResetRow = ActionCount * 2, BackRow, RowCount };
 // row.
 enum { TextColour = 100, TitleColour = 125 };
 
-// The focused row; whether a key or a pad input is awaited for it, and the
-// pad inputs held when the wait began (they bind only once let go and
-// pressed again); the message under the rows.
+// The focused row; whether a key or a pad input is awaited for it (2 on
+// its first pass), and the pad inputs held when the wait began (they bind
+// only once let go and pressed again); the message under the rows.
 static int Focus = 0;
 static int Waiting = 0;
 static unsigned HeldAtWait = 0;
 static std::string Message;
 
+// Ends the wait for a key or a pad input. The keys pressed meanwhile were
+// the wait's: their codes still in the key buffer are dropped.
+static void end_wait()
+{
+    if (Waiting) clear_keys();
+    Waiting = 0;
+    read_every_pad_input(1);
+}
+
 void open_controls_page()
 {
     Focus = 0;
-    Waiting = 0;
+    end_wait();
     Message.clear();
 }
 
@@ -86,11 +95,13 @@ int bind_input(int action, int pad, int input)
     return 1;
 }
 
-// Starts waiting for a key or a pad input for the focused row.
+// Starts waiting for a key or a pad input for the focused row; every pad
+// input is read from the next frame on, and what is held then is the wait's
+// start.
 static void start_wait()
 {
-    Waiting = 1;
-    HeldAtWait = pad_held();
+    Waiting = 2;
+    read_every_pad_input(1);
     take_key_press(nullptr);
     pause_requests();
     Message = Focus % 2 ? "Press a pad button; Escape cancels" : "Press a key; Escape cancels";
@@ -104,19 +115,28 @@ static void take_wait()
     int alt = 0;
     const int key = take_key_press(&alt);
     const int paused = pause_requests();
+    if (Waiting == 2) {
+        HeldAtWait = pad_held();
+        Waiting = 1;
+    }
     HeldAtWait &= pad_held();
     const unsigned fresh = pad_held() & ~HeldAtWait;
     if (key == ScanEscape) {
-        Waiting = 0;
+        end_wait();
         Message.clear();
+    } else if (gKey == KeyEscape) {
+        // The window's close button (or a stop signal): the wait ends, and
+        // the close is asked for again for the loop to take.
+        end_wait();
+        request_close();
     } else if (pad && fresh) {
         int input = 0;
         while (!(fresh & pad_bit(input))) input++;
-        Waiting = !bind_input(action, 1, input);
+        if (bind_input(action, 1, input)) end_wait();
     } else if (!pad && key == 0x1C && alt) {
         Message = "Alt+Enter switches fullscreen";
     } else if (!pad && key) {
-        Waiting = !bind_input(action, 0, key);
+        if (bind_input(action, 0, key)) end_wait();
     } else if (!pad && paused) {
         Message = "Pause always pauses";
     } else if (!pad && gKey && (gKey >> 8) == 0) {

@@ -306,12 +306,28 @@ void input_pad_removed(SDL_JoystickID instance)
 // than that is its dead zone.
 static const int StickHalf = 16384;
 
-// The inputs held on one pad, pad_bit(PadInput) each.
-static unsigned held_inputs(SDL_GameController *pad)
+// The inputs the pages move and choose with, always read.
+static const unsigned PageInputs =
+    pad_bit(PadDpadUp) | pad_bit(PadDpadDown) | pad_bit(PadDpadLeft) | pad_bit(PadDpadRight) |
+    pad_bit(PadStickUp) | pad_bit(PadStickDown) | pad_bit(PadStickLeft) | pad_bit(PadStickRight) |
+    pad_bit(PadSouth) | pad_bit(PadEast);
+// 1 while every input is read, not only the bound ones and the pages'.
+static int EveryInput = 0;
+
+void read_every_pad_input(int on)
+{
+    EveryInput = on;
+}
+
+// The inputs of `wanted` held on one pad, pad_bit(PadInput) each. Each
+// input read costs a look through the pad's mapping, so only those wanted
+// are read.
+static unsigned held_inputs(SDL_GameController *pad, unsigned wanted)
 {
     unsigned held = 0;
     for (int b = 0; b < PadButtonCount; b++)
-        if (SDL_GameControllerGetButton(pad, (SDL_GameControllerButton)b)) held |= pad_bit(b);
+        if ((wanted & pad_bit(b)) && SDL_GameControllerGetButton(pad, (SDL_GameControllerButton)b))
+            held |= pad_bit(b);
     // Each stick's two axes, each with its two halves, then the triggers.
     static const struct {
         SDL_GameControllerAxis axis;
@@ -325,6 +341,8 @@ static unsigned held_inputs(SDL_GameController *pad)
         {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -1, PadRightTrigger},
     };
     for (const auto &h : Halves) {
+        const unsigned halves = (h.minus >= 0 ? pad_bit(h.minus) : 0) | pad_bit(h.plus);
+        if (!(wanted & halves)) continue;
         const int value = SDL_GameControllerGetAxis(pad, h.axis);
         if (value <= -StickHalf && h.minus >= 0) held |= pad_bit(h.minus);
         if (value >= StickHalf) held |= pad_bit(h.plus);
@@ -332,15 +350,25 @@ static unsigned held_inputs(SDL_GameController *pad)
     return held;
 }
 
+// Without a pad, SDL is asked for one plugged in this often: it costs about
+// a microsecond, as much as reading a pad.
+static const Uint32 HotplugLookMs = 200;
+static Uint32 LastLook = 0;
+
 PadState read_pads()
 {
     PadState p{};
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return p;
-    // Also finds the pads plugged in since the last frame: their events
+    // Reading the devices also finds the pads plugged in since: their events
     // come with the next pump.
+    const Uint32 now = SDL_GetTicks();
+    if (Pads.empty() && now - LastLook < HotplugLookMs) return p;
+    LastLook = now;
     SDL_GameControllerUpdate();
+    unsigned wanted = EveryInput ? ~0u : PageInputs;
+    for (int a = 0; a < ActionCount; a++) wanted |= pad_mask(a);
     for (SDL_GameController *pad : Pads) {
-        const unsigned held = held_inputs(pad);
+        const unsigned held = held_inputs(pad, wanted);
         if (held) PadInUse = pad_instance(pad);
         p.held |= held;
     }
@@ -369,6 +397,7 @@ void close_pads()
     Pads.clear();
     PadInUse = -1;
     PadsLost = 0;
+    EveryInput = 0;
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -57,8 +57,9 @@ void input_mouse_button(Uint8 button, int down);
 
 // What the game reads of the pads, all of them together: whether an input
 // bound to each action is held (left, right, jump and the pause, which is
-// the start button at first: shell/bindings.h), and every input held, by
-// its place (pad_bit(PadInput)), for the menus and for binding.
+// the start button at first: shell/bindings.h), and the inputs held, by
+// their places (pad_bit(PadInput)): the bound ones and those the pages go
+// by (the d-pad, the left stick, south and east), or every one.
 struct PadState {
     int left;
     int right;
@@ -76,6 +77,9 @@ void input_pad_removed(SDL_JoystickID instance);
 // Reads the state of every open pad, after SDL has read the devices (and
 // found the pads plugged in since, whose events then come).
 PadState read_pads();
+// 1: read_pads() reads every input of the pads, for binding one; 0 (the
+// start) only the bound ones and the pages'.
+void read_every_pad_input(int on);
 // How often, since the last call, the pad in use (the one whose input was
 // read last) went away.
 int pads_lost();

@@ -11,6 +11,7 @@
 
 #include "level/globals.h"
 #include "play/controls.h"
+#include "play/controls_page.h"
 #include "play/pause.h"
 #include "settings_scratch.h"
 #include "shell/bindings.h"
@@ -374,6 +375,74 @@ TEST_F(PadMappings, TheSettingsFoldersMappingsMakeAPad)
     SDL_JoystickClose(device);
     SDL_JoystickDetachVirtual(index);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    reset_controls();
+    reset_globals();
+}
+
+// The Controls page binding a pad input: the button that chose the row
+// binds only once let go and pressed again, and an input no action reads
+// (north) is read while the page waits for one.
+class PadOnThePage : public SettingsFile {};
+
+TEST_F(PadOnThePage, AnInputPressedAfterTheWaitBeganBindsIt)
+{
+    reset_globals();
+    reset_controls();
+    joyen = 1;
+    open_pads();
+    const int index = attach_virtual_pad("page pad");
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick *device = SDL_JoystickOpen(index);
+    auto pass = [](int key) {
+        gKey = key;
+        get_input();
+        if (key) gKey = key;
+        return controls_page_input();
+    };
+    pass(0);
+    ASSERT_TRUE(pads_open());
+    open_controls_page();
+    // Down to the jump's pad inputs (the fifth row down from the first).
+    for (int row = 0; row < ActJump * 2 + 1; row++) pass(ScanDown << 8);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 1);
+    pass(0);
+    ASSERT_TRUE(controls_page_waiting());
+    for (int held = 0; held < 3; held++) pass(0);
+    EXPECT_TRUE(controls_page_waiting()) << "the button held from the choice bound";
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_Y, 1);
+    pass(0);
+    EXPECT_FALSE(controls_page_waiting());
+    EXPECT_EQ(format_binding(PadBinding[ActJump], 1), "y, a");
+    EXPECT_NE(file_text().find("pad_jump = y, a"), std::string::npos) << file_text();
+
+    // South held at the next wait, let go and pressed again, binds.
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_Y, 0);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 0);
+    pass(0);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 1);
+    pass(0);
+    pass(0);
+    ASSERT_TRUE(controls_page_waiting());
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 0);
+    pass(0);
+    EXPECT_TRUE(controls_page_waiting());
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 1);
+    pass(0);
+    EXPECT_FALSE(controls_page_waiting());
+    EXPECT_EQ(format_binding(PadBinding[ActJump], 1), "a, y");
+
+    // Away from the page, north is no longer read.
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 0);
+    ASSERT_TRUE(parse_binding("a", 1, PadBinding[ActJump]));
+    pass(0);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_Y, 1);
+    gKey = 0;
+    get_input();
+    EXPECT_EQ(pad_held(), 0u);
+
+    close_pads();
+    SDL_JoystickClose(device);
+    SDL_JoystickDetachVirtual(index);
     reset_controls();
     reset_globals();
 }
