@@ -79,6 +79,11 @@ int print_help()
 
 int print_version()
 {
-    printf("Vorkan Game 1 (vkgame) %s\n", VK_VERSION);
+    printf("Vorkan Game 1 (vkgame) %s\n", game_version());
     return 0;
+}
+
+const char *game_version()
+{
+    return VK_VERSION;
 }

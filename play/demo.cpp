@@ -1,0 +1,359 @@
+// Recording and playing back demos, their state checksums, the end state,
+// and the demo options of the command line.
+#include "play/demo.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "level/globals.h"
+#include "level/levelhash.h"
+#include "play/controls.h"
+#include "play/goal.h"
+#include "play/play.h"
+#include "shell/exits.h"
+#include "shell/files.h"
+#include "shell/usage.h"
+
+enum DemoMode { NoDemo, Recording, Playing };
+
+static DemoMode Mode = NoDemo;
+// The demo recorded, or the one played back.
+static Demo Recorded;
+static Demo Played;
+// Frames done since the demo began; deaths among them.
+static uint32_t FramesDone = 0;
+static unsigned Deaths = 0;
+// Playback: the run of the next frame and the frames of it already played.
+static size_t RunAt = 0;
+static uint32_t InRun = 0;
+// Recording: Player.jump after the last frame; a jump that is on at a
+// frame's start but was not then has started in the frame's input.
+static int JumpAtEnd = 0;
+// The health at the frame's start: more after the frame is a restart.
+static int HealthAtStart = 0;
+// Playback: 1 when the demo has its checksums (a demo made in memory may
+// have none, and plays unchecked).
+static int Checked = 0;
+
+// The command line's demo: what start_demo begins, where a recording goes,
+// whether a playback is timed and drawn, the clock, the lines at the end.
+static DemoMode Opened = NoDemo;
+static std::string DemoFile;
+static int Timed = 0;
+static int NoDraw = 0;
+static std::chrono::steady_clock::time_point ClockStart;
+static double Seconds = 0;
+static std::string EndLine;
+
+// Puts the counters back for a demo that begins with the next frame.
+static void begin(DemoMode mode)
+{
+    Mode = mode;
+    FramesDone = 0;
+    Deaths = 0;
+    RunAt = 0;
+    InRun = 0;
+    JumpAtEnd = Player.jump;
+    Checked = Played.checksums.size() == Played.frames / DemoCheckEvery + 1;
+    EndLine.clear();
+}
+
+// An empty recording of this game on the level named, with room for ten
+// minutes of play at a run a second, so that no frame allocates.
+static void ready_recording(const char *level_name, uint64_t level_hash)
+{
+    Recorded = Demo{};
+    Recorded.game_version = game_version();
+    Recorded.level = level_name;
+    Recorded.level_hash = level_hash;
+    Recorded.runs.reserve(1024);
+    Recorded.checksums.reserve(1024);
+}
+
+void record_demo(const char *level_name, uint64_t level_hash)
+{
+    ready_recording(level_name, level_hash);
+    begin(Recording);
+}
+
+// Begins the playback of Played: the controls locked.
+static void begin_playback()
+{
+    begin(Playing);
+    set_controls_locked(1);
+}
+
+void play_demo(const Demo &demo)
+{
+    Played = demo;
+    begin_playback();
+}
+
+int demo_playing()
+{
+    return Mode == Playing;
+}
+
+const Demo &recorded_demo()
+{
+    return Recorded;
+}
+
+// Takes the frame's input as the frame will see it into the recording:
+// into the last run when nothing but the held flags comes and they are as
+// they were.
+static void record_input()
+{
+    DemoRun now{static_cast<uint8_t>(Player.xdec != 0),
+                static_cast<uint8_t>(Player.xinc != 0),
+                static_cast<uint8_t>(Player.Dir != 0),
+                static_cast<uint8_t>(JumpAtEnd == 0 && Player.jump == 1),
+                static_cast<uint16_t>(gKey),
+                1};
+    std::vector<DemoRun> &runs = Recorded.runs;
+    if (!now.jump && !now.key && !runs.empty() && runs.back().left == now.left &&
+        runs.back().right == now.right && runs.back().dir == now.dir)
+        runs.back().frames++;
+    else
+        runs.push_back(now);
+    Recorded.frames++;
+}
+
+// Puts the next frame's input of the playback in place: the held flags,
+// and in a run's first frame its key and its jump, which starts as the
+// jump key starts one.
+static void play_input()
+{
+    const DemoRun &run = Played.runs[RunAt];
+    Player.xdec = run.left;
+    Player.xinc = run.right;
+    Player.Dir = run.dir;
+    gKey = InRun == 0 ? run.key : 0;
+    if (InRun == 0 && run.jump) jump_start();
+    if (++InRun == run.frames) {
+        RunAt++;
+        InRun = 0;
+    }
+}
+
+int demo_frame_input()
+{
+    if (Mode == NoDemo) return 1;
+    if (Mode == Playing && RunAt == Played.runs.size()) return 0;
+    HealthAtStart = Player.Health;
+    if (Mode == Recording)
+        record_input();
+    else
+        play_input();
+    return 1;
+}
+
+// Ends the playback at a frame whose state is not the recording's.
+[[noreturn]] static void out_of_step()
+{
+    const std::string msg =
+        "The playback differs from the recording at frame " + std::to_string(FramesDone) + "!";
+    equit(msg.c_str());
+}
+
+// Ends the recording after this frame: the last checksum, the end state.
+static void end_recording()
+{
+    Recorded.checksums.push_back(play_state_checksum());
+    EndLine = demo_end_line();
+    Mode = NoDemo;
+}
+
+void demo_frame_end()
+{
+    if (Mode == NoDemo) return;
+    FramesDone++;
+    if (Player.Health > HealthAtStart) Deaths++;
+    const int check = FramesDone % DemoCheckEvery == 0;
+    if (Mode == Recording) {
+        JumpAtEnd = Player.jump;
+        if (check) Recorded.checksums.push_back(play_state_checksum());
+        if (level_complete()) end_recording();
+        return;
+    }
+    if (!Checked) return;
+    if (check && play_state_checksum() != Played.checksums[FramesDone / DemoCheckEvery - 1])
+        out_of_step();
+    if (RunAt == Played.runs.size() && play_state_checksum() != Played.checksums.back())
+        out_of_step();
+}
+
+// Appends a value as 32 bits, high byte first.
+static void put32(std::vector<uint8_t> &out, long long value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int k = 3; k >= 0; k--) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+}
+
+// Appends every field of an enemy or item record.
+static void put_record(std::vector<uint8_t> &out, const TItemPos &r)
+{
+    for (long long v :
+         {(long long)r.ident,    (long long)r.Visible, (long long)r.x,      (long long)r.y,
+          (long long)r.Stop1x,   (long long)r.Stop1y,  (long long)r.Stop2x, (long long)r.Stop2y,
+          (long long)r.StartX,   (long long)r.StartY,  (long long)r.Py,     (long long)r.PyDel,
+          (long long)r.xdec,     (long long)r.xinc,    (long long)r.ydec,   (long long)r.yinc,
+          (long long)r.Colll,    (long long)r.Collr,   (long long)r.Dir,    (long long)r.fall,
+          (long long)r.WalkDelay})
+        put32(out, v);
+}
+
+std::vector<uint8_t> play_state_bytes()
+{
+    std::vector<uint8_t> out;
+    const TPlayerInfo &p = Player;
+    for (long long v : {(long long)p.x,
+                        (long long)p.y,
+                        (long long)p.StartX,
+                        (long long)p.StartY,
+                        (long long)p.xdec,
+                        (long long)p.xinc,
+                        (long long)p.xdecj,
+                        (long long)p.xincj,
+                        (long long)p.jump,
+                        (long long)p.fall,
+                        (long long)p.jumpx,
+                        (long long)p.jumpy,
+                        (long long)p.Colll,
+                        (long long)p.Collr,
+                        (long long)p.Dir,
+                        (long long)p.Score,
+                        (long long)p.Blink,
+                        (long long)p.BlinkCount,
+                        (long long)p.Health,
+                        (long long)p.fot,
+                        (long long)FotChange,
+                        (long long)JumpPathNum,
+                        (long long)LevelData.xoff,
+                        (long long)LevelData.yoff,
+                        (long long)LevelData.Scroll,
+                        (long long)LevelData.EnemyCount,
+                        (long long)LevelData.ItemCount})
+        put32(out, v);
+    for (unsigned i = 0; i < LevelData.EnemyCount; i++) put_record(out, LevelData.EnemyPos[i]);
+    for (unsigned i = 0; i < LevelData.ItemCount; i++) put_record(out, LevelData.ItemPos[i]);
+    return out;
+}
+
+uint32_t play_state_checksum()
+{
+    const std::vector<uint8_t> bytes = play_state_bytes();
+    return crc32_of(bytes.data(), bytes.size());
+}
+
+std::string demo_end_line()
+{
+    unsigned items = 0, enemies = 0;
+    for (unsigned i = 0; i < LevelData.ItemCount; i++) items += LevelData.ItemPos[i].Visible == 1;
+    for (unsigned i = 0; i < LevelData.EnemyCount; i++)
+        enemies += LevelData.EnemyPos[i].Visible == 1;
+    char line[256];
+    snprintf(line, sizeof line,
+             "Demo end: frames %u, score %lu, health %d, deaths %u, player %lld,%lld, view %u,%u, "
+             "items left %u, enemies left %u",
+             FramesDone, Player.Score, Player.Health, Deaths,
+             static_cast<long long>(Player.x) + LevelData.xoff,
+             static_cast<long long>(Player.y) + LevelData.yoff - 10, LevelData.xoff, LevelData.yoff,
+             items, enemies);
+    return line;
+}
+
+// The part of a path after its last slash.
+static std::string base_name(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string open_demo_playback(const char *demo_file, int timed, int nodraw)
+{
+    printf("Loading demo: %s\n", demo_file);
+    Played = read_demo_file(demo_file);
+    Opened = Playing;
+    Timed = timed;
+    NoDraw = timed && nodraw;
+    const std::string &level = Played.level;
+    return level.find('/') != std::string::npos ? level : find_data_file(level.c_str());
+}
+
+void check_demo_level(const char *level_file)
+{
+    uint64_t hash = 0;
+    if (!hash_level_file(level_file, &hash) || hash != Played.level_hash) {
+        const std::string msg = "The demo was recorded on another " + base_name(Played.level);
+        equit(msg.c_str());
+    }
+}
+
+void open_demo_recording(const char *demo_file, const char *level_name, const char *level_file)
+{
+    uint64_t hash = 0;
+    if (!hash_level_file(level_file, &hash)) {
+        const std::string msg = std::string("Cant read the level ") + level_file + "!";
+        equit(msg.c_str());
+    }
+    Opened = Recording;
+    DemoFile = demo_file;
+    ready_recording(level_name, hash);
+}
+
+void start_demo()
+{
+    if (Opened == Recording) begin(Recording);
+    if (Opened == Playing) {
+        begin_playback();
+        FrameWait = !Timed;
+        FramePresent = !NoDraw;
+        FrameView = !NoDraw;
+    }
+    ClockStart = std::chrono::steady_clock::now();
+}
+
+void finish_demo()
+{
+    if (Opened == NoDemo) return;
+    Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ClockStart).count();
+    if (Mode == Recording) end_recording();
+    if (Opened == Playing) EndLine = demo_end_line();
+    Mode = NoDemo;
+    set_controls_locked(0);
+    if (Opened == Recording) write_demo_file(DemoFile.c_str(), Recorded);
+}
+
+void print_demo_end()
+{
+    if (Opened == NoDemo) return;
+    printf("%s\n", EndLine.c_str());
+    if (Opened == Playing && Timed)
+        printf("Timed %u frames in %.4f seconds: %.0f frames a second\n", FramesDone, Seconds,
+               Seconds > 0 ? FramesDone / Seconds : 0.0);
+}
+
+void reset_demo()
+{
+    Mode = NoDemo;
+    Opened = NoDemo;
+    Recorded = Demo{};
+    Played = Demo{};
+    FramesDone = 0;
+    Deaths = 0;
+    RunAt = 0;
+    InRun = 0;
+    JumpAtEnd = 0;
+    Checked = 0;
+    DemoFile.clear();
+    Timed = 0;
+    NoDraw = 0;
+    Seconds = 0;
+    EndLine.clear();
+    set_controls_locked(0);
+    FrameView = 1;
+    FrameWait = 1;
+    FramePresent = 1;
+}
