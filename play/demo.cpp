@@ -315,14 +315,19 @@ void start_demo()
     ClockStart = std::chrono::steady_clock::now();
 }
 
+void stop_demo()
+{
+    if (Mode == Recording) end_recording();
+    if (Mode == Playing) EndLine = demo_end_line();
+    Mode = NoDemo;
+    set_controls_locked(0);
+}
+
 void finish_demo()
 {
     if (Opened == NoDemo) return;
     Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ClockStart).count();
-    if (Mode == Recording) end_recording();
-    if (Opened == Playing) EndLine = demo_end_line();
-    Mode = NoDemo;
-    set_controls_locked(0);
+    stop_demo();
     if (Opened == Recording) write_demo_file(DemoFile.c_str(), Recorded);
 }
 

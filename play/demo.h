@@ -23,8 +23,12 @@
 void record_demo(const char *level_name, uint64_t level_hash);
 // Plays `demo` back from the next frame on; the keys and the pad no longer
 // reach the player meanwhile (Escape, the close button, pause and
-// fullscreen still act).
+// fullscreen still act). A demo made in memory without its checksums
+// plays unchecked.
 void play_demo(const Demo &demo);
+// Ends the recording (with the checksum of the state as it stands) or the
+// playback, and gives the keys and the pad back to the player.
+void stop_demo();
 // 1 while a demo plays back.
 int demo_playing();
 // The demo recorded: up to now, or up to the frame that completed the level.
