@@ -194,6 +194,21 @@ protected:
         return play_state_bytes();
     }
 
+    // Plays up to n frames by hand, the right key held as the callback
+    // holds it; a demo that plays back takes its place. Returns the frames
+    // played.
+    static int walk_right(int n)
+    {
+        int played = 0;
+        for (; played < n; played++) {
+            Player.xinc = 1;
+            if (!demo_frame_input()) break;
+            play_frame();
+            demo_frame_end();
+        }
+        return played;
+    }
+
     std::string EndLine;
 };
 
@@ -301,6 +316,51 @@ TEST_F(DemoTest, AKeyPressedMidFrameBelongsToExactlyOneFrame)
     EXPECT_EQ(keyed, 40);
     EXPECT_EQ(field(EndLine, "view", 1), 40) << EndLine;
     EXPECT_EQ(play_back(run, demo, 1, 12), recorded);
+}
+
+// A wall the recording never met stops the playback at about frame 94:
+// the checksum after frame 70 still agrees, the one after frame 140 is the
+// first that differs, and the message names it.
+TEST_F(DemoTest, APlaybackOutOfStepNamesTheFirstFrameWhoseChecksumDiffers)
+{
+    floor_level();
+    record_demo("fixture.lev", 1);
+    walk_right(200);
+    stop_demo();
+    const Demo demo = recorded_demo();
+    make_level(960, 400, {{0, 130, 960, 20}, {150, 90, 10, 40}});
+    put_player(40, 130 - 24);
+    play_demo(demo);
+    int code;
+    const std::string out = capture_stdout([] { walk_right(200); }, &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(out, "Error!\n  - The playback differs from the recording at frame 140!\n"
+                   "Sorry abaout that...");
+}
+
+// The recording ends with the frame in which the player reaches the
+// level's right end; what is played after it is not recorded, and the
+// playback ends there in the same state.
+TEST_F(DemoTest, ARecordingEndsWithTheFrameThatCompletesTheLevel)
+{
+    make_level(400, 200, {{0, 130, 400, 20}});
+    put_player(40, 130 - 24);
+    record_demo("fixture.lev", 1);
+    int frames = 0;
+    std::vector<uint8_t> at_end;
+    while (frames < 500) {
+        walk_right(1);
+        frames++;
+        if (at_end.empty() && Player.x + LevelData.xoff + 16 >= 400) at_end = play_state_bytes();
+    }
+    const Demo demo = recorded_demo();
+    EXPECT_EQ(demo.frames, 400u - 16 - 40);
+    EXPECT_EQ(demo.checksums.size(), demo.frames / DemoCheckEvery + 1);
+    make_level(400, 200, {{0, 130, 400, 20}});
+    put_player(40, 130 - 24);
+    play_demo(demo);
+    EXPECT_EQ(walk_right(500), 344);
+    EXPECT_EQ(play_state_bytes(), at_end);
 }
 
 } // namespace
