@@ -100,24 +100,14 @@ const Demo &recorded_demo()
     return Recorded;
 }
 
-// Takes the frame's input as the frame will see it into the recording:
-// into the last run when nothing but the held flags comes and they are as
-// they were.
+// Takes the frame's input, as the frame will see it, into the recording.
 static void record_input()
 {
-    DemoRun now{static_cast<uint8_t>(Player.xdec != 0),
-                static_cast<uint8_t>(Player.xinc != 0),
-                static_cast<uint8_t>(Player.Dir != 0),
-                static_cast<uint8_t>(JumpAtEnd == 0 && Player.jump == 1),
-                static_cast<uint16_t>(gKey),
-                1};
-    std::vector<DemoRun> &runs = Recorded.runs;
-    if (!now.jump && !now.key && !runs.empty() && runs.back().left == now.left &&
-        runs.back().right == now.right && runs.back().dir == now.dir)
-        runs.back().frames++;
-    else
-        runs.push_back(now);
-    Recorded.frames++;
+    add_demo_frame(Recorded,
+                   {static_cast<uint8_t>(Player.xdec != 0), static_cast<uint8_t>(Player.xinc != 0),
+                    static_cast<uint8_t>(Player.Dir != 0),
+                    static_cast<uint8_t>(JumpAtEnd == 0 && Player.jump == 1),
+                    static_cast<uint16_t>(gKey), 1});
 }
 
 // Puts the next frame's input of the playback in place: the held flags,

@@ -19,6 +19,17 @@ static const size_t MaxFileSize = 64u << 20;
 // Bits of a run's first byte.
 static const uint8_t RunLeft = 1, RunRight = 2, RunDir = 4, RunJump = 8, RunKey = 16;
 
+void add_demo_frame(Demo &demo, const DemoRun &frame)
+{
+    std::vector<DemoRun> &runs = demo.runs;
+    if (!frame.jump && !frame.key && !runs.empty() && runs.back().left == frame.left &&
+        runs.back().right == frame.right && runs.back().dir == frame.dir)
+        runs.back().frames++;
+    else
+        runs.push_back(frame);
+    demo.frames++;
+}
+
 uint32_t crc32_of(const uint8_t *bytes, size_t size)
 {
     static uint32_t table[256];

@@ -51,6 +51,10 @@ struct Demo {
     std::vector<uint32_t> checksums; // frames / DemoCheckEvery + 1 of them
 };
 
+// Appends one frame's input (a run of one frame) to the demo: into its last
+// run when the frame has no jump or key and holds what that run holds.
+void add_demo_frame(Demo &demo, const DemoRun &frame);
+
 // The CRC-32 (polynomial 0xEDB88320) of `size` bytes.
 uint32_t crc32_of(const uint8_t *bytes, size_t size);
 

@@ -153,15 +153,9 @@ TEST_F(DemoFile, TenMinutesOfBusyPlayTakeLessThan16KB)
     const uint32_t frames = 10 * 60 * 70;
     for (uint32_t f = 0; f < frames; f++) {
         const uint8_t left = (f / 20) % 3 == 0, right = (f / 20) % 3 == 1;
-        const DemoRun r{
-            left, right, left, f % 30 == 0, f % 300 == 0 ? uint16_t(0x3062) : uint16_t(0), 1};
-        if (!d.runs.empty() && !r.jump && !r.key && d.runs.back().left == left &&
-            d.runs.back().right == right)
-            d.runs.back().frames++;
-        else
-            d.runs.push_back(r);
+        add_demo_frame(
+            d, {left, right, left, f % 30 == 0, f % 300 == 0 ? uint16_t(0x3062) : uint16_t(0), 1});
     }
-    d.frames = frames;
     d.checksums.assign(frames / DemoCheckEvery + 1, 0xDEADBEEF);
     const size_t size = encode_demo(d).size();
     EXPECT_LT(size, 16384u);
