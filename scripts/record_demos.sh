@@ -4,7 +4,8 @@
 # tests/demos/levelN.dem with its end-state line in tests/demos/levelN.end.
 # Run it when a change of a level or of play is meant; the end-to-end test
 # test_shipped_demos.sh plays each demo in the real program and compares.
-# Builds into build/ first (configured as scripts/setup.sh test does).
+# The first level's demo is also the fuzz corpus's valid_shipped1.dem. Builds
+# into build/ first (configured as scripts/setup.sh test does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TESTS=ON >/dev/null
@@ -14,3 +15,4 @@ mkdir -p "$demos"
 (cd build/game && VK_RECORD_DEMOS=$demos ../tests/unit_tests \
   --gtest_filter='Shipped/LevelPlay.ItsRecordedCrossingPlaysBackToTheSameEnd/*') | grep -E '^level|FAILED|PASSED'
 for end in "$demos"/*.end; do echo "$(basename "$end" .end): $(cat "$end")"; done
+cp "$demos/level1.dem" fuzz/corpus-demo/valid_shipped1.dem
