@@ -243,7 +243,7 @@ def demo(runs, frames=None, checks=None, level=b"level1.lev", version=1, game=b"
     can be forged."""
     coded = b"".join(run(*r) for r in runs) if coded is None else coded
     frames = sum(r[1] for r in runs) if frames is None else frames
-    checks = [0] * (frames // 70 + 1) if checks is None else checks
+    checks = [0] * (frames // 70 + 2) if checks is None else checks
     data = (b"VKDEMO" + struct.pack(">H", version) + bytes([len(game)]) + game +
             bytes([len(level)]) + level + struct.pack(">QI", level_hash, frames) +
             struct.pack(">I", len(coded)) + coded + b"".join(struct.pack(">I", c) for c in checks))
@@ -282,7 +282,7 @@ DEMO_SEEDS = {
     "level_name_path.dem": demo(WALK, level=b"../levels/level1.lev"),
 }
 # A run whose frames take six groups, over the most a count may hold.
-DEMO_SEEDS["run_frames_six_groups.dem"] = demo([(2, 1 << 35)], frames=0, checks=[0])
+DEMO_SEEDS["run_frames_six_groups.dem"] = demo([(2, 1 << 35)], frames=0, checks=[0, 0])
 
 
 def write_all(out, seeds):

@@ -55,7 +55,7 @@ static void begin(DemoMode mode)
     RunAt = 0;
     InRun = 0;
     JumpAtEnd = Player.jump;
-    Checked = Played.checksums.size() == Played.frames / DemoCheckEvery + 1;
+    Checked = Played.checksums.size() == demo_checksum_count(Played.frames);
     EndLine.clear();
 }
 
@@ -71,17 +71,34 @@ static void ready_recording(const char *level_name, uint64_t level_hash)
     Recorded.checksums.reserve(1024);
 }
 
+// Begins the recording readied: the start's checksum first.
+static void begin_recording()
+{
+    begin(Recording);
+    Recorded.checksums.push_back(play_state_checksum());
+}
+
 void record_demo(const char *level_name, uint64_t level_hash)
 {
     ready_recording(level_name, level_hash);
-    begin(Recording);
+    begin_recording();
 }
 
-// Begins the playback of Played: the controls locked.
+// Ends the playback at a frame whose state is not the recording's.
+[[noreturn]] static void out_of_step()
+{
+    const std::string msg =
+        "The playback differs from the recording at frame " + std::to_string(FramesDone) + "!";
+    equit(msg.c_str());
+}
+
+// Begins the playback of Played, the controls locked, from a start that
+// must be the recording's.
 static void begin_playback()
 {
     begin(Playing);
     set_controls_locked(1);
+    if (Checked && play_state_checksum() != Played.checksums[0]) out_of_step();
 }
 
 void play_demo(const Demo &demo)
@@ -139,14 +156,6 @@ int demo_frame_input()
     return 1;
 }
 
-// Ends the playback at a frame whose state is not the recording's.
-[[noreturn]] static void out_of_step()
-{
-    const std::string msg =
-        "The playback differs from the recording at frame " + std::to_string(FramesDone) + "!";
-    equit(msg.c_str());
-}
-
 // Ends the recording after this frame: the last checksum, the end state.
 static void end_recording()
 {
@@ -168,7 +177,7 @@ void demo_frame_end()
         return;
     }
     if (!Checked) return;
-    if (check && play_state_checksum() != Played.checksums[FramesDone / DemoCheckEvery - 1])
+    if (check && play_state_checksum() != Played.checksums[FramesDone / DemoCheckEvery])
         out_of_step();
     if (RunAt == Played.runs.size() && play_state_checksum() != Played.checksums.back())
         out_of_step();
@@ -295,7 +304,7 @@ void open_demo_recording(const char *demo_file, const char *level_name, const ch
 
 void start_demo()
 {
-    if (Opened == Recording) begin(Recording);
+    if (Opened == Recording) begin_recording();
     if (Opened == Playing) {
         begin_playback();
         FrameWait = !Timed;

@@ -41,8 +41,8 @@ int demo_frame_input();
 // The frame loop's hook after a play frame: every DemoCheckEvery frames
 // and after the last, a recording keeps a checksum of the state and a
 // playback compares its own (a difference ends the program through equit,
-// naming the frame); deaths are counted; a recording ends with the frame
-// that completes the level.
+// naming the frame, as one at the start does: frame 0); deaths are
+// counted; a recording ends with the frame that completes the level.
 void demo_frame_end();
 
 // The game's state as bytes: every field of the player, the view, the

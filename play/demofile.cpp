@@ -181,7 +181,7 @@ std::string decode_demo(const std::vector<uint8_t> &bytes, const char *name, Dem
     if (in.short_read || bytes.size() - in.at < input) return early;
     const size_t runs_at = in.at;
     in.at += input;
-    const size_t checks = demo.frames / DemoCheckEvery + 1;
+    const size_t checks = demo_checksum_count(demo.frames);
     if ((bytes.size() - in.at) / 4 < checks) return early;
     for (size_t k = 0; k < checks; k++) demo.checksums.push_back(static_cast<uint32_t>(in.take(4)));
     const uint32_t crc = static_cast<uint32_t>(in.take(4));

@@ -9,8 +9,9 @@
 //   level hash          64 bits, hash_level_file() of the level's bytes
 //   frames              32 bits
 //   input               32-bit length, then the runs
-//   checksums           32 bits each: after frames 70, 140, ... and after
-//                       the last frame (frames / 70 + 1 of them)
+//   checksums           32 bits each: of the state at the start, after
+//                       frames 70, 140, ... and after the last frame
+//                       (frames / 70 + 2 of them)
 //   file checksum       32 bits, CRC-32 of every byte before it
 // A run is a stretch of frames that hold the same input: one byte (bit 0
 // left held, 1 right held, 2 facing left, 3 a jump key in the first frame,
@@ -28,6 +29,12 @@
 const int DemoFormat = 1;
 // A checksum of the game's state every so many frames.
 const int DemoCheckEvery = 70;
+// The checksums a demo of so many frames holds: the start's, one every
+// DemoCheckEvery frames, the end's.
+inline size_t demo_checksum_count(uint32_t frames)
+{
+    return frames / DemoCheckEvery + 2;
+}
 
 // Frames that hold the same input, as the play frame takes it at its start:
 // the player's left and right flags and facing in every frame of the run,
@@ -48,7 +55,7 @@ struct Demo {
     uint64_t level_hash = 0;
     uint32_t frames = 0; // the sum of the runs' frames
     std::vector<DemoRun> runs;
-    std::vector<uint32_t> checksums; // frames / DemoCheckEvery + 1 of them
+    std::vector<uint32_t> checksums; // demo_checksum_count(frames) of them
 };
 
 // Appends one frame's input (a run of one frame) to the demo: into its last

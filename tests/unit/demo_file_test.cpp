@@ -55,7 +55,7 @@ Demo varied_demo()
         }
     }
     for (const DemoRun &r : d.runs) d.frames += r.frames;
-    for (uint32_t c = 0; c <= d.frames / DemoCheckEvery; c++)
+    for (uint32_t c = 0; c < demo_checksum_count(d.frames); c++)
         d.checksums.push_back(c * 2654435761u);
     return d;
 }
@@ -85,7 +85,7 @@ protected:
         EXPECT_TRUE(hash_level_file("level1.lev", &d.level_hash));
         d.runs = {{0, 1, 0, 0, 0, 90}, {0, 1, 0, 1, 0, 50}, {1, 0, 1, 0, 0x3062, 10}};
         d.frames = 150;
-        d.checksums = {11, 22, 33};
+        d.checksums = {11, 22, 33, 44};
         return d;
     }
     // Writes bytes as a file in the scratch folder; returns its path.
@@ -156,7 +156,7 @@ TEST_F(DemoFile, TenMinutesOfBusyPlayTakeLessThan16KB)
         add_demo_frame(
             d, {left, right, left, f % 30 == 0, f % 300 == 0 ? uint16_t(0x3062) : uint16_t(0), 1});
     }
-    d.checksums.assign(frames / DemoCheckEvery + 1, 0xDEADBEEF);
+    d.checksums.assign(demo_checksum_count(frames), 0xDEADBEEF);
     const size_t size = encode_demo(d).size();
     EXPECT_LT(size, 16384u);
     std::printf("ten minutes of busy play: %zu runs, %zu bytes\n", d.runs.size(), size);
@@ -165,8 +165,8 @@ TEST_F(DemoFile, TenMinutesOfBusyPlayTakeLessThan16KB)
 TEST_F(DemoFile, WhatCannotBePlayedIsRefusedWithItsReason)
 {
     const std::vector<uint8_t> good = encode_demo(small_demo());
-    // The runs' 8 bytes stand before the 3 checksums and the file's checksum.
-    const size_t runs_at = good.size() - 4 - 3 * 4 - 8;
+    // The runs' 8 bytes stand before the 4 checksums and the file's checksum.
+    const size_t runs_at = good.size() - 4 - 4 * 4 - 8;
     struct Case {
         const char *name;
         std::function<void(std::vector<uint8_t> &)> change;

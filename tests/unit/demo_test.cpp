@@ -184,9 +184,13 @@ protected:
     {
         fresh(run);
         FrameWait = !timed;
-        play_demo(demo);
         int code;
-        const std::string out = capture_stdout([&] { loop(Ignored, 0, seed); }, &code);
+        const std::string out = capture_stdout(
+            [&] {
+                play_demo(demo);
+                loop(Ignored, 0, seed);
+            },
+            &code);
         EXPECT_EQ(code, -1) << out;
         EXPECT_EQ(demo_end_line(), EndLine) << run.name;
         stop_demo();
@@ -224,6 +228,16 @@ void with_enemy_below(DemoTest &t)
     t.put_enemy(0, 1, 100, 164, 99, 117);
     t.put_enemy(1, 2, 400, 164, 300, 500);
     t.put_item(0, 0, 200, 168);
+}
+void wall_level(DemoTest &t)
+{
+    t.make_level(960, 400, {{0, 130, 960, 20}, {150, 90, 10, 40}});
+    t.put_player(40, 130 - 24);
+}
+void short_level(DemoTest &t)
+{
+    t.make_level(400, 200, {{0, 130, 400, 20}});
+    t.put_player(40, 130 - 24);
 }
 void deep_floor(DemoTest &t)
 {
@@ -320,7 +334,8 @@ TEST_F(DemoTest, AKeyPressedMidFrameBelongsToExactlyOneFrame)
 
 // A wall the recording never met stops the playback at about frame 94:
 // the checksum after frame 70 still agrees, the one after frame 140 is the
-// first that differs, and the message names it.
+// first that differs, and the message names it. A start that is not the
+// recording's is frame 0.
 TEST_F(DemoTest, APlaybackOutOfStepNamesTheFirstFrameWhoseChecksumDiffers)
 {
     floor_level();
@@ -328,13 +343,23 @@ TEST_F(DemoTest, APlaybackOutOfStepNamesTheFirstFrameWhoseChecksumDiffers)
     walk_right(200);
     stop_demo();
     const Demo demo = recorded_demo();
-    make_level(960, 400, {{0, 130, 960, 20}, {150, 90, 10, 40}});
-    put_player(40, 130 - 24);
-    play_demo(demo);
+    fresh({"wall", wall_level, {}, nullptr});
     int code;
-    const std::string out = capture_stdout([] { walk_right(200); }, &code);
+    std::string out = capture_stdout(
+        [&] {
+            play_demo(demo);
+            walk_right(200);
+        },
+        &code);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(out, "Error!\n  - The playback differs from the recording at frame 140!\n"
+                   "Sorry abaout that...");
+    // From another start: refused before the first frame.
+    fresh({"wall", plain, {}, nullptr});
+    put_player(50, 130 - 24);
+    out = capture_stdout([&] { play_demo(demo); }, &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(out, "Error!\n  - The playback differs from the recording at frame 0!\n"
                    "Sorry abaout that...");
 }
 
@@ -343,8 +368,7 @@ TEST_F(DemoTest, APlaybackOutOfStepNamesTheFirstFrameWhoseChecksumDiffers)
 // playback ends there in the same state.
 TEST_F(DemoTest, ARecordingEndsWithTheFrameThatCompletesTheLevel)
 {
-    make_level(400, 200, {{0, 130, 400, 20}});
-    put_player(40, 130 - 24);
+    fresh({"short", short_level, {}, nullptr});
     record_demo("fixture.lev", 1);
     int frames = 0;
     std::vector<uint8_t> at_end;
@@ -355,9 +379,8 @@ TEST_F(DemoTest, ARecordingEndsWithTheFrameThatCompletesTheLevel)
     }
     const Demo demo = recorded_demo();
     EXPECT_EQ(demo.frames, 400u - 16 - 40);
-    EXPECT_EQ(demo.checksums.size(), demo.frames / DemoCheckEvery + 1);
-    make_level(400, 200, {{0, 130, 400, 20}});
-    put_player(40, 130 - 24);
+    EXPECT_EQ(demo.checksums.size(), demo_checksum_count(demo.frames));
+    fresh({"short", short_level, {}, nullptr});
     play_demo(demo);
     EXPECT_EQ(walk_right(500), 344);
     EXPECT_EQ(play_state_bytes(), at_end);

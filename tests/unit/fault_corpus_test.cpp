@@ -229,14 +229,15 @@ struct DemoOutcome {
 const std::string Early = "The demo * ends too early!";
 const std::string Damaged = "The demo * is damaged!";
 const std::string NotDemo = "The file * is not a demo!";
-const std::string OutAt70 = "The playback differs from the recording at frame 70!";
+// A demo made by hand has no checksum of the first level's start.
+const std::string OutAt0 = "The playback differs from the recording at frame 0!";
 const std::map<std::string, DemoOutcome> ExpectedDemos = {
     {"empty.dem", {NotDemo, ""}},
     {"file_checksum_wrong.dem", {Damaged, ""}},
     {"flipped_run.dem", {Damaged, ""}},
     {"frames_huge.dem", {Early, ""}},
     {"level_name_empty.dem", {Damaged, ""}},
-    {"level_name_path.dem", {"", OutAt70}},
+    {"level_name_path.dem", {"", OutAt0}},
     {"level_name_with_zero.dem", {Damaged, ""}},
     {"not_a_demo.dem", {NotDemo, ""}},
     {"run_cut_in_key.dem", {Damaged, ""}},
@@ -252,10 +253,10 @@ const std::map<std::string, DemoOutcome> ExpectedDemos = {
     {"truncated_header.dem", {Early, ""}},
     {"truncated_magic.dem", {Early, ""}},
     {"truncated_runs.dem", {Early, ""}},
-    {"valid_empty.dem", {"", ""}},
-    {"valid_keys_every_frame.dem", {"", OutAt70}},
+    {"valid_empty.dem", {"", OutAt0}},
+    {"valid_keys_every_frame.dem", {"", OutAt0}},
     {"valid_shipped1.dem", {"", ""}},
-    {"valid_walk.dem", {"", OutAt70}},
+    {"valid_walk.dem", {"", OutAt0}},
     {"version_0.dem", {"The demo * is of format version 0; this game plays version 1!", ""}},
     {"version_2.dem", {"The demo * is of format version 2; this game plays version 1!", ""}},
 };
