@@ -5,7 +5,7 @@
 # --timedemo with and without drawing as well, with its figures as the last
 # line. A changed level, a damaged demo and a demo that cannot be written
 # end with their message and exit code 1; a demo option without its file
-# is refused before anything starts.
+# is refused before anything starts; --help names the three options.
 . "$(dirname "$0")/lib.sh" "$1"
 . "$E2E_DIR/poll_lib.sh"
 start_xvfb
@@ -100,6 +100,10 @@ wait_exit 5
 grep -aqF "  - Cant write the demo no/such/folder/run.dem: No such file or directory!" "$WORK/out.txt" ||
   fail "a demo that cannot be written: $(tail -n 2 "$WORK/out.txt")"
 
+./vkgame --help >"$WORK/help.txt"
+for want in "vkgame --record DEMO \[LEVEL\]" "vkgame --playdemo DEMO" "vkgame --timedemo DEMO \[--nodraw\]"; do
+  grep -q -e "$want" "$WORK/help.txt" || fail "--help does not say '$want'"
+done
 for option in --record --playdemo --timedemo; do
   RC=0
   ./vkgame "$option" >"$WORK/out.txt" 2>"$WORK/err.txt" </dev/null || RC=$?
