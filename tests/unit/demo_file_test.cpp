@@ -176,7 +176,7 @@ TEST_F(DemoFile, WhatCannotBePlayedIsRefusedWithItsReason)
         {"good.dem", [](std::vector<uint8_t> &) {}, ""},
         {"version.dem", [](std::vector<uint8_t> &b) { b[7] = 2; },
          "is of format version 2; this game plays version 1!"},
-        {"truncated.dem", [](std::vector<uint8_t> &b) { b.resize(b.size() - 7); },
+        {"truncated.dem", [](std::vector<uint8_t> &b) { b.erase(b.end() - 7, b.end()); },
          "ends too early!"},
         {"header_only.dem", [](std::vector<uint8_t> &b) { b.resize(20); }, "ends too early!"},
         {"flipped.dem", [&](std::vector<uint8_t> &b) { b[runs_at] ^= 0x04; }, "is damaged!"},
