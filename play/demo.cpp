@@ -183,29 +183,11 @@ void demo_frame_end()
         out_of_step();
 }
 
-// Appends a value as 32 bits, high byte first.
-static void put32(std::vector<uint8_t> &out, long long value)
+// Hands `take` every value of the game's state, each as 32 bits: the
+// player's fields, the jump's and the walk animation's counters, the view,
+// and every field of each enemy and item.
+template <typename Take> static void each_state_value(Take take)
 {
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int k = 3; k >= 0; k--) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
-}
-
-// Appends every field of an enemy or item record.
-static void put_record(std::vector<uint8_t> &out, const TItemPos &r)
-{
-    for (long long v :
-         {(long long)r.ident,    (long long)r.Visible, (long long)r.x,      (long long)r.y,
-          (long long)r.Stop1x,   (long long)r.Stop1y,  (long long)r.Stop2x, (long long)r.Stop2y,
-          (long long)r.StartX,   (long long)r.StartY,  (long long)r.Py,     (long long)r.PyDel,
-          (long long)r.xdec,     (long long)r.xinc,    (long long)r.ydec,   (long long)r.yinc,
-          (long long)r.Colll,    (long long)r.Collr,   (long long)r.Dir,    (long long)r.fall,
-          (long long)r.WalkDelay})
-        put32(out, v);
-}
-
-std::vector<uint8_t> play_state_bytes()
-{
-    std::vector<uint8_t> out;
     const TPlayerInfo &p = Player;
     for (long long v : {(long long)p.x,
                         (long long)p.y,
@@ -234,16 +216,39 @@ std::vector<uint8_t> play_state_bytes()
                         (long long)LevelData.Scroll,
                         (long long)LevelData.EnemyCount,
                         (long long)LevelData.ItemCount})
-        put32(out, v);
-    for (unsigned i = 0; i < LevelData.EnemyCount; i++) put_record(out, LevelData.EnemyPos[i]);
-    for (unsigned i = 0; i < LevelData.ItemCount; i++) put_record(out, LevelData.ItemPos[i]);
+        take(static_cast<uint32_t>(v));
+    for (const TItemPos *array : {LevelData.EnemyPos, LevelData.ItemPos}) {
+        const unsigned count =
+            array == LevelData.EnemyPos ? LevelData.EnemyCount : LevelData.ItemCount;
+        for (unsigned i = 0; i < count; i++) {
+            const TItemPos &r = array[i];
+            for (int v : {r.ident,  r.Visible, r.x,      r.y,     r.Stop1x, r.Stop1y, r.Stop2x,
+                          r.Stop2y, r.StartX,  r.StartY, r.Py,    r.PyDel,  r.xdec,   r.xinc,
+                          r.ydec,   r.yinc,    r.Colll,  r.Collr, r.Dir,    r.fall,   r.WalkDelay})
+                take(static_cast<uint32_t>(v));
+        }
+    }
+}
+
+std::vector<uint8_t> play_state_bytes()
+{
+    std::vector<uint8_t> out;
+    each_state_value([&](uint32_t v) {
+        for (int k = 3; k >= 0; k--) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    });
     return out;
 }
 
 uint32_t play_state_checksum()
 {
-    const std::vector<uint8_t> bytes = play_state_bytes();
-    return crc32_of(bytes.data(), bytes.size());
+    // A word at a time, multiplied and folded, so that a checksum every 70
+    // frames costs a frame next to nothing.
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    each_state_value([&](uint32_t v) {
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    });
+    return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 std::string demo_end_line()

@@ -49,7 +49,7 @@ void demo_frame_end();
 // enemies and the items that play reads or writes, and the counters of the
 // jump and the walk animation; the pictures and sound handles aside.
 std::vector<uint8_t> play_state_bytes();
-// The CRC-32 of play_state_bytes().
+// A 32-bit checksum of the same values as play_state_bytes().
 uint32_t play_state_checksum();
 // The state at the end of a demo, in one line: "Demo end: frames 2360,
 // score 175, health 3, deaths 0, player 2032,150, view 1728,0, items left

@@ -86,12 +86,9 @@ rm "$P/games/level1.lev" flat.lev
 # A level named on the command line is the user's path, never searched for.
 expect_error "$(printf '%sLoading level: level1.lev\nError!\n  - Error opening file!\nSorry abaout that...' "$BANNER")" level1.lev
 
-# Starts the editor with the given arguments and waits for its window.
+# Starts the editor with the given arguments and waits until it runs.
 edit() {
-  start_game create "$@"
-  WIN=$(xdotool search --sync --name "Vorkan Game 1" | head -n 1)
-  wait_mapped "$WIN"
-  sleep 0.5
+  start_editor "$@"
   point 100 100
 }
 

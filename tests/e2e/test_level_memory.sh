@@ -25,7 +25,7 @@ expect_too_big() {
 }
 
 budget="more than the [0-9]* MB it may use!"
-expect_too_big "The level of 65535 x 32767 pixels needs 6145 MB of memory, $budget" huge.lev
+expect_too_big "The level of 65535 x 32767 pixels needs 2305 MB of memory, $budget" huge.lev
 grep -q "^Allokerar minne...$" "$WORK/out.txt" || fail "play: the message is not under its step"
 expect_too_big "The level of 65535 x 32767 pixels needs 2049 MB of memory, $budget" create huge.lev
 cmp -s huge.lev "$WORK/before.lev" || fail "the editor changed the level it refused"
@@ -33,8 +33,8 @@ cmp -s huge.lev "$WORK/before.lev" || fail "the editor changed the level it refu
 LD_PRELOAD="$WORK/memory_shim.so" start_game level1.lev
 win=$(game_window)
 wait_mapped "$win"
-sleep 0.5
-xdotool key --window "$win" Escape 2>/dev/null
+wait_colours 8
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "the shipped level on the same machine: exit code $RC"
 echo "ok"

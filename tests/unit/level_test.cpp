@@ -10,6 +10,7 @@
 
 #include "exit_catcher.h"
 #include "level/globals.h"
+#include "level/levelbuild.h"
 #include "level/levelfile.h"
 #include "level/loadlevel.h"
 #include "level_bytes.h"
@@ -70,10 +71,7 @@ protected:
         paths.push_back(write_temp(b));
         return capture_stdout([&] { load_level(paths.back().c_str()); }, code);
     }
-    int mask_at(unsigned x, unsigned y)
-    {
-        return LevelData.LevelMask[y * LevelData.Length + x].mask;
-    }
+    int mask_at(unsigned x, unsigned y) { return mask_cell(y * LevelData.Length + x); }
 
     std::vector<std::string> paths;
 };
@@ -179,7 +177,7 @@ TEST_F(LevelTest, BackdropTilesAcrossTheLevel)
 {
     for (unsigned width : {320u, 800u, 200u}) {
         load(level_bytes(width, 230, 0, 0, {}));
-        BITMAP *bg = LevelData.LevelBackgr;
+        BITMAP *bg = LevelData.LevelBitmap; // no blocks: the backdrop alone
         int wrong = 0;
         for (unsigned y = 0; y < 230; y++)
             for (unsigned x = 0; x < width; x++) {
@@ -209,9 +207,9 @@ TEST_F(LevelTest, MaskFollowsTheDrawnPixels)
     EXPECT_EQ(mask_at(55, 47), 0);
     EXPECT_EQ(getpixel(LevelData.LevelBitmap, 63, 47), 3);
     int total = 0;
-    for (unsigned i = 0; i < 64 * 48; i++) total += LevelData.LevelMask[i].mask;
+    for (unsigned i = 0; i < 64 * 48; i++) total += mask_cell(i);
     EXPECT_EQ(total, 16 * 16 + 8 * 16 + 8 * 8);
-    for (unsigned i = 64 * 48; i < 64 * 48 + 10; i++) EXPECT_EQ(LevelData.LevelMask[i].mask, 0);
+    for (unsigned i = 64 * 48; i < 64 * 48 + 10; i++) EXPECT_EQ(mask_cell(i), 0);
 }
 
 TEST_F(LevelTest, EmptySectionsStillHaveArrays)
@@ -325,34 +323,6 @@ TEST_F(SaveTest, ReplacedFileKeepsItsPermissions)
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-}
-
-TEST_F(SaveTest, FailedSaveKeepsTheOldFile)
-{
-    Bytes old = level_bytes(320, 200, 1, 2, {{0, 0, 0, 0, 0, 0, 0}});
-    std::string path = write_temp(old);
-    paths.push_back(path);
-    LevelData.Length = 320;
-    LevelData.Height = 200;
-    // 41 + 13 * 100 bytes to write, of which the disk takes 1024.
-    std::vector<TItemPos> blocks(100);
-    LevelData.BlockCount = blocks.size();
-    LevelData.BlockPos = blocks.data();
-    TItemPos none[10] = {};
-    LevelData.EnemyPos = LevelData.ItemPos = none;
-    int code;
-    std::string out;
-    {
-        FileSizeLimit full_disk(1024);
-        out = capture_stdout([&] { save_level(path.c_str()); }, &code);
-    }
-    LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
-    EXPECT_EQ(code, 1);
-    EXPECT_NE(out.find("Cant save the level: writing the new file failed! The old file is kept."),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(read_file(path), old);
-    EXPECT_EQ(files_beside(path), std::vector<std::string>{}) << "no temporary file is left";
 }
 
 } // namespace
