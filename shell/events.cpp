@@ -111,9 +111,20 @@ static void dispatch(const SDL_Event &e)
     }
 }
 
+// The mouse buttons, as mouse_b has them, that a press or release of the
+// event `e` changes; 0 for any other event.
+static int buttons_changed(const SDL_Event &e)
+{
+    if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) return 0;
+    return mouse_button_bit(e.button.button);
+}
+
 // SDL's own pump costs some 40 microseconds of processor time a call even
 // when nothing came, so it runs only when something did: an event in SDL's
-// queue, or one that the window's display sent.
+// queue, or one that the window's display sent. Each mouse button changes
+// at most once a pump: a second press or release of a button stays in the
+// queue for the next pump, so that a click whose release came as quickly
+// as its press is still held down for the pass that follows the press.
 void pump_events()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
@@ -122,8 +133,16 @@ void pump_events()
         RawEvents = 1;
     }
     if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !window_events_waiting()) return;
+    SDL_PumpEvents();
+    int changed = 0;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) dispatch(e);
+    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        const int buttons = buttons_changed(e);
+        if (changed & buttons) return;
+        changed |= buttons;
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return;
+        dispatch(e);
+    }
 }
 
 void wait_for_event(int ms)
