@@ -111,20 +111,13 @@ static void dispatch(const SDL_Event &e)
     }
 }
 
-// The mouse buttons, as mouse_b has them, that a press or release of the
-// event `e` changes; 0 for any other event.
-static int buttons_changed(const SDL_Event &e)
-{
-    if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) return 0;
-    return mouse_button_bit(e.button.button);
-}
-
 // SDL's own pump costs some 40 microseconds of processor time a call even
 // when nothing came, so it runs only when something did: an event in SDL's
-// queue, or one that the window's display sent. Each mouse button changes
-// at most once a pump: a second press or release of a button stays in the
-// queue for the next pump, so that a click whose release came as quickly
-// as its press is still held down for the pass that follows the press.
+// queue, or one that the window's display sent. A press or release of a
+// mouse button ends the pump, the events after it left in the queue for
+// the next one: the pass that follows sees each change of the buttons, with
+// the pointer where it was then, and a click whose release came as quickly
+// as its press is still held down for that pass.
 void pump_events()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
@@ -134,14 +127,10 @@ void pump_events()
     }
     if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !window_events_waiting()) return;
     SDL_PumpEvents();
-    int changed = 0;
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        const int buttons = buttons_changed(e);
-        if (changed & buttons) return;
-        changed |= buttons;
-        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         dispatch(e);
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) return;
     }
 }
 

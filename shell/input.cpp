@@ -179,7 +179,8 @@ void input_mouse_motion(int x, int y)
     mouse_y = y;
 }
 
-int mouse_button_bit(Uint8 button)
+// The bit of mouse_b for an SDL button: 1 left, 2 right, 4 middle.
+static int button_bit(Uint8 button)
 {
     switch (button) {
     case SDL_BUTTON_LEFT: return 1;
@@ -191,7 +192,7 @@ int mouse_button_bit(Uint8 button)
 
 void input_mouse_button(Uint8 button, int down)
 {
-    const int bit = mouse_button_bit(button);
+    const int bit = button_bit(button);
     mouse_b = down ? mouse_b | bit : mouse_b & ~bit;
 }
 

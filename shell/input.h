@@ -50,9 +50,6 @@ int pause_requests();
 // The mouse: its place in window pixels and its buttons' state.
 void input_mouse_motion(int x, int y);
 void input_mouse_button(Uint8 button, int down);
-// The bit of mouse_b for an SDL button: 1 left, 2 right, 4 middle; 0 for
-// the others.
-int mouse_button_bit(Uint8 button);
 
 // What the game reads of the pads: left and right (the left stick or the
 // d-pad), the south button (A on the usual pads) and the start button.

@@ -4,8 +4,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <stdexcept>
 
 #include "editor/frame.h"
@@ -16,19 +14,12 @@
 
 namespace {
 
-// What the user does next, one step each time the editor waits with no
-// event left.
-std::deque<std::function<void()>> Later;
-
-// The editor's waits on the real event pump; a wait with no event and no
-// step left would never end.
+// The editor's waits on the real event pump; a wait with no event left
+// would never end.
 void pump_waiting_events()
 {
-    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-        if (Later.empty()) throw std::runtime_error("the editor waits with no event left");
-        Later.front()();
-        Later.pop_front();
-    }
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        throw std::runtime_error("the editor waits with no event left");
     pump_events();
 }
 
@@ -40,7 +31,6 @@ protected:
         new_level();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        Later.clear();
         MouseWait = pump_waiting_events;
     }
     void TearDown() override
@@ -151,7 +141,7 @@ TEST_F(QuickClick, SetsThePatrolStops)
     }
 }
 
-TEST_F(QuickClick, DeletesOneObjectAndAHeldButtonDragsOnAsBefore)
+TEST_F(QuickClick, DeletesOneObjectAndAQuickDragPaintsFromThePress)
 {
     // Delete mode over three blocks in one place: a quick click deletes the
     // highlighted one; a button left down would go on deleting in the next
@@ -169,14 +159,18 @@ TEST_F(QuickClick, DeletesOneObjectAndAHeldButtonDragsOnAsBefore)
     for (int i = 0; i < 3; i++) pass();
     EXPECT_EQ(LevelData.BlockCount, 2u) << "the quick click deleted none, or more than one";
 
-    // A press held while the pointer moves 32 pixels over three waits: the
-    // blocks are painted along the way, as with a held button before.
+    // A drag of 32 pixels whose events all wait for one pump: the press
+    // is taken where it was, and the blocks are painted along the way to
+    // the release, as along a drag that the passes follow.
     Delete = 0;
     move(100, 150);
     button(SDL_BUTTON_LEFT, 1);
-    Later = {[] { move(116, 150); }, [] { move(132, 150); }, [] { button(SDL_BUTTON_LEFT, 0); }};
+    move(116, 150);
+    move(132, 150);
+    button(SDL_BUTTON_LEFT, 0);
     pass();
     ASSERT_EQ(LevelData.BlockCount, 5u) << "not painted along the drag";
+    EXPECT_EQ(LevelData.BlockPos[2].x, 99) << "the press was not taken where it was";
     EXPECT_EQ(LevelData.BlockPos[4].x, 99 + 2 * BlockW);
     EXPECT_EQ(mouse_b, 0);
 }
