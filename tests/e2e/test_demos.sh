@@ -7,7 +7,6 @@
 # end with their message and exit code 1; a demo option without its file
 # is refused before anything starts; --help names the three options.
 . "$(dirname "$0")/lib.sh" "$1"
-. "$E2E_DIR/poll_lib.sh"
 start_xvfb
 game_copy
 write_busy_level busy.lev
@@ -36,7 +35,7 @@ escape_ends() {
 # Plays a demo with the given options and waits for the end; sets RC.
 play_demo() {
   start_game "$@"
-  poll_until 60 game_ended || fail "$* did not end"
+  wait_until 60 game_ended || fail "$* did not end"
   wait_exit 1
 }
 
@@ -45,19 +44,19 @@ win=$(game_window)
 wait_mapped "$win"
 screenshot_area start 60x80+0+100
 xdotool keydown --window "$win" Right
-poll_until 20 walked_away || fail "the player did not walk"
+wait_until 20 walked_away || fail "the player did not walk"
 xdotool key --window "$win" Up
 xdotool key --window "$win" p
-poll_until 20 paused || fail "p did not pause the recording"
+wait_until 20 paused || fail "p did not pause the recording"
 xdotool key --window "$win" e
 xdotool key --window "$win" p
-poll_until 20 going_on || fail "p did not end the pause"
+wait_until 20 going_on || fail "p did not end the pause"
 xdotool keyup --window "$win" Right
 xdotool key --window "$win" b
 xdotool keydown --window "$win" Left
 xdotool key --window "$win" e
 xdotool keyup --window "$win" Left
-poll_until 20 escape_ends || fail "Escape did not end the recording"
+wait_until 20 escape_ends || fail "Escape did not end the recording"
 wait_exit 5
 [ "$RC" = 0 ] || fail "the recording ended with exit code $RC: $(tail -n 3 "$WORK/out.txt")"
 recorded=$(end_line)
@@ -94,7 +93,7 @@ done
 start_game --record no/such/folder/run.dem busy.lev
 win=$(game_window)
 wait_mapped "$win"
-poll_until 20 escape_ends || fail "Escape did not end play"
+wait_until 20 escape_ends || fail "Escape did not end play"
 wait_exit 5
 [ "$RC" = 1 ] || fail "a demo that cannot be written: exit code $RC"
 grep -aqF "  - Cant write the demo no/such/folder/run.dem: No such file or directory!" "$WORK/out.txt" ||

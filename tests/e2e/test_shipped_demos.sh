@@ -5,7 +5,6 @@
 # last line. A change of a level or of play that is meant re-records them
 # all with scripts/record_demos.sh.
 . "$(dirname "$0")/lib.sh" "$1"
-. "$E2E_DIR/poll_lib.sh"
 DEMOS=$(cd "$E2E_DIR/../demos" && pwd)
 start_xvfb
 game_copy
@@ -15,7 +14,7 @@ for demo in "$DEMOS"/*.dem; do
   name=$(basename "$demo" .dem)
   want=$(cat "$DEMOS/$name.end")
   start_game --timedemo "$demo" --nodraw
-  poll_until 60 game_ended || fail "$name: the demo did not end"
+  wait_until 60 game_ended || fail "$name: the demo did not end"
   wait_exit 1
   [ "$RC" = 0 ] || fail "$name: exit code $RC: $(tail -n 2 "$WORK/out.txt") (a level or play changed on purpose? scripts/record_demos.sh records the demos again)"
   got=$(grep -a '^Demo end: ' "$WORK/out.txt" || true)
