@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "level/globals.h"
 #include "shell/input.h"
 #include "shell/midas.h"
 #include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/timer.h"
 
+int gfxmode = -1;
+int joyen = 0;
+std::atomic<int> Refr{0};
 void (*ExitHook)(int code) = nullptr;
 
 // Returns to the text phase if the window is open.
