@@ -32,7 +32,7 @@ enum KeyCode {
 // letter keys are the keys labelled so; the others by their place. The
 // cursor keys share the keypad's codes, as on a PC keyboard, so the
 // keypad's 8, 2, 4 and 6 act as the arrows.
-int pc_scancode(SDL_Keycode key);
+int pc_scancode(SDL_Keycode sym);
 // The Shift, Ctrl and Alt flags (KB_SHIFT_FLAG, KB_CTRL_FLAG, KB_ALT_FLAG)
 // and the lock flags of SDL's modifier state, as key_shifts has them.
 int shift_flags(Uint16 mod);
@@ -43,9 +43,9 @@ int shift_flags(Uint16 mod);
 // TextCharacter. Where none come, a key of the layout's printable
 // characters gives its own (Shift and Caps Lock making a letter a capital),
 // every other key 0.
-int key_character(SDL_Keycode key, Uint16 mod, int typed_text);
+int key_character(SDL_Keycode sym, Uint16 mod, int typed_text);
 const int TextCharacter = -1;
 // 1 for a press that switches fullscreen: F11, or Enter with Alt held.
-int fullscreen_key(SDL_Keycode key, Uint16 mod);
+int fullscreen_key(SDL_Keycode sym, Uint16 mod);
 // 1 for the Pause key.
-int pause_key(SDL_Keycode key);
+int pause_key(SDL_Keycode sym);
