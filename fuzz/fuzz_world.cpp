@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "stream_wrap.h"
 #include "level/globals.h"
 #include "level/levelmemory.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "shell/exits.h"
+#include "stream_wrap.h"
 
 #ifndef VK_GAME_DIR
 #define VK_GAME_DIR "build/game"
