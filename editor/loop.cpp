@@ -17,6 +17,7 @@
 #include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 #include "shell/present.h"
 
 // Undoes (redo 0) or redoes (redo 1) a step and shows the picture; the
@@ -33,23 +34,23 @@ static void undo_or_redo(int redo)
 void command_key()
 {
     int scan = gKey >> 8, shifts = key_shifts | pressed_shifts(gKey);
-    if ((shifts & KB_CTRL_FLAG) && (scan == 0x2C || scan == 0x15)) {
-        undo_or_redo(scan == 0x15 || (shifts & KB_SHIFT_FLAG));
+    if ((shifts & KB_CTRL_FLAG) && (scan == ScanZ || scan == ScanY)) {
+        undo_or_redo(scan == ScanY || (shifts & KB_SHIFT_FLAG));
         return;
     }
     switch (gKey) {
-    case 0x011B: done = 1; break;
-    case 0x1265: position_pointer(pointer_x(), pointer_y() - tool_height()); break;
-    case 0x2064: position_pointer(pointer_x(), pointer_y() + tool_height()); break;
-    case 0x1F73: position_pointer(pointer_x() - tool_width(), pointer_y()); break;
-    case 0x2166: position_pointer(pointer_x() + tool_width(), pointer_y()); break;
-    case 0x3F00: test_play(shifts & KB_SHIFT_FLAG ? 1 : 0); break;
-    case 0x2267: Grid = !Grid; break;
-    case 0x316E: start_naming(); break;
-    case 0x4900: move_view(0, -190); break;
-    case 0x5100: move_view(0, 190); break;
-    case 0x4700: move_view(-320, 0); break;
-    case 0x4F00: move_view(320, 0); break;
+    case KeyEscape: done = 1; break;
+    case KeyLowerE: position_pointer(pointer_x(), pointer_y() - tool_height()); break;
+    case KeyLowerD: position_pointer(pointer_x(), pointer_y() + tool_height()); break;
+    case KeyLowerS: position_pointer(pointer_x() - tool_width(), pointer_y()); break;
+    case KeyLowerF: position_pointer(pointer_x() + tool_width(), pointer_y()); break;
+    case KeyF5: test_play(shifts & KB_SHIFT_FLAG ? 1 : 0); break;
+    case KeyLowerG: Grid = !Grid; break;
+    case KeyLowerN: start_naming(); break;
+    case KeyPageUp: move_view(0, -190); break;
+    case KeyPageDown: move_view(0, 190); break;
+    case KeyHome: move_view(-320, 0); break;
+    case KeyEnd: move_view(320, 0); break;
     }
 }
 

@@ -130,7 +130,7 @@ static void key_release(int code)
 void KeyRelease(int Key)
 {
     gFastKey = Key;
-    if (Key & 0x80)
+    if (Key & ScanRelease)
         key_release(Key & 0x7F);
     else
         key_press(Key);

@@ -92,7 +92,7 @@ void input_key_event(const SDL_KeyboardEvent &event)
         PressShifts[pc] = key_shifts & (KB_SHIFT_FLAG | KB_CTRL_FLAG);
         if (!modifier_key(sym)) buffer_press(sym, mod, pc);
     }
-    if (pc && KeyCallback) KeyCallback(pc | (released ? 0x80 : 0));
+    if (pc && KeyCallback) KeyCallback(pc | (released ? ScanRelease : 0));
 }
 
 void input_text_event(const SDL_TextInputEvent &event)

@@ -17,14 +17,26 @@ enum PcScanCode {
     ScanLeft = 0x4B,
     ScanRight = 0x4D,
     ScanDown = 0x50,
+    ScanRelease = 0x80, // bit 7, set in the key callback's code for a release
 };
 enum KeyCode {
     KeyEscape = 0x011B,
     KeyEnter = 0x1C0D,
     KeyBackspace = 0x0E08,
     KeyLowerB = 0x3062,
+    KeyLowerD = 0x2064,
+    KeyLowerE = 0x1265,
+    KeyLowerF = 0x2166,
+    KeyLowerG = 0x2267,
+    KeyLowerN = 0x316E,
     KeyLowerP = 0x1970,
+    KeyLowerS = 0x1F73,
     KeyUpperP = 0x1950,
+    KeyF5 = 0x3F00,
+    KeyHome = 0x4700,
+    KeyPageUp = 0x4900,
+    KeyEnd = 0x4F00,
+    KeyPageDown = 0x5100,
 };
 
 // PC (set 1) scan code of an SDL key, 0 for keys without one. A key with a
