@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -358,4 +359,46 @@ void save_level(const char *filename)
                              : "the new file cannot take the level's name!",
                     old_file);
     }
+}
+
+std::vector<unsigned char> level_file_bytes()
+{
+    char *buf = nullptr;
+    size_t size = 0;
+    FILE *F = open_memstream(&buf, &size);
+    if (!F) return {};
+    // The stream is this thread's alone: no lock around each byte.
+    __fsetlocking(F, FSETLOCKING_BYCALLER);
+    int bad = write_level(F);
+    bad |= fclose(F) != 0;
+    std::vector<unsigned char> bytes;
+    if (!bad) bytes.assign(buf, buf + size);
+    free(buf);
+    return bytes;
+}
+
+int replace_file(const std::string &target, const std::vector<unsigned char> &bytes, int mode)
+{
+    remove_stale_temps(target);
+    std::string temp;
+    int fd = -1;
+    const int made = fresh_temp(target, &temp, [&](const std::string &name) {
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
+    if (!made) return 0;
+    int bad = mode >= 0 && fchmod(fd, mode) != 0;
+    for (size_t done = 0; !bad && done < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        bad = n <= 0;
+        if (!bad) done += n;
+    }
+    bad |= fsync(fd) != 0;
+    bad |= close(fd) != 0;
+    if (bad || rename(temp.c_str(), target.c_str()) != 0) {
+        unlink(temp.c_str());
+        return 0;
+    }
+    return 1;
 }

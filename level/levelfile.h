@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "level/globals.h"
 
@@ -88,3 +89,14 @@ void check_level_savable(const char *filename);
 // takes the name it was given: another hard link to the old file keeps the
 // old level.
 void save_level(const char *filename);
+// The bytes write_level writes for LevelData now; none when they could
+// not be had.
+std::vector<unsigned char> level_file_bytes();
+// Writes `bytes` to the file `target` as the save writes a level: through
+// a new file beside it, made under a fresh name of the save's shape (the
+// stale ones of killed writes removed first) and synced, that then
+// replaces it; the new file gets the permission bits `mode` (-1: as the
+// process makes files). Returns 1 when `target` holds the bytes; 0 when
+// not, with the new file removed and the old one as it was. Safe on a
+// thread of its own while no save runs.
+int replace_file(const std::string &target, const std::vector<unsigned char> &bytes, int mode);

@@ -1,5 +1,6 @@
 // Hits, the death sequence and the restart of the level in place.
 #include "level/globals.h"
+#include "play/draw.h"
 #include "play/effect.h"
 #include "play/play.h"
 #include "shell/exits.h"
@@ -21,7 +22,7 @@ void player_hurt()
 static void show_death_frame()
 {
     update_level();
-    draw_sprite(Vir1, Player.Dir == 0 ? Player.Bitmap1 : Player.Bitmap2, Player.x, Player.y);
+    draw_in_view(Player.Dir == 0 ? Player.Bitmap1 : Player.Bitmap2, Player.x, Player.y);
     show_frame(Vir1);
 }
 
