@@ -5,6 +5,7 @@
 #include "play/pause.h"
 #include "play/play.h"
 #include "shell/exits.h"
+#include "shell/keycodes.h"
 
 int FrameView = 1;
 
@@ -17,7 +18,7 @@ static void take_frame_input()
 
 void play_frame()
 {
-    if (gKey == 0x3062 && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
+    if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
     if (FrameView) update_level();
     update_items();
     update_enemies();
@@ -30,7 +31,7 @@ void play_loop()
     install_pause();
     while (!done) {
         take_frame_input();
-        if (gKey == 0x011B) done = 1;
+        if (gKey == KeyEscape) done = 1;
         if (update_pause()) {
             if (!done) show_pause();
             continue;

@@ -27,6 +27,7 @@
 #include "play_fixture.h"
 #include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ TEST_F(DemoTest, AKeyPressedMidFrameBelongsToExactlyOneFrame)
     const std::vector<uint8_t> recorded = record(run, 11);
     const Demo demo = recorded_demo();
     int keyed = 0;
-    for (const DemoRun &r : demo.runs) keyed += r.key == 0x3062;
+    for (const DemoRun &r : demo.runs) keyed += r.key == KeyLowerB;
     EXPECT_EQ(keyed, 40);
     EXPECT_EQ(field(EndLine, "view", 1), 40) << EndLine;
     EXPECT_EQ(play_back(run, demo, 1, 12), recorded);
