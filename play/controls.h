@@ -20,5 +20,14 @@ int get_input();
 // get_input(), and those held then.
 unsigned pad_pressed();
 unsigned pad_held();
-// Lets go of every hold of the keys and the pad, as at the start.
+// Starts a jump if the player stands on ground and is not already jumping,
+// and play is not paused: the jump sound (in play), the jump's start point,
+// the jump path from its first step.
+void jump_start();
+// 1: the keys and the pad no longer reach the player, for a demo that plays
+// back in their place; the pad's pause inputs still pause. 0 (the start
+// value) gives them back.
+void set_controls_locked(int locked);
+// Lets go of every hold of the keys and the pad and of the lock, as at the
+// start.
 void reset_controls();

@@ -33,7 +33,7 @@ static void end_wait()
 {
     if (Waiting) clear_keys();
     Waiting = 0;
-    read_every_pad_input(1);
+    read_every_pad_input(0);
 }
 
 void open_controls_page()
@@ -113,7 +113,7 @@ static void take_wait()
 {
     const int action = Focus / 2, pad = Focus % 2;
     int alt = 0;
-    const int key = take_key_press(&alt);
+    const int scan = take_key_press(&alt);
     const int paused = pause_requests();
     if (Waiting == 2) {
         HeldAtWait = pad_held();
@@ -121,7 +121,7 @@ static void take_wait()
     }
     HeldAtWait &= pad_held();
     const unsigned fresh = pad_held() & ~HeldAtWait;
-    if (key == ScanEscape) {
+    if (scan == ScanEscape) {
         end_wait();
         Message.clear();
     } else if (gKey == KeyEscape) {
@@ -133,14 +133,14 @@ static void take_wait()
         int input = 0;
         while (!(fresh & pad_bit(input))) input++;
         if (bind_input(action, 1, input)) end_wait();
-    } else if (!pad && key == 0x1C && alt) {
+    } else if (!pad && scan == ScanEnter && alt) {
         Message = "Alt+Enter switches fullscreen";
-    } else if (!pad && key) {
-        if (bind_input(action, 0, key)) end_wait();
+    } else if (!pad && scan) {
+        if (bind_input(action, 0, scan)) end_wait();
     } else if (!pad && paused) {
         Message = "Pause always pauses";
     } else if (!pad && gKey && (gKey >> 8) == 0) {
-        Message = "That key cannot be bound";
+        Message = "That scan cannot be bound";
     }
 }
 

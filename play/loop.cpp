@@ -1,11 +1,13 @@
 // The play frame and the frame loop.
 #include "level/globals.h"
 #include "play/controls.h"
+#include "play/demo.h"
 #include "play/pages.h"
 #include "play/pause.h"
 #include "play/play.h"
 #include "play/volume.h"
 #include "shell/exits.h"
+#include "shell/keycodes.h"
 
 int FrameView = 1;
 
@@ -18,7 +20,7 @@ static void take_frame_input()
 
 void play_frame()
 {
-    if (gKey == 0x3062 && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
+    if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
     if (FrameView) update_level();
     update_items();
     update_enemies();
@@ -35,7 +37,7 @@ void play_loop()
             page_pass();
             continue;
         }
-        if (gKey == 0x011B) done = 1;
+        if (gKey == KeyEscape) done = 1;
         open_page_key();
         if (update_pause()) {
             if (done) continue;
@@ -47,7 +49,9 @@ void play_loop()
         }
         if (page_open()) close_page();
         update_mute();
+        if (!demo_frame_input()) break;
         play_frame();
+        demo_frame_end();
         draw_sound_note(Vir1);
         show_frame(Vir1);
     }

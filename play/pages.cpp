@@ -9,6 +9,7 @@
 #include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 
 enum { NoPage, ControlsPage, SoundPage };
 
@@ -27,9 +28,9 @@ static const int HotplugPollMs = 250;
 void open_page_key()
 {
     const int scan = gKey >> 8;
-    if (scan != 0x3B && scan != 0x3C) return;
+    if (scan != ScanF1 && scan != ScanF2) return;
     if (Open == NoPage) request_pause();
-    Open = scan == 0x3B ? ControlsPage : SoundPage;
+    Open = scan == ScanF1 ? ControlsPage : SoundPage;
     Shown = 0;
     if (Open == ControlsPage)
         open_controls_page();

@@ -8,6 +8,7 @@
 #include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 #include "shell/midas.h"
 #include "shell/present.h"
 

@@ -1,7 +1,7 @@
 // The pause of play. p, the Pause key and the pad's start button (or the
-// keys and buttons bound to the pause) toggle it; losing the window's focus pauses as well, and getting it back goes
-// on unless a key paused play. While paused no play update runs, so
-// nothing moves and no frame of the game passes; the music is held.
+// keys and buttons bound to the pause) toggle it; losing the window's focus pauses as well, and
+// getting it back goes on unless a key paused play. While paused no play update runs, so nothing
+// moves and no frame of the game passes; the music is held.
 #pragma once
 
 // Watches the window's focus from now on and makes the paused picture;

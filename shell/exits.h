@@ -3,6 +3,14 @@
 
 #include <allegro.h>
 
+#include <atomic>
+
+// The machine's words that the exits and the frame step read; level/globals.h
+// lists them with the other globals.
+extern int gfxmode;           // -1 in text mode, else the driver id
+extern int joyen;             // joystick installed
+extern std::atomic<int> Refr; // set by WaitRefr, cleared after each frame
+
 // When set, called with the exit code after the message is printed, in place
 // of removing the drivers and ending the process. Tests and fuzz targets
 // throw from it so that a fatal error can be caught.
@@ -23,3 +31,8 @@ void wait_refresh();
 // Waits for the refresh, shows `picture` and clears Refr: the step that
 // ends every frame of play, of its pause and of the editor.
 void show_frame(BITMAP *picture);
+// 1 (the start value): show_frame waits for the refresh; 0 shows at once,
+// for frames timed as fast as the machine goes.
+extern int FrameWait;
+// 1 (the start value): show_frame presents the picture; 0 leaves it unseen.
+extern int FramePresent;

@@ -62,9 +62,9 @@ void push_key(int code)
 
 // 1 for the Shift, Ctrl, Alt, Windows and menu keys and the locks, which
 // change key_shifts and go into no key-buffer code.
-static int modifier_key(SDL_Keycode key)
+static int modifier_key(SDL_Keycode sym)
 {
-    switch (key) {
+    switch (sym) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
     case SDLK_LCTRL:
@@ -85,9 +85,9 @@ static int modifier_key(SDL_Keycode key)
 // Buffers a press: its PC scan code and the character it gives, or, when
 // text events come, the place where the character of its text goes. A key
 // without a PC scan code goes in with 0 there.
-static void buffer_press(SDL_Keycode key, Uint16 mod, int pc)
+static void buffer_press(SDL_Keycode sym, Uint16 mod, int pc)
 {
-    const int c = key_character(key, mod, SDL_IsTextInputActive());
+    const int c = key_character(sym, mod, SDL_IsTextInputActive());
     const int at = BufferEnd;
     push_key(pc << 8 | (c == TextCharacter ? 0 : c));
     if (c == TextCharacter && BufferEnd != at) AwaitingText = at;
@@ -95,22 +95,22 @@ static void buffer_press(SDL_Keycode key, Uint16 mod, int pc)
 
 void input_key_event(const SDL_KeyboardEvent &event)
 {
-    const SDL_Keycode key = event.keysym.sym;
+    const SDL_Keycode sym = event.keysym.sym;
     const Uint16 mod = event.keysym.mod;
     const int released = event.state == SDL_RELEASED;
     key_shifts = shift_flags(mod);
     AwaitingText = -1;
-    const int pc = pc_scancode(key);
-    if (!released && pause_key(key) && !event.repeat) request_pause();
+    const int pc = pc_scancode(sym);
+    if (!released && pause_key(sym) && !event.repeat) request_pause();
     if (!released && pc && !event.repeat) {
         FreshPress = pc;
         FreshPressAlt = (mod & KMOD_ALT) != 0;
     }
     if (!released) {
         PressShifts[pc] = key_shifts & (KB_SHIFT_FLAG | KB_CTRL_FLAG);
-        if (!modifier_key(key)) buffer_press(key, mod, pc);
+        if (!modifier_key(sym)) buffer_press(sym, mod, pc);
     }
-    if (pc && KeyCallback) KeyCallback(pc | (released ? 0x80 : 0));
+    if (pc && KeyCallback) KeyCallback(pc | (released ? ScanRelease : 0));
 }
 
 void input_text_event(const SDL_TextInputEvent &event)
@@ -355,6 +355,19 @@ static unsigned held_inputs(SDL_GameController *pad, unsigned wanted)
 static const Uint32 HotplugLookMs = 200;
 static Uint32 LastLook = 0;
 
+// The pads' buttons pressed while SDL read the devices, a bit for each of
+// SDL's buttons: each press comes as an event of its own, so a press let
+// go again within the same read still counts once.
+static unsigned take_pad_presses()
+{
+    unsigned pressed = 0;
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_CONTROLLERBUTTONDOWN,
+                          SDL_CONTROLLERBUTTONDOWN) == 1)
+        if (e.cbutton.button < 32) pressed |= 1u << e.cbutton.button;
+    return pressed;
+}
+
 PadState read_pads()
 {
     PadState p{};
@@ -367,6 +380,10 @@ PadState read_pads()
     SDL_GameControllerUpdate();
     unsigned wanted = EveryInput ? ~0u : PageInputs;
     for (int a = 0; a < ActionCount; a++) wanted |= pad_mask(a);
+    // A press of a button that was let go again before this read is held
+    // for this frame, as a press and release of a key within one frame
+    // still starts a jump or pauses.
+    p.held = take_pad_presses() & wanted;
     for (SDL_GameController *pad : Pads) {
         const unsigned held = held_inputs(pad, wanted);
         if (held) PadInUse = pad_instance(pad);

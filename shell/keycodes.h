@@ -10,24 +10,39 @@ enum PcScanCode {
     ScanEscape = 0x01,
     ScanE = 0x12,
     ScanY = 0x15,
+    ScanEnter = 0x1C,
     ScanP = 0x19,
     ScanS = 0x1F,
     ScanF = 0x21,
     ScanZ = 0x2C,
     ScanM = 0x32,
+    ScanF1 = 0x3B,
+    ScanF2 = 0x3C,
     ScanUp = 0x48,
     ScanLeft = 0x4B,
     ScanRight = 0x4D,
     ScanDown = 0x50,
     ScanF11 = 0x57,
+    ScanRelease = 0x80, // bit 7, set in the key callback's code for a release
 };
 enum KeyCode {
     KeyEscape = 0x011B,
     KeyEnter = 0x1C0D,
     KeyBackspace = 0x0E08,
     KeyLowerB = 0x3062,
+    KeyLowerD = 0x2064,
+    KeyLowerE = 0x1265,
+    KeyLowerF = 0x2166,
+    KeyLowerG = 0x2267,
+    KeyLowerN = 0x316E,
     KeyLowerP = 0x1970,
+    KeyLowerS = 0x1F73,
     KeyUpperP = 0x1950,
+    KeyF5 = 0x3F00,
+    KeyHome = 0x4700,
+    KeyPageUp = 0x4900,
+    KeyEnd = 0x4F00,
+    KeyPageDown = 0x5100,
 };
 
 // PC (set 1) scan code of an SDL key, 0 for keys without one. A key with a
@@ -35,7 +50,7 @@ enum KeyCode {
 // letter keys are the keys labelled so; the others by their place. The
 // cursor keys share the keypad's codes, as on a PC keyboard, so the
 // keypad's 8, 2, 4 and 6 act as the arrows.
-int pc_scancode(SDL_Keycode key);
+int pc_scancode(SDL_Keycode sym);
 // The SDL key of a PC scan code, the one off the keypad where the keypad
 // shares the code (Up, not Keypad 8); SDLK_UNKNOWN for none.
 SDL_Keycode key_of_scancode(int pc);
@@ -49,9 +64,9 @@ int shift_flags(Uint16 mod);
 // TextCharacter. Where none come, a key of the layout's printable
 // characters gives its own (Shift and Caps Lock making a letter a capital),
 // every other key 0.
-int key_character(SDL_Keycode key, Uint16 mod, int typed_text);
+int key_character(SDL_Keycode sym, Uint16 mod, int typed_text);
 const int TextCharacter = -1;
 // 1 for a press that switches fullscreen: F11, or Enter with Alt held.
-int fullscreen_key(SDL_Keycode key, Uint16 mod);
+int fullscreen_key(SDL_Keycode sym, Uint16 mod);
 // 1 for the Pause key.
-int pause_key(SDL_Keycode key);
+int pause_key(SDL_Keycode sym);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "level/globals.h"
+#include "level/levelhash.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/controls.h"
@@ -30,11 +31,8 @@ uint32_t frame_sum()
 
 uint64_t file_hash(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (char c; in.get(c);) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    return h;
+    uint64_t h = 0;
+    return hash_level_file(path.c_str(), &h) ? h : 0;
 }
 
 void load_play_world(const char *level)
@@ -70,8 +68,8 @@ std::vector<uint32_t> play_run(const std::vector<FrameKey> &keys, int frames)
         sums.push_back(frame_sum());
     }
     // Every key the run pressed let go, so that no hold outlasts the run.
-    for (const FrameKey &key : keys)
-        if (!(key.code & 0x80)) KeyRelease(key.code | 0x80);
+    for (const FrameKey &event : keys)
+        if (!(event.code & 0x80)) KeyRelease(event.code | 0x80);
     return sums;
 }
 
@@ -95,11 +93,11 @@ bool read_frame_record(const std::string &path, FrameRecord &record)
             size_t keys = 0, frames = 0;
             in >> run.name >> keys >> frames;
             for (size_t k = 0; k < keys; k++) {
-                FrameKey key{};
+                FrameKey event{};
                 char colon = 0;
-                in >> key.frame >> colon >> std::hex >> key.code >> std::dec;
+                in >> event.frame >> colon >> std::hex >> event.code >> std::dec;
                 if (colon != ':') return false;
-                run.keys.push_back(key);
+                run.keys.push_back(event);
             }
             for (size_t f = 0; f < frames; f++) {
                 uint32_t sum = 0;
@@ -131,7 +129,8 @@ bool write_frame_record(const std::string &path, const std::string &level,
     for (const FrameRun &run : record.runs) {
         out << "run " << run.name << " " << run.keys.size() << " " << run.sums.size() << "\n";
         for (size_t k = 0; k < run.keys.size(); k++) {
-            std::snprintf(hex, sizeof hex, "%d:%x", run.keys[k].frame, run.keys[k].code);
+            std::snprintf(hex, sizeof hex, "%d:%x", run.keys[k].frame,
+                          static_cast<unsigned>(run.keys[k].code));
             out << hex << ((k + 1) % 12 == 0 || k + 1 == run.keys.size() ? "\n" : " ");
         }
         for (size_t f = 0; f < run.sums.size(); f++) {
