@@ -2,6 +2,7 @@
 #include "level/globals.h"
 #include "play/effect.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "shell/exits.h"
 #include "shell/midas.h"
 #include "shell/present.h"
@@ -17,9 +18,11 @@ void player_hurt()
     Player.BlinkCount = 200;
 }
 
-// Draws the level, the status line and the player, and shows the frame.
+// Draws the level, the status line and the player, and shows the frame,
+// which counts in the level's game time.
 static void show_death_frame()
 {
+    LevelFrames++;
     update_level();
     draw_sprite(Vir1, Player.Dir == 0 ? Player.Bitmap1 : Player.Bitmap2, Player.x, Player.y);
     show_frame(Vir1);

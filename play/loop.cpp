@@ -1,11 +1,16 @@
 // The play frame and the frame loop.
 #include "level/globals.h"
 #include "play/controls.h"
+#include "play/goal.h"
+#include "play/menu.h"
 #include "play/pause.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "shell/exits.h"
 
 int FrameView = 1;
+int PlayEnd = EndQuit;
+int ChosenLevel = 0;
 
 // Takes this frame's input: gKey cleared, then at most one buffered key.
 static void take_frame_input()
@@ -16,6 +21,7 @@ static void take_frame_input()
 
 void play_frame()
 {
+    LevelFrames++;
     if (gKey == 0x3062 && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
     if (FrameView) update_level();
     update_items();
@@ -26,16 +32,18 @@ void play_frame()
 void play_loop()
 {
     int done = 0;
+    PlayEnd = EndQuit;
     install_pause();
     while (!done) {
         take_frame_input();
         if (gKey == 0x011B) done = 1;
         if (update_pause()) {
-            if (!done) show_pause();
+            if (!done) done = pause_menu();
             continue;
         }
         play_frame();
         show_frame(Vir1);
+        if (!done && level_complete()) done = complete_level();
     }
     end_pause();
 }

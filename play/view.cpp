@@ -1,6 +1,8 @@
 // The level window and the status line of every play frame.
 #include "level/globals.h"
 #include "play/play.h"
+#include "play/stats.h"
+#include "shell/settings.h"
 
 // GCC vectorises the row loop only when asked; clang does it at -O2.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -32,8 +34,15 @@ static void masked_copy(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy
     for (int r = 0; r < h; r++) masked_row(src->line[sy + r] + sx, dst->line[dy + r] + dx, w);
 }
 
+// Writes the level's game time at the status line's right end.
+static void draw_timer()
+{
+    textout_right_ex(Vir1, font, game_time(LevelFrames).text, 320, 0, 100, 0);
+}
+
 // Copies the backdrop and the blocks in view into Vir1 and writes the
-// name, score and health above them.
+// name, score and health above them, and the time when the settings ask
+// for it.
 int update_level()
 {
     blit(LevelData.LevelBackgr, Vir1, LevelData.xoff, LevelData.yoff, 0, 10, 320, 190);
@@ -41,5 +50,6 @@ int update_level()
     hline(Vir1, 0, 9, 320, 100);
     textprintf_ex(Vir1, font, 0, 0, 100, 0, "%s  Score: %i  Health: %i", LevelData.Name,
                   static_cast<int>(Player.Score), Player.Health);
+    if (TimerSetting) draw_timer();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/controls.h"
+#include "play/game.h"
 #include "play/play.h"
 #include "shell/console.h"
 #include "shell/events.h"
@@ -119,13 +120,13 @@ int main(int argc, char **argv)
     clrscr();
     Design = argc > 1 && strcmp(argv[1], "create") == 0;
     gfxmode = -1;
-    // A level on the command line is the user's path, taken as given. Play
-    // looks for the default level like any other file; the editor keeps to
-    // the current directory, so it never writes into the data folder.
-    std::string default_file = Design ? "level1.lev" : find_data_file("level1.lev");
-    char *file = default_file.data();
-    if (Design && argc > 2) file = argv[2];
-    if (!Design && argc > 1) file = argv[1];
+    // Play begins with the level named on the command line (a bare name
+    // looked for like any other file) or with the series' first; the
+    // editor edits the level it is given, or level1.lev in the current
+    // directory, so it never writes into the data folder.
+    std::string level_file = Design ? std::string(argc > 2 ? argv[2] : "level1.lev")
+                                    : first_level(argc > 1 ? argv[1] : nullptr);
+    char *file = level_file.data();
 
     std::string why;
     if (!start_platform(why)) {
@@ -151,7 +152,7 @@ int main(int argc, char **argv)
         design_new_level(file);
     } else {
         start_play();
-        play_loop();
+        play_game();
     }
     shutdown();
     // A stop signal ended the loops as the close button does; the process

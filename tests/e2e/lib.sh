@@ -11,8 +11,10 @@ SHOTS=${VK_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 XVFB_PID=""
 GAME_PID=""
-# The program's settings file is looked for here, so no user settings leak in.
+# The program's settings file is looked for here, and its records file, so
+# no user settings or records leak in or out.
 export XDG_CONFIG_HOME="$WORK/config"
+export XDG_DATA_HOME="$WORK/data"
 
 # Stops whatever the test started and removes its scratch folder.
 e2e_cleanup() {
