@@ -52,9 +52,11 @@ static void restart_level()
 }
 
 // Stops the music, lets the player jump 30 rows and drop off the screen's
-// bottom one frame a row, restarts the level and the music.
+// bottom one frame a row, restarts the level and the music; counts the
+// death.
 void player_die()
 {
+    LevelDeaths++;
     MIDASstopModule(playHandle);
     const unsigned y0 = Player.y;
     while (Player.y > y0 - 30u) {

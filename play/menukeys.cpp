@@ -18,6 +18,6 @@ int menu_command(int presses_only)
     if (gKey == KeyBackspace) return MenuBack;
     if (scan == ScanUp) return MenuUp;
     if (scan == ScanDown) return MenuDown;
-    if (scan == ScanE && (gKey & 0xFF) != 0) return MenuChoose;
+    if (scan == ScanE) return MenuChoose;
     return MenuNone;
 }

@@ -70,7 +70,7 @@ static int parse_record(const std::string &line, TLevelRecord &r)
     }
     tokens.push_back(line.substr(at));
     const std::string &hash = tokens[0];
-    if (hash.size() != 16 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+    if (hash.size() != 16 || hash.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         return 0;
     r.Hash = strtoull(hash.c_str(), nullptr, 16);
     std::string completed, time, score, deaths;

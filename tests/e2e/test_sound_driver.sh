@@ -20,7 +20,9 @@ play_and_leave() {
   sleep 1.5
   screenshot "sound_$what"
   [ "$(shot_colours "sound_$what")" -gt 2 ] || fail "$what: the window shows almost nothing"
-  xdotool key --window "$win" Escape 2>/dev/null
+  # The program may end and close its window before the key's release
+  # reaches it, which xdotool reports as a failure.
+  xdotool key --window "$win" Escape 2>/dev/null || true
   wait_exit 10
   [ "$RC" = 0 ] || fail "$what: exit code $RC: $(cat "$WORK/err.txt")"
 }
