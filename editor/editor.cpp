@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "editor/autosave.h"
+#include "editor/frame.h"
 #include "editor/loop.h"
 #include "editor/open.h"
 #include "editor/state.h"
@@ -10,6 +12,16 @@
 #include "editor/undo.h"
 #include "level/levelfile.h"
 #include "level/levellock.h"
+
+void leave_level(const char *filename, int opened)
+{
+    finish_autosave();
+    if (LeaveUnsaved) return;
+    // An opened level left without an edit keeps its file byte for byte.
+    if (opened && !level_edited()) return;
+    save_level(filename);
+    remove_autosave();
+}
 
 int design_new_level(char *filename)
 {
@@ -24,10 +36,12 @@ int design_new_level(char *filename)
     else
         create_level();
     prepare_screen();
+    MouseWait = wait_showing_frame;
+    start_autosave(filename);
     while (!done) editor_pass();
-    // An opened level left without an edit keeps its file byte for byte.
-    if (!opened || level_edited()) save_level(filename);
+    leave_level(filename, opened);
     release_test_play();
+    release_frame();
     unlock_level();
     return 0;
 }

@@ -5,3 +5,7 @@
 // one), runs the editor until Exit or Escape, saves the level back to the
 // same file and lets go of the lock. Returns 0.
 int design_new_level(char *filename);
+// The way out's end for the level `filename` (`opened`: read from its
+// file, not made new): saved when it was made new or edited, its autosave
+// then removed; after Ctrl+Q and y, every file left as it is.
+void leave_level(const char *filename, int opened);

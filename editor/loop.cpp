@@ -3,10 +3,16 @@
 
 #include <allegro.h>
 
+#include "editor/autosave.h"
+#include "editor/frame.h"
 #include "editor/naming.h"
+#include "editor/overview.h"
+#include "editor/palette.h"
 #include "editor/place.h"
 #include "editor/pointer.h"
+#include "editor/question.h"
 #include "editor/readout.h"
+#include "editor/select.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
 #include "editor/toolbar.h"
@@ -20,21 +26,82 @@
 #include "shell/present.h"
 
 // Undoes (redo 0) or redoes (redo 1) a step and shows the picture; the
-// object marked for deleting is forgotten, as its index may have changed.
+// object marked for deleting and the selection are forgotten, as their
+// indices may have changed.
 static void undo_or_redo(int redo)
 {
     if (!(redo ? redo_step() : undo_step())) return;
     DeleteType = 1000;
     LastIdent = 1000;
+    clear_selection();
     hline(Canvas, 0, 9, 320, 100);
     view_copy();
+}
+
+// Says in the tool bar row why an edit of the selection did nothing.
+static void tell(SelectResult r, const char *empty)
+{
+    switch (r) {
+    case SelectDone: break;
+    case SelectEmpty: show_notice(empty); break;
+    case SelectFull: show_notice("At most 65535 of a kind!"); break;
+    case SelectNoMemory: show_notice("Too little memory to grow the level!"); break;
+    }
+}
+
+// The answer y to "Leave without saving?".
+static void leave_unsaved()
+{
+    LeaveUnsaved = 1;
+    done = 1;
+}
+
+// Acts on a key pressed with Ctrl (scan code `scan`); returns 0 for a key
+// that is not one of these.
+static int ctrl_key(int scan, int shifts)
+{
+    switch (scan) {
+    case 0x2C: undo_or_redo(shifts & KB_SHIFT_FLAG); break; // Z, Shift+Z
+    case 0x15: undo_or_redo(1); break;                      // Y
+    case 0x2E: tell(copy_selection(), "Nothing is selected!"); break;
+    case 0x2D: tell(cut_selection(), "Nothing is selected!"); break;
+    case 0x2F: tell(paste_objects(), "Nothing to paste!"); break;
+    case 0x1E: // A
+        select_tool(1);
+        select_all();
+        break;
+    case 0x10: ask("Leave without saving? (y/n)", leave_unsaved, nullptr); break; // Q
+    default: return 0;
+    }
+    return 1;
+}
+
+// Acts on gKey while a panel is open: Escape closes it, and so do Tab (the
+// palette) and o (the overview); 1, 2 and 3 show the palette's blocks,
+// enemies or items. Other keys are dropped.
+static void panel_key()
+{
+    const int palette = Panel == PalettePanel;
+    if (gKey == 0x011B || (palette && gKey == 0x0F09) || (!palette && gKey == 0x186F)) {
+        if (palette)
+            close_palette();
+        else
+            close_overview();
+    } else if (palette && (gKey == 0x0231 || gKey == 0x0332 || gKey == 0x0433)) {
+        show_palette_kinds((gKey & 0xFF) - '1');
+    }
 }
 
 void command_key()
 {
     int scan = gKey >> 8, shifts = key_shifts | pressed_shifts(gKey);
-    if ((shifts & KB_CTRL_FLAG) && (scan == 0x2C || scan == 0x15)) {
-        undo_or_redo(scan == 0x15 || (shifts & KB_SHIFT_FLAG));
+    if ((shifts & KB_CTRL_FLAG) && ctrl_key(scan, shifts)) return;
+    if (Panel != NoPanel) {
+        panel_key();
+        return;
+    }
+    if (scan == 0x53 && Selecting) {
+        tell(delete_selection(), "Nothing is selected!");
         return;
     }
     switch (gKey) {
@@ -43,39 +110,74 @@ void command_key()
     case 0x2064: position_pointer(pointer_x(), pointer_y() + tool_height()); break;
     case 0x1F73: position_pointer(pointer_x() - tool_width(), pointer_y()); break;
     case 0x2166: position_pointer(pointer_x() + tool_width(), pointer_y()); break;
-    case 0x3F00: test_play(shifts & KB_SHIFT_FLAG ? 1 : 0); break;
-    case 0x2267: Grid = !Grid; break;
+    case 0x3F00:
+        autosave_now();
+        test_play(shifts & KB_SHIFT_FLAG ? 1 : 0);
+        break;
+    case 0x2267:
+        Grid = !Grid;
+        restore_pointer_sprite();
+        break;
     case 0x316E: start_naming(); break;
     case 0x4900: move_view(0, -190); break;
     case 0x5100: move_view(0, 190); break;
     case 0x4700: move_view(-320, 0); break;
     case 0x4F00: move_view(320, 0); break;
+    case 0x0F09: open_palette(); break;
+    case 0x186F: open_overview(); break;
+    case 0x1071: pick_object(); break;
+    case 0x2D78: select_tool(!Selecting); break;
+    case 0x2F76: ReadoutRow = !ReadoutRow; break;
+    case 0x3062:
+        Backdrop = !Backdrop;
+        view_copy();
+        break;
     }
 }
 
-// Acts on this pass's key: typed into the name while one is typed (the
-// close button then ends the editor), else a command.
+// Acts on this pass's key: typed into the name while one is typed, or the
+// answer to a question that stands (the close button then ends the
+// editor), else a command.
 static void take_key(int closing)
 {
-    if (!Naming) {
+    if (!Naming && !Asking) {
         command_key();
     } else if (closing) {
-        cancel_naming();
+        if (Naming) cancel_naming();
+        if (Asking) drop_question();
         done = 1;
-    } else {
+    } else if (Naming) {
         name_key();
+    } else {
+        question_key();
     }
 }
 
 // Counts this pass of a message in the tool bar row; at its end the row
-// shows the name being typed again, or the tool bar.
+// shows the name being typed again, the question, or the tool bar.
 static void notice_row()
 {
     if (!notice_pass()) return;
     if (Naming)
         show_entry();
+    else if (Asking)
+        show_question();
     else
         restore_tool_bar();
+}
+
+// Step 7 of the pass: the open panel's clicks, the select tool's drags,
+// or placing and deleting.
+static void edit_step()
+{
+    if (Panel == PalettePanel)
+        palette_pass();
+    else if (Panel == OverviewPanel)
+        overview_pass();
+    else if (Selecting)
+        select_pass();
+    else
+        edit_level();
 }
 
 // 1 while a pass would change nothing before the next event: no notice
@@ -88,18 +190,21 @@ static int idle()
 
 void editor_pass()
 {
-    if (idle()) wait_for_input(-1);
+    if (idle()) wait_for_input(autosave_wait());
     int closing = close_requested();
     gKey = 0;
     get_input();
     take_key(closing);
     scroll_view();
-    if (!Naming) tool_bar();
+    if (!Naming && !Asking) tool_bar();
     pointer_sprite();
-    edit_level();
-    right_button();
-    middle_button();
+    if (!Asking) {
+        edit_step();
+        right_button();
+        middle_button();
+    }
     notice_row();
     update_readout();
-    show_frame(Canvas);
+    autosave_pass();
+    show_editor_frame();
 }

@@ -11,6 +11,7 @@
 #include "editor/state.h"
 #include "editor/toolbar.h"
 #include "editor/undo.h"
+#include "editor/view.h"
 #include "level/globals.h"
 #include "level/levelbuild.h"
 #include "level/levelfile.h"
@@ -100,5 +101,5 @@ void prepare_screen()
     show_pointer();
     LevelData.xoff = LevelData.yoff = 0;
     LevelData.xinc = LevelData.xdec = LevelData.yinc = LevelData.ydec = 0;
-    blit(LevelData.LevelBitmap, Canvas, 0, 0, 0, 10, 320, 190);
+    view_copy();
 }

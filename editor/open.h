@@ -10,5 +10,5 @@ void open_level(const char *filename);
 void create_level();
 // Makes Canvas (the first time) and clears it, puts the pointer at its top
 // left, sets the palette, makes the marker bitmaps, the pointer sprite and
-// the tool bar, and shows the level's top left.
+// the tool bar, and shows the level's top left with the patrol stops marked.
 void prepare_screen();

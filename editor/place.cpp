@@ -3,10 +3,15 @@
 
 #include <allegro.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "editor/picture.h"
+#include "editor/pointer.h"
 #include "editor/records.h"
+#include "editor/select.h"
 #include "editor/state.h"
 #include "editor/toolbar.h"
 #include "editor/undo.h"
@@ -38,15 +43,14 @@ static void show_placed()
     view_copy();
 }
 
-// Places a block (kind 0) or an item (kind 2) of kind `ident` at P: the free
-// record of the array, the count, the array's room, and its box drawn again
-// in the picture's order, so that it lies under the kinds drawn after its own.
-static void place_plain(int kind, int ident, int w, int h)
+// Adds a block (kind 0) or an item (kind 2) of kind `ident` at (x, y): the
+// free record of the array, the count, the array's room, and its box drawn
+// again in the picture's order, so that it lies under the kinds drawn
+// after its own; `joined` adds it to the undo step of the last placement.
+static void add_plain(int kind, int ident, long x, long y, int w, int h, int joined)
 {
-    if (!room_for(kind)) return;
     TItemPos *&pos = object_array(kind);
     unsigned &count = object_count(kind);
-    long x = place_x(), y = place_y();
     place_begin(x, y, w, h);
     TItemPos &r = pos[count];
     r.x = x;
@@ -56,17 +60,62 @@ static void place_plain(int kind, int ident, int w, int h)
     count++;
     resize_array(pos, count);
     redraw_area(x, y, w, h);
-    place_done(kind);
-    wait_refresh();
-    show_placed();
-    wait_release(1);
+    if (joined)
+        place_joined(kind);
+    else
+        place_done(kind);
 }
 
-// Places a block of the active kind at P.
+// Places a block (kind 0) or an item (kind 2) of kind `ident` at P.
+static void place_plain(int kind, int ident, int w, int h)
+{
+    if (!room_for(kind)) return;
+    add_plain(kind, ident, place_x(), place_y(), w, h, 0);
+    wait_refresh();
+    show_placed();
+}
+
+// Rounds a division down, also for a negative dividend.
+static long floor_div(long a, long b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// While the left button stays down after a block was placed at (x0, y0),
+// places blocks of the same kind edge to edge along the pointer's way: on
+// the cells of the block's size from there, one step across or down at a
+// time, each cell once, within the level; all one step of the undo record.
+static void paint_blocks(long x0, long y0, int w, int h)
+{
+    std::set<std::pair<long, long>> painted{{0, 0}};
+    long ci = 0, cj = 0;
+    while (mouse_b & 1) {
+        MouseWait();
+        const long ti = floor_div(place_x() - x0, w), tj = floor_div(place_y() - y0, h);
+        while (ci != ti || cj != tj) {
+            if (std::abs(ti - ci) >= std::abs(tj - cj))
+                ci += ti > ci ? 1 : -1;
+            else
+                cj += tj > cj ? 1 : -1;
+            const long x = x0 + ci * w, y = y0 + cj * h;
+            if (!painted.insert({ci, cj}).second || x < 0 || y < 0 || x >= LevelData.Length ||
+                y >= LevelData.Height)
+                continue;
+            if (!room_for(0)) return;
+            add_plain(0, ActiveTexture, x, y, w, h, 1);
+            show_placed();
+        }
+    }
+}
+
+// Places a block of the active kind at P, and paints more along a drag.
 static void place_block()
 {
     const TTexture &t = Texture[ActiveTexture];
+    const unsigned placed = LevelData.BlockCount;
+    const long x = place_x(), y = place_y();
     place_plain(0, ActiveTexture, t.Width, t.Height);
+    if (LevelData.BlockCount != placed) paint_blocks(x, y, t.Width, t.Height);
 }
 
 // Places an item of the active kind at P.
@@ -74,15 +123,15 @@ static void place_item()
 {
     BITMAP *bmp = Item[ActiveItem].Bitmap1;
     place_plain(2, ActiveItem, bmp->w, bmp->h);
+    wait_release(1);
 }
 
 // Waits for the next click with `marker` as the pointer and takes P then;
-// returns 0 when the window's close button came first.
+// returns 0 when the window's close button or Escape came first.
 static int take_stop(BITMAP *marker, int32_t &sx, int32_t &sy)
 {
     set_pointer_sprite(marker);
-    wait_press();
-    if (close_requested()) return 0;
+    if (wait_press() != Pressed) return 0;
     sx = place_x();
     sy = place_y();
     draw_stop_marker(sx, sy);
@@ -92,7 +141,7 @@ static int take_stop(BITMAP *marker, int32_t &sx, int32_t &sy)
 
 // Places an enemy of the active kind at P, shown on top while it takes its
 // two patrol stops and then drawn in the picture's order; the close button
-// while it waits for them drops the enemy.
+// or Escape while it waits for them drops the enemy.
 static void place_enemy()
 {
     if (!room_for(1)) return;
@@ -108,7 +157,7 @@ static void place_enemy()
     wait_release(1);
     int taken = take_stop(EnemyStop1Bitmap, e.Stop1x, e.Stop1y) &&
                 take_stop(EnemyStop2Bitmap, e.Stop2x, e.Stop2y);
-    set_pointer_sprite(bmp);
+    restore_pointer_sprite();
     if (!taken) {
         place_dropped();
         e = TItemPos{};
@@ -138,8 +187,19 @@ static void place_player_start()
     wait_release(1);
 }
 
+// 1 when the box of the current tool's object at P reaches into the level;
+// otherwise the tool bar row says so, and the click waits for its release.
+static int inside_level()
+{
+    if (place_x() < LevelData.Length && place_y() < LevelData.Height) return 1;
+    show_notice("Outside the level!");
+    wait_release(1);
+    return 0;
+}
+
 void place_object()
 {
+    if (!inside_level()) return;
     switch (ItemType) {
     case 0: place_block(); break;
     case 1: place_enemy(); break;
@@ -207,6 +267,27 @@ void delete_object()
     view_copy();
     DeleteType = 1000;
     LastIdent = 1000;
+}
+
+void pick_object()
+{
+    if (pointer_y() <= 10) return;
+    const long x = (long)pointer_x() + LevelData.xoff, y = (long)pointer_y() - 10 + LevelData.yoff;
+    const TRect ps = start_rect();
+    int kind;
+    unsigned index;
+    if (StartShown && x >= ps.x && x < ps.x + ps.w && y >= ps.y && y < ps.y + ps.h) {
+        kind = 3;
+    } else if (object_at(x, y, &kind, &index)) {
+        int &active = kind == 0 ? ActiveTexture : kind == 1 ? ActiveEnemy : ActiveItem;
+        active = object_array(kind)[index].ident;
+    } else {
+        return;
+    }
+    select_tool(0);
+    Delete = 0;
+    ItemType = kind;
+    restore_pointer_sprite();
 }
 
 void edit_level()

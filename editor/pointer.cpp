@@ -7,8 +7,7 @@
 #include "level/globals.h"
 #include "shell/present.h"
 
-// The sprite of the current tool's object; its size is the object's size.
-static BITMAP *tool_sprite()
+BITMAP *tool_sprite()
 {
     switch (ItemType) {
     case 0: return Texture[ActiveTexture].Bitmap;
@@ -33,9 +32,14 @@ int tool_height()
     return tool_sprite()->h;
 }
 
+int sprite_shows_tool()
+{
+    return draw == 1 && !Delete && !Selecting && !Grid && Panel == NoPanel;
+}
+
 void restore_pointer_sprite()
 {
-    if (draw == 1 && !Delete)
+    if (sprite_shows_tool())
         set_tool_sprite();
     else
         set_pointer_sprite(nullptr);

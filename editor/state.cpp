@@ -3,6 +3,7 @@
 
 #include "shell/events.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 #include "shell/present.h"
 
 int ItemType = 0;
@@ -13,7 +14,12 @@ int Delete = 0;
 int DeleteType = 1000;
 int draw = 1;
 int done = 0;
+int LeaveUnsaved = 0;
 int Grid = 0;
+int Selecting = 0;
+int Panel = NoPanel;
+int Backdrop = 0;
+int ReadoutRow = 0;
 BITMAP *PlayerStartBitmap = nullptr;
 BITMAP *EnemyStop1Bitmap = nullptr;
 BITMAP *EnemyStop2Bitmap = nullptr;
@@ -41,7 +47,12 @@ void reset_editor_state()
     DeleteType = 1000;
     draw = 1;
     done = 0;
+    LeaveUnsaved = 0;
     Grid = 0;
+    Selecting = 0;
+    Panel = NoPanel;
+    Backdrop = 0;
+    ReadoutRow = 0;
 }
 
 void wait_release(int buttons)
@@ -49,7 +60,15 @@ void wait_release(int buttons)
     while (mouse_b & buttons) MouseWait();
 }
 
-void wait_press()
+PressWait wait_press()
 {
-    while (pointer_b() == 0 && !close_requested()) MouseWait();
+    for (;;) {
+        if (pointer_b() != 0) return Pressed;
+        if (close_requested()) return Closed;
+        // The keys straight from the buffer, so that a close request stays
+        // for the loop to see.
+        while (key_waiting())
+            if (read_key() == KeyEscape) return Escaped;
+        MouseWait();
+    }
 }

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "editor/palette.h"
 #include "editor/pointer.h"
+#include "editor/select.h"
 #include "editor/state.h"
 #include "editor/view.h"
 #include "level/globals.h"
@@ -28,17 +30,20 @@ void step_kind(int step)
     }
 }
 
-// Chooses a tool and leaves delete mode.
+// Chooses a tool and leaves delete mode and the select tool; an open
+// palette shows the tool's kinds.
 static void choose(int tool)
 {
+    if (Selecting) select_tool(0);
     ItemType = tool;
     Delete = 0;
+    if (Panel == PalettePanel && tool < 3) show_palette_kinds(tool);
 }
 
 // The labels' actions, one a line.
 // clang-format off
 static void exit_label() { Delete = 0; done = 1; }
-static void delete_label() { Delete = 1; }
+static void delete_label() { if (Selecting) select_tool(0); Delete = 1; }
 static void ps_label() { choose(3); }
 static void block_back() { choose(0); step_kind(-1); }
 static void block_on() { choose(0); step_kind(1); }
@@ -130,7 +135,7 @@ void right_button()
     if (pointer_b() != 2 || draw != 1 || Delete) return;
     if (ItemType != 3) {
         step_kind(1);
-        set_tool_sprite();
+        restore_pointer_sprite();
     }
     wait_release(2);
 }
@@ -140,7 +145,7 @@ void middle_button()
     if (pointer_b() != 4 || draw != 1 || Delete) return;
     if (ItemType != 3) {
         step_kind(-1);
-        set_tool_sprite();
+        restore_pointer_sprite();
     }
     wait_release(4);
 }

@@ -41,10 +41,41 @@ static void draw_stop_markers()
     }
 }
 
+// Paints the part of the view that lies beyond the level's right or bottom
+// edge, where a level smaller than the view ends, in the outside's colour.
+static void paint_outside()
+{
+    long right = (long)LevelData.Length - LevelData.xoff;
+    long bottom = (long)LevelData.Height - LevelData.yoff + 10;
+    if (right < 320) rectfill(Canvas, std::max(right, 0L), 10, 319, 199, OutsideColour);
+    if (bottom < 200) rectfill(Canvas, 0, std::max(bottom, 10L), 319, 199, OutsideColour);
+}
+
+// Copies the view with play's backdrop under the level, as play lays it:
+// rows 10-199 of the backdrop image in tiles of 320 columns along the
+// level's top 190 rows, colour 0 below them.
+static void copy_over_backdrop()
+{
+    const long xoff = LevelData.xoff, yoff = LevelData.yoff;
+    const long right = std::min<long>(xoff + 320, LevelData.Length);
+    const long bottom = std::min<long>({yoff + 190, 190, (long)LevelData.Height});
+    rectfill(Canvas, 0, 10, 319, 199, 0);
+    for (long x = xoff; x < right; x += 320 - x % 320) {
+        const long w = std::min(320 - x % 320, right - x);
+        blit(LevelData.Background, Canvas, x % 320, yoff + 10, x - xoff, 10, w, bottom - yoff);
+    }
+    masked_blit(LevelData.LevelBitmap, Canvas, xoff, yoff, 0, 10, LevelData.Length,
+                LevelData.Height);
+}
+
 void view_copy()
 {
-    blit(LevelData.LevelBitmap, Canvas, LevelData.xoff, LevelData.yoff, 0, 10, LevelData.Length,
-         LevelData.Height);
+    if (Backdrop && LevelData.Background)
+        copy_over_backdrop();
+    else
+        blit(LevelData.LevelBitmap, Canvas, LevelData.xoff, LevelData.yoff, 0, 10, LevelData.Length,
+             LevelData.Height);
+    paint_outside();
     draw_stop_markers();
 }
 

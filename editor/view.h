@@ -3,8 +3,13 @@
 // keys, and the growth of the level with Ctrl.
 #pragma once
 
-// Copies the level picture at (xoff, yoff) into Canvas rows 10-199, with
-// the patrol stops of the enemies in view marked over it.
+// The colour of the view beyond the level's right and bottom edges.
+const int OutsideColour = 3;
+
+// Copies the level picture at (xoff, yoff) into Canvas rows 10-199 (over
+// play's backdrop while Backdrop is on), the view beyond the level's edges
+// in OutsideColour, with the patrol stops of the enemies in view marked
+// over it.
 void view_copy();
 // Marks a patrol stop at level (x, y) on Canvas, if it is in view.
 void draw_stop_marker(long x, long y);

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include "shell/exits.h"
 
 static const char LevelEndsEarly[] = "The level file ends too early!";
+
+TSaveCalls SaveCalls = {fopen, fseek, fputs, fwrite, fputc, fflush, fsync, fclose, rename};
 
 unsigned short hi(unsigned int inpt)
 {
@@ -130,8 +133,8 @@ unsigned name_length(const char *name)
 // Writes a 16-bit value high byte first; returns 0 on success.
 static int write_word(FILE *F, unsigned int v)
 {
-    int bad = fputc(hi(v), F) == EOF;
-    bad |= fputc(lo(v), F) == EOF;
+    int bad = SaveCalls.fputc(hi(v), F) == EOF;
+    bad |= SaveCalls.fputc(lo(v), F) == EOF;
     return bad;
 }
 
@@ -141,7 +144,7 @@ static int write_records(FILE *F, const TItemPos *pos, unsigned count)
     int bad = 0;
     for (unsigned i = 0; i < count; i++) {
         const TItemPos &r = pos[i];
-        bad |= fputc(r.ident & 0xFF, F) == EOF;
+        bad |= SaveCalls.fputc(r.ident & 0xFF, F) == EOF;
         bad |= write_word(F, r.x) | write_word(F, r.y);
         bad |= write_word(F, r.Stop1x) | write_word(F, r.Stop1y);
         bad |= write_word(F, r.Stop2x) | write_word(F, r.Stop2y);
@@ -151,12 +154,12 @@ static int write_records(FILE *F, const TItemPos *pos, unsigned count)
 
 int write_level(FILE *F)
 {
-    int bad = fseek(F, 0, SEEK_SET) != 0;
-    bad |= fputs("VKL100", F) == EOF;
+    int bad = SaveCalls.fseek(F, 0, SEEK_SET) != 0;
+    bad |= SaveCalls.fputs("VKL100", F) == EOF;
     unsigned n = name_length(LevelData.Name);
-    bad |= fwrite(LevelData.Name, 1, n, F) != n;
-    bad |= fseek(F, 26, SEEK_SET) != 0;
-    bad |= fputc(LevelData.ident, F) == EOF;
+    bad |= SaveCalls.fwrite(LevelData.Name, 1, n, F) != n;
+    bad |= SaveCalls.fseek(F, 26, SEEK_SET) != 0;
+    bad |= SaveCalls.fputc(LevelData.ident, F) == EOF;
     bad |= write_word(F, LevelData.Length) | write_word(F, LevelData.Height);
     bad |= write_word(F, LevelData.BlockCount) | write_word(F, LevelData.EnemyCount);
     bad |= write_word(F, LevelData.ItemCount);
@@ -253,7 +256,7 @@ static FILE *create_temp(const std::string &target, std::string *temp)
 {
     FILE *F = nullptr;
     fresh_temp(target, temp, [&](const std::string &name) {
-        return (F = fopen(name.c_str(), "wbx")) != nullptr;
+        return (F = SaveCalls.fopen(name.c_str(), "wbx")) != nullptr;
     });
     return F;
 }
@@ -343,17 +346,59 @@ void save_level(const char *filename)
         fchmod(fileno(F), old.st_mode & 07777);
     }
     int bad = write_level(F);
-    bad |= fflush(F) != 0;
-    bad |= fsync(fileno(F)) != 0;
-    bad |= fclose(F) != 0;
+    bad |= SaveCalls.fflush(F) != 0;
+    bad |= SaveCalls.fsync(fileno(F)) != 0;
+    bad |= SaveCalls.fclose(F) != 0;
     if (bad) {
         remove(temp.c_str());
         save_failed("writing the new file failed!", old_file);
     }
-    if (rename(temp.c_str(), target.c_str()) != 0) {
+    if (SaveCalls.rename(temp.c_str(), target.c_str()) != 0) {
         remove(temp.c_str());
         save_failed(old_file ? "the new file cannot replace the old one!"
                              : "the new file cannot take the level's name!",
                     old_file);
     }
+}
+
+std::vector<unsigned char> level_file_bytes()
+{
+    char *buf = nullptr;
+    size_t size = 0;
+    FILE *F = open_memstream(&buf, &size);
+    if (!F) return {};
+    // The stream is this thread's alone: no lock around each byte.
+    __fsetlocking(F, FSETLOCKING_BYCALLER);
+    int bad = write_level(F);
+    bad |= fclose(F) != 0;
+    std::vector<unsigned char> bytes;
+    if (!bad) bytes.assign(buf, buf + size);
+    free(buf);
+    return bytes;
+}
+
+int replace_file(const std::string &target, const std::vector<unsigned char> &bytes, int mode)
+{
+    remove_stale_temps(target);
+    std::string temp;
+    int fd = -1;
+    const int made = fresh_temp(target, &temp, [&](const std::string &name) {
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
+    if (!made) return 0;
+    int bad = mode >= 0 && fchmod(fd, mode) != 0;
+    for (size_t done = 0; !bad && done < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        bad = n <= 0;
+        if (!bad) done += n;
+    }
+    bad |= fsync(fd) != 0;
+    bad |= close(fd) != 0;
+    if (bad || rename(temp.c_str(), target.c_str()) != 0) {
+        unlink(temp.c_str());
+        return 0;
+    }
+    return 1;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "level/globals.h"
 
@@ -41,6 +42,21 @@ void read_any_record(FILE *F, TItemPos *slot);
 // returns 0, leaving *slot as it was.
 int read_record(FILE *F, int kinds, TItemPos *slot);
 
+// The C library's file calls that the save makes, each through this table
+// so that a test can make one of them fail; they are the library's own.
+struct TSaveCalls {
+    FILE *(*fopen)(const char *path, const char *mode);
+    int (*fseek)(FILE *F, long offset, int whence);
+    int (*fputs)(const char *s, FILE *F);
+    size_t (*fwrite)(const void *p, size_t size, size_t n, FILE *F);
+    int (*fputc)(int c, FILE *F);
+    int (*fflush)(FILE *F);
+    int (*fsync)(int fd);
+    int (*fclose)(FILE *F);
+    int (*rename)(const char *from, const char *to);
+};
+extern TSaveCalls SaveCalls;
+
 // Bytes of a level name that the name field holds: up to the first zero or
 // line feed, at most 19 (a line feed would end the reader's name early).
 unsigned name_length(const char *name);
@@ -73,3 +89,14 @@ void check_level_savable(const char *filename);
 // takes the name it was given: another hard link to the old file keeps the
 // old level.
 void save_level(const char *filename);
+// The bytes write_level writes for LevelData now; none when they could
+// not be had.
+std::vector<unsigned char> level_file_bytes();
+// Writes `bytes` to the file `target` as the save writes a level: through
+// a new file beside it, made under a fresh name of the save's shape (the
+// stale ones of killed writes removed first) and synced, that then
+// replaces it; the new file gets the permission bits `mode` (-1: as the
+// process makes files). Returns 1 when `target` holds the bytes; 0 when
+// not, with the new file removed and the old one as it was. Safe on a
+// thread of its own while no save runs.
+int replace_file(const std::string &target, const std::vector<unsigned char> &bytes, int mode);

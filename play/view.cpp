@@ -18,10 +18,9 @@ VECTORISE static void masked_row(const unsigned char *__restrict s, unsigned cha
     for (int x = 0; x < w; x++) d[x] = s[x] ? s[x] : d[x];
 }
 
-// masked_blit for two 8-bit memory bitmaps, clipped the same way: copies the
-// pixels that are not colour 0. A plain loop over rows that the compiler
-// vectorises; the library's own masked copy goes pixel by pixel.
-static void masked_copy(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h)
+// A plain loop over rows that the compiler vectorises; the library's own
+// masked copy goes pixel by pixel.
+void masked_copy(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h)
 {
     if (sx < 0) w += sx, dx -= sx, sx = 0;
     if (sy < 0) h += sy, dy -= sy, sy = 0;

@@ -60,8 +60,22 @@ Keys in the editor:
   n                        name the level
   F5                       test-play from the player start
   Shift+F5                 test-play from the pointer
+  Tab                      the palette of every kind (1, 2, 3: blocks,
+                           enemies, items); a click takes a kind
+  q                        take the tool and kind under the pointer
+  held left button         with blocks: paint a row edge to edge
+  x                        the select tool, on and off: drag a box to select,
+                           drag a selected object to move the selection
+  Ctrl+C, Ctrl+X, Ctrl+V   copy, cut, paste (at the pointer) the selection
+  Delete, Ctrl+A           remove the selection, select everything
+  o                        the whole level at a glance; a click moves there
+  v                        the readout in the view's last row, on and off
+  b                        the play backdrop under the level, on and off
   F11, Alt+Enter           fullscreen and back
   Esc, Exit, close button  leave, saving the level if it was changed
+  Ctrl+Q                   leave without saving (asks y/n first)
+The editor writes LEVEL.autosave a minute after an unsaved edit and before
+each test-play; opening a level with a newer autosave offers to restore it.
 
 )";
 

@@ -5,21 +5,25 @@
 SHOTINFO="$GAME_DIR/../tests/shotinfo"
 VPAD="$GAME_DIR/../tests/vpad"
 
-# Sets X and Y to the player's place in a screenshot.
+# Sets X and Y to the player's place on the screen.
 player_at() {
   for _ in $(seq 10); do
-    screenshot "$1"
-    convert "$SHOTS/$1.png" ppm:"$WORK/$1.ppm"
+    screenshot_ppm "$1"
     "$SHOTINFO" busy.lev "$WORK/$1.ppm" >"$WORK/$1.txt"
     read -r _ X Y <<<"$(grep '^player ' "$WORK/$1.txt")"
     [ "$X" != none ] && return 0
   done
   fail "$1: no player on the screen"
 }
+# 1 once the player stands right of column $2, left of it, or above row $2.
+player_right_of() { player_at "$1"; [ "$X" -gt "$2" ]; }
+player_left_of() { player_at "$1"; [ "$X" -lt "$2" ]; }
+player_above() { player_at "$1"; [ "$Y" -lt "$2" ]; }
 
 # Plays the busy level with the pad: the triggers at rest move nothing, the
 # stick and the d-pad move the player, the first button jumps, the start
-# button pauses and goes on.
+# button pauses and goes on. Each input is held until the picture shows
+# its effect.
 run_pad_checks() {
   start_xvfb
   game_copy
@@ -27,54 +31,51 @@ run_pad_checks() {
   LD_PRELOAD="${PAD_PRELOAD:-}" start_game busy.lev
   win=$(game_window)
   wait_mapped "$win"
-  sleep 1
+  wait_colours 8
 
   player_at start
   local start=$X
+  # Half a second watched, not waited for: nothing shows that nothing moves.
   sleep 0.5
   player_at resting
   [ "$X" = "$start" ] || fail "the pad at rest moved the player from $start to $X"
 
   pad axis 0 32767
-  sleep 0.5
+  wait_until 20 player_right_of stick_right "$start" || true
   pad axis 0 0
-  player_at stick_right
   [ "$X" -gt "$start" ] || fail "the stick did not move the player right"
   local right=$X
 
   pad axis 6 -1
-  sleep 0.3
+  wait_until 20 player_left_of dpad_left "$right" || true
   pad axis 6 0
-  player_at dpad_left
   [ "$X" -lt "$right" ] || fail "the d-pad did not move the player left"
   local ground=$Y
 
   pad button 0 1
-  sleep 0.25
-  player_at jumping
+  wait_until 20 player_above jumping "$ground" || true
   pad button 0 0
   [ "$Y" -lt "$ground" ] || fail "the first button did not jump"
-  sleep 1.5
 
-  # A press is seen by the frames that find the button down.
+  # A press is seen by the frames that find the button down: held until
+  # the picture shows the pause, and until it no longer does.
   pad button 7 1
-  sleep 0.1
+  wait_until 20 paused_now || fail "the start button did not pause"
   pad button 7 0
-  sleep 0.3
   screenshot paused_a
   sleep 0.5
   screenshot paused_b
   [ "$(shot_difference paused_a paused_b)" = 0 ] || fail "the start button did not pause"
   pad button 7 1
-  sleep 0.1
+  wait_until 20 not paused_now || fail "the start button again did not go on"
   pad button 7 0
-  sleep 0.3
+  local sum
+  sum=$(picture_sum)
   screenshot going_a
-  sleep 0.5
+  wait_picture_changes "$sum" || fail "the start button again did not go on"
   screenshot going_b
-  [ "$(shot_difference going_a going_b)" != 0 ] || fail "the start button again did not go on"
 
-  xdotool key --window "$win" Escape 2>/dev/null
+  press_in "$win" Escape
   wait_exit 10
   [ "$RC" = 0 ] || fail "exit code $RC"
 }

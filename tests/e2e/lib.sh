@@ -1,5 +1,6 @@
 # Shared helpers for the end-to-end tests: a private Xvfb display, a scratch
-# copy of the game folder, the program's window, screenshots and checks.
+# copy of the game folder, the program's window, screenshots and checks, and
+# the waits: every wait polls for what it waits for, within a time limit.
 # Source it with the game folder as $1:  . "$(dirname "$0")/lib.sh" "$1"
 
 set -euo pipefail
@@ -9,6 +10,10 @@ LEV="python3 $E2E_DIR/levbytes.py"
 WORK=$(mktemp -d /tmp/vke2e.XXXXXX)
 SHOTS=${VK_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
+# The build's display reader (tests/e2e/tools/xshot.cpp); an installed game
+# is checked without it, through ImageMagick (see xshot_or_import).
+XSHOT=${XSHOT:-$GAME_DIR/../tests/xshot}
+export XSHOT
 XVFB_PID=""
 GAME_PID=""
 # The program's settings file is looked for here, and its records file, so
@@ -16,12 +21,70 @@ GAME_PID=""
 export XDG_CONFIG_HOME="$WORK/config"
 export XDG_DATA_HOME="$WORK/data"
 
+# A FIFO that nothing writes to: a read from it with a time limit waits
+# without starting a process (the waits below start few, as process ids
+# come round again on a busy machine).
+mkfifo "$WORK/tick"
+exec {TICK_FD}<>"$WORK/tick"
+
+# Runs the command ($2...) every 50 ms until it succeeds, for at most $1
+# seconds; returns 1 when the time is up.
+wait_until() {
+  local limit=$1 start=${EPOCHREALTIME/./}
+  shift
+  until "$@"; do
+    ((${EPOCHREALTIME/./} - start < limit * 1000000)) || return 1
+    read -r -t 0.05 -u "$TICK_FD" _ || true
+  done
+}
+
+# Presses key $1 (into the window under the pointer) again and again until
+# the command ($2...) succeeds, for at most 20 seconds: for keys that may
+# come before the program takes them, such as an Escape to leave.
+press_until() {
+  wait_until 20 key_then "$@"
+}
+key_then() {
+  xdotool key "$1" 2>/dev/null
+  shift
+  "$@"
+}
+
+# Presses key $2 in window $1. A key that ends the program (Escape) may
+# find the window gone by the key's release, so a failure is let pass:
+# whether the program ended is wait_exit's to tell.
+press_in() { xdotool key --window "$1" "$2" 2>/dev/null || true; }
+
+# 1 while the program runs.
+game_runs() { kill -0 "$GAME_PID" 2>/dev/null; }
+game_ended() { ! game_runs; }
+
+# How many times the program's main thread has waited (blocked) so far.
+game_waits() {
+  awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$GAME_PID/task/$GAME_PID/status" 2>/dev/null || echo 0
+}
+
+# 1 once the main thread has waited $2 times more than the count $1: it has
+# run its passes or frames meanwhile, whatever they show.
+game_waited() { [ "$(game_waits)" -ge $(($1 + $2)) ]; }
+
+# 1 while the program's main thread sleeps.
+game_asleep() { [ "$(awk '{print $3}' "/proc/$GAME_PID/task/$GAME_PID/stat" 2>/dev/null)" = S ]; }
+
+# 1 while the main thread sleeps in poll or ppoll: it waits for the next
+# event from the window's display, having taken the ones before.
+game_waits_for_events() {
+  case $(cut -d' ' -f1 "/proc/$GAME_PID/task/$GAME_PID/syscall" 2>/dev/null) in
+    7 | 271) return 0 ;;
+  esac
+  return 1
+}
+
 # Stops whatever the test started and removes its scratch folder.
 e2e_cleanup() {
   if [ -n "$GAME_PID" ]; then
     kill "$GAME_PID" 2>/dev/null || true
-    sleep 0.5
-    kill -9 "$GAME_PID" 2>/dev/null || true
+    wait_until 5 game_ended || kill -9 "$GAME_PID" 2>/dev/null || true
   fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   [ -z "${VK_KEEP:-}" ] && rm -rf "$WORK"
@@ -43,15 +106,18 @@ fail() {
 start_xvfb() {
   Xvfb -displayfd 5 -screen 0 "${1:-640x480}x24" -nolisten tcp -noreset 5>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    if [ -s "$WORK/display" ]; then
-      export DISPLAY=:$(head -n 1 "$WORK/display")
-      xdpyinfo >/dev/null 2>&1 && return 0
-    fi
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "no Xvfb display could be started"
+  wait_until 20 xvfb_ready || fail "no Xvfb display could be started"
+}
+
+# 1 once the Xvfb started answers on its display (exported then); ends the
+# wait at once if the server ended.
+xvfb_ready() {
+  if [ -s "$WORK/display" ]; then
+    export DISPLAY=:$(head -n 1 "$WORK/display")
+    xdpyinfo >/dev/null 2>&1 && return 0
+  fi
+  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at its start"
+  return 1
 }
 
 # Copies the game folder into the scratch folder and enters it.
@@ -64,48 +130,116 @@ game_copy() {
 # Starts the program ($GAME_PROGRAM, default ./vkgame) with the given
 # arguments; stdin from $GAME_STDIN (default /dev/null, which passes the
 # prompt at once), output to $WORK/out.txt.
+# The windows already there are noted, so that the wait for its window
+# does not take one of an earlier run that the server has not yet removed.
 start_game() {
-  "${GAME_PROGRAM:-./vkgame}" "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+  note_windows
+  "${GAME_PROGRAM:-./vkgame}" "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" {TICK_FD}>&- &
   GAME_PID=$!
+}
+
+# Notes the game windows there are now: a program started after this has
+# another one. None are noted at first.
+: >"$WORK/windows_before"
+note_windows() {
+  xdotool search --name "Vorkan Game 1" >"$WORK/windows_before" 2>/dev/null || true
+}
+
+# 1 once the program has a window, one that was not there before it
+# started (its id then in $WORK/window); ends the wait at once if the
+# program ended.
+window_found() {
+  { xdotool search --name "Vorkan Game 1" 2>/dev/null || true; } |
+    grep -vxFf "$WORK/windows_before" | head -n 1 >"$WORK/window" || true
+  [ -s "$WORK/window" ] && return 0
+  game_runs || fail "the program ended without a window; it wrote: $(tail -n 3 "$WORK/out.txt" 2>/dev/null) $(cat "$WORK/err.txt" 2>/dev/null)"
+  return 1
 }
 
 # Waits for the program's window and prints its id.
 game_window() {
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --name "Vorkan Game 1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "the game window did not appear; the program wrote: $(tail -n 3 "$WORK/out.txt" 2>/dev/null) $(cat "$WORK/err.txt" 2>/dev/null)"
+  wait_until 20 window_found ||
+    fail "the game window did not appear; the program wrote: $(tail -n 3 "$WORK/out.txt" 2>/dev/null) $(cat "$WORK/err.txt" 2>/dev/null)"
+  cat "$WORK/window"
 }
 
-# Waits until the window is mapped (the graphics mode is set).
+# 1 when window $1 is mapped (the graphics mode is set).
+window_mapped() { xwininfo -id "$1" 2>/dev/null | grep "IsViewable" >/dev/null; }
+
+# Waits until window $1 is mapped.
 wait_mapped() {
-  for _ in $(seq 100); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" && return 0
-    sleep 0.1
-  done
-  fail "the game window was never shown"
+  wait_until 20 window_mapped "$1" || fail "the game window was never shown"
 }
 
 # Waits for the program to end within $1 seconds (default 20); sets RC to its exit code.
 wait_exit() {
-  local t=${1:-20}
   RC=0
-  for _ in $(seq $((t * 10))); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the program did not end"
-  wait "$GAME_PID" || RC=$?
+  wait_until "${1:-20}" game_ended ||
+    fail "the program did not end; it wrote: $(tail -c 200 "$WORK/out.txt") $(tail -c 200 "$WORK/err.txt");" \
+      "its threads wait in: $(cat /proc/"$GAME_PID"/task/*/wchan 2>/dev/null | tr '\0' ' ')"
+  wait "$GAME_PID" 2>/dev/null || RC=$?
+  # A wait that comes while the shell files away the ended program's
+  # status can miss it ("No record of process"); a second one finds it.
+  if [ "$RC" = 127 ]; then
+    RC=0
+    wait "$GAME_PID" || RC=$?
+  fi
   GAME_PID=""
 }
+
+# 1 once the program's output holds the text $1.
+output_has() { grep -qF -- "$1" "$WORK/out.txt"; }
+
+# Waits until the program's output holds the text $1 (within $2 seconds, default 20).
+wait_output() {
+  wait_until "${2:-20}" output_has "$1" || fail "the program never wrote '$1': $(tail -c 300 "$WORK/out.txt")"
+}
+
+# Prints a checksum of what the display shows in area $1 and the number of
+# its colours, by xshot, or where it is missing by ImageMagick.
+xshot_or_import() {
+  if [ -x "$XSHOT" ]; then
+    "$XSHOT" "$1"
+  else
+    import -window root -crop "$1" +repage "$WORK/xshot.png"
+    echo "$(md5sum <"$WORK/xshot.png" | cut -d' ' -f1) $(convert "$WORK/xshot.png" -format %k info:)"
+  fi
+}
+
+# Prints a checksum of what the display shows in area $1 (WxH+X+Y, default
+# the window's 320 x 200 at 0,0).
+picture_sum() { xshot_or_import "${1:-320x200+0+0}" | cut -d' ' -f1; }
+
+# 1 when the area $2 (default the window at 0,0) shows more than $1 colours.
+shows_colours() { [ "$(xshot_or_import "${2:-320x200+0+0}" | cut -d' ' -f2)" -gt "$1" ]; }
+
+# Waits until the area $2 shows more than $1 colours: the program's picture
+# is on the screen.
+wait_colours() {
+  wait_until 20 shows_colours "$1" "${2:-}" || fail "the window shows almost nothing"
+}
+
+# 1 when the area $2 no longer shows the picture of checksum $1.
+picture_differs() { [ "$(picture_sum "${2:-}")" != "$1" ]; }
+
+# Waits until the area $2 (default the window at 0,0) no longer shows the
+# picture of checksum $1, within $3 seconds (default 20).
+wait_picture_changes() {
+  wait_until "${3:-20}" picture_differs "$1" "${2:-}"
+}
+
+# Negates a command, for the waits.
+not() { ! "$@"; }
 
 # Saves a screenshot of the display as $SHOTS/$1.png (the window sits at 0,0).
 screenshot() {
   import -window root -crop 320x200+0+0 +repage "$SHOTS/$1.png"
+}
+
+# Saves the area $2 (default the window's 320 x 200 at 0,0) as $WORK/$1.ppm,
+# straight from the server: for shotinfo.
+screenshot_ppm() {
+  "$XSHOT" "${2:-320x200+0+0}" "$WORK/$1.ppm" >/dev/null
 }
 
 # Saves a screenshot of the display's area $2 (WxH+X+Y, default all of it)
@@ -164,6 +298,19 @@ shot_difference() {
 # Prints the number of distinct colours in a screenshot.
 shot_colours() {
   convert "$SHOTS/$1.png" -format %k info:
+}
+
+# 1 if a screenshot shows "Paused" in the middle of the view: the text in
+# colour 100 on a black box, as the status line draws it.
+shows_paused() {
+  convert "$SHOTS/$1.png" -crop 56x16+132+97 +repage "$WORK/$1_box.png"
+  [ "$(convert "$WORK/$1_box.png" -format %k info:)" = 2 ]
+}
+
+# 1 when the screen shows "Paused" now (screenshot paused_now).
+paused_now() {
+  screenshot paused_now
+  shows_paused paused_now
 }
 
 # The one line a game without a sound device prints on stderr.

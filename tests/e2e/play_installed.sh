@@ -12,10 +12,10 @@ cd "$WORK/empty"
 GAME_PROGRAM=$PROGRAM start_game
 win=$(game_window)
 wait_mapped "$win"
-sleep 1
+wait_colours 8
 screenshot installed_play
 [ "$(shot_colours installed_play)" -gt 8 ] || fail "the window shows almost nothing"
-xdotool key --window "$win" Escape
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC: $(tail -c 300 "$WORK/out.txt")"
 grep -qx "Loading level: $DATA/level1.lev" "$WORK/out.txt" || fail "the level was not read from $DATA"

@@ -1,10 +1,9 @@
 // Preloaded into the game to make one step of the level save fail.
 //
 // It watches the stream opened on a "*.saving.*" file and the rename of that
-// file, and counts every call the save makes on them: fopen, fputc, fputs,
-// fwrite, fseek, fflush, fclose, rename. VK_SAVE_FAIL=n makes the n-th call
-// fail as a full or broken disk would (0: none fails); VK_SAVE_LOG names a
-// file that receives one line per counted call, "n name".
+// file: the calls the save makes on them (fopen, fputc, fputs, fwrite, fseek,
+// fflush, fclose, rename). VK_SAVE_FAIL=NAME makes the first call of that
+// name fail as a full or broken disk would.
 #include <dlfcn.h>
 
 #include <cerrno>
@@ -15,7 +14,7 @@
 namespace {
 
 FILE *Saving = nullptr;
-int Calls = 0;
+bool Failed = false;
 
 // The real function behind a preloaded name.
 template <typename Fn> Fn real(const char *name)
@@ -31,20 +30,13 @@ bool saving_path(const char *path)
     return name && strstr(name, ".saving.") != nullptr;
 }
 
-// Counts one call of the save, logs it, and says whether it is to fail.
-bool counted_call_fails(const char *name)
+// Says whether this call of the save is the one to fail.
+bool call_fails(const char *name)
 {
-    Calls++;
-    if (const char *log = getenv("VK_SAVE_LOG")) {
-        static auto real_fopen = real<FILE *(*)(const char *, const char *)>("fopen");
-        static auto real_fclose = real<int (*)(FILE *)>("fclose");
-        if (FILE *f = real_fopen(log, "a")) {
-            fprintf(f, "%d %s\n", Calls, name);
-            real_fclose(f);
-        }
-    }
     const char *fail = getenv("VK_SAVE_FAIL");
-    return fail && atoi(fail) == Calls;
+    if (Failed || !fail || strcmp(fail, name) != 0) return false;
+    Failed = true;
+    return true;
 }
 
 } // namespace
@@ -55,7 +47,7 @@ FILE *fopen(const char *path, const char *mode)
 {
     static auto next = real<FILE *(*)(const char *, const char *)>("fopen");
     if (!saving_path(path)) return next(path, mode);
-    if (counted_call_fails("fopen")) {
+    if (call_fails("fopen")) {
         errno = EACCES;
         return nullptr;
     }
@@ -66,7 +58,7 @@ FILE *fopen(const char *path, const char *mode)
 int fputc(int c, FILE *stream)
 {
     static auto next = real<int (*)(int, FILE *)>("fputc");
-    if (stream == Saving && counted_call_fails("fputc")) {
+    if (stream == Saving && call_fails("fputc")) {
         errno = ENOSPC;
         return EOF;
     }
@@ -76,7 +68,7 @@ int fputc(int c, FILE *stream)
 int fputs(const char *s, FILE *stream)
 {
     static auto next = real<int (*)(const char *, FILE *)>("fputs");
-    if (stream == Saving && counted_call_fails("fputs")) {
+    if (stream == Saving && call_fails("fputs")) {
         errno = ENOSPC;
         return EOF;
     }
@@ -86,7 +78,7 @@ int fputs(const char *s, FILE *stream)
 size_t fwrite(const void *p, size_t size, size_t n, FILE *stream)
 {
     static auto next = real<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite");
-    if (stream == Saving && counted_call_fails("fwrite")) {
+    if (stream == Saving && call_fails("fwrite")) {
         errno = ENOSPC;
         return 0;
     }
@@ -96,7 +88,7 @@ size_t fwrite(const void *p, size_t size, size_t n, FILE *stream)
 int fseek(FILE *stream, long offset, int whence)
 {
     static auto next = real<int (*)(FILE *, long, int)>("fseek");
-    if (stream == Saving && counted_call_fails("fseek")) {
+    if (stream == Saving && call_fails("fseek")) {
         errno = EIO;
         return -1;
     }
@@ -106,7 +98,7 @@ int fseek(FILE *stream, long offset, int whence)
 int fflush(FILE *stream)
 {
     static auto next = real<int (*)(FILE *)>("fflush");
-    if (stream == Saving && stream && counted_call_fails("fflush")) {
+    if (stream == Saving && stream && call_fails("fflush")) {
         errno = ENOSPC;
         return EOF;
     }
@@ -119,7 +111,7 @@ int fclose(FILE *stream)
     static auto next = real<int (*)(FILE *)>("fclose");
     if (stream != Saving || !stream) return next(stream);
     Saving = nullptr;
-    bool fails = counted_call_fails("fclose");
+    bool fails = call_fails("fclose");
     int r = next(stream);
     if (!fails) return r;
     errno = EIO;
@@ -129,7 +121,7 @@ int fclose(FILE *stream)
 int rename(const char *from, const char *to)
 {
     static auto next = real<int (*)(const char *, const char *)>("rename");
-    if (saving_path(from) && counted_call_fails("rename")) {
+    if (saving_path(from) && call_fails("rename")) {
         errno = EIO;
         return -1;
     }

@@ -10,7 +10,7 @@ game_copy
 start_game
 win=$(game_window)
 wait_mapped "$win"
-sleep 1
+wait_colours 8
 "$WMCLOSE" "$win"
 wait_exit 10
 [ "$RC" = 0 ] || fail "play: exit code $RC"

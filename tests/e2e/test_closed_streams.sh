@@ -10,6 +10,7 @@ game_copy
 # leaves with Escape and checks the exit code ($2 names the case; the rest
 # are the program's arguments).
 run_closed() {
+  note_windows
   case $1 in
     in) ./vkgame "${@:3}" <&- >"$WORK/out.txt" 2>"$WORK/err.txt" & ;;
     out) ./vkgame "${@:3}" </dev/null >&- 2>"$WORK/err.txt" & ;;
@@ -19,10 +20,10 @@ run_closed() {
   local win
   win=$(game_window)
   wait_mapped "$win"
-  sleep 0.5
+  wait_colours 8
   screenshot "closed_$2"
   [ "$(shot_colours "closed_$2")" -gt 8 ] || fail "$2: the window shows almost nothing"
-  xdotool key --window "$win" Escape 2>/dev/null
+  press_in "$win" Escape
   wait_exit 10
   [ "$RC" = 0 ] || fail "$2: exit code $RC"
 }

@@ -47,7 +47,7 @@ play_and_leave() {
   local win
   win=$(game_window)
   wait_mapped "$win"
-  xdotool key --window "$win" Escape
+  press_in "$win" Escape
   wait_exit 20
   [ "$RC" = 0 ] || fail "$1: exit code $RC"
 }
@@ -66,6 +66,7 @@ stdout_writes() {
 for level in many cut; do
   want=$WORK/want_$level.txt
   # To a file, under strace, which counts the writes.
+  note_windows
   strace -f -qq -e trace=write -o "$WORK/trace" ./vkgame $level.lev </dev/null >"$WORK/out.txt" 2>/dev/null &
   GAME_PID=$!
   if [ $level = many ]; then play_and_leave "file"; else stop_at_error "file"; fi
@@ -73,11 +74,13 @@ for level in many cut; do
   writes=$(stdout_writes "$WORK/trace")
   [ "$writes" -le 3 ] || fail "$level.lev: $writes writes to standard output"
   # To a pipe.
+  note_windows
   ./vkgame $level.lev </dev/null 2>/dev/null | cat >"$WORK/out.txt" &
   GAME_PID=$!
   if [ $level = many ]; then play_and_leave "pipe"; else wait_exit 20; fi
   expect_output "$want"
   # To a terminal: the same bytes after the screen clear.
+  note_windows
   python3 "$E2E_DIR/on_pty.py" "$WORK/tty.txt" ./vkgame $level.lev &
   GAME_PID=$!
   if [ $level = many ]; then play_and_leave "terminal"; else stop_at_error "terminal"; fi

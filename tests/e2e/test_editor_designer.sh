@@ -11,13 +11,22 @@ WMCLOSE="$GAME_DIR/../tests/wmclose"
 start_xvfb
 game_copy
 
-# Reads a screenshot with shotinfo against level $2, status text in colour $3.
+# Reads the screen with shotinfo against level $2, status text in colour $3.
 look() {
-  screenshot "$1"
-  convert "$SHOTS/$1.png" ppm:"$WORK/$1.ppm"
+  screenshot_ppm "$1"
   "$SHOTINFO" "$2" "$WORK/$1.ppm" "$3" >"$WORK/$1.txt"
 }
 field() { grep "^$2 " "$WORK/$1.txt" | cut -d' ' -f"$3-"; }
+# 1 once the screen's status text in colour $3 reads $4 (level $2).
+status_reads() {
+  look "$1" "$2" "$3"
+  [ "$(field "$1" status 2)" = "$4" ]
+}
+# Waits until the status text reads $4, and keeps the screenshot $1.
+wait_status() {
+  wait_until 20 status_reads "$@" || fail "$1: the status line reads: $(cat "$WORK/$1.txt")"
+  screenshot "$1"
+}
 
 # A 640 x 200 level named "Cave Run" with a floor and a pillar on it (so
 # that its two halves differ), its start at the left.
@@ -30,24 +39,17 @@ cp run.lev run_before.lev
 start_editor run.lev
 point 160 100
 xdotool key F5
-sleep 1.5
-look testplay run.lev 100
-[ "$(field testplay status 2)" = "Cave Run  Score: 0  Health: 3" ] ||
-  fail "test-play's status line: $(cat "$WORK/testplay.txt")"
+wait_status testplay run.lev 100 "Cave Run  Score: 0  Health: 3"
 [ "$(field testplay view 2)" = "0 0" ] || fail "test-play's view: $(field testplay view 2)"
 xdotool key Escape
-sleep 0.5
-look back run.lev 250
-[ "$(field back status 2)" = "T <->  E <->  I <-> PS Delete Exit" ] ||
-  fail "no tool bar after test-play: $(field back status 2)"
+wait_status back run.lev 250 "T <->  E <->  I <-> PS Delete Exit"
 
 # From the pointer, with the view at the level's right end (End).
 xdotool key End
-sleep 0.3
+wait_title "* - at 479,89 - *"
 point 150 100                          # P = (320 - 1 + 150, 0 - 11 + 100)
 xdotool key shift+F5
-sleep 0.5
-look frompointer run.lev 100
+wait_status frompointer run.lev 100 "Cave Run  Score: 0  Health: 3"
 [ "$(field frompointer view 2)" = "320 0" ] || fail "Shift+F5's view: $(field frompointer view 2)"
 [ "$(field frompointer player 2 | cut -d' ' -f1)" = 149 ] ||
   fail "Shift+F5's player: $(field frompointer player 2)"
@@ -65,12 +67,12 @@ for redo in no yes; do
   click_at 100 100
   xdotool key ctrl+z
   [ "$redo" = yes ] && xdotool key ctrl+y
-  sleep 0.3
+  # The keys wait in the key buffer and are taken one a pass, in order.
   leave_editor
   if [ "$redo" = yes ]; then
-    $LEV dump undo.lev | grep -qx "block 0 99 89 0 0 0 0" || fail "redo: $($LEV dump undo.lev)"
+    dump_has undo.lev "block 0 99 89 0 0 0 0" redo
   else
-    $LEV dump undo.lev | grep -q "counts 0 0 0" || fail "undo: $($LEV dump undo.lev)"
+    grep -q "counts 0 0 0" <<<"$($LEV dump undo.lev)" || fail "undo: $($LEV dump undo.lev)"
   fi
 done
 
@@ -81,32 +83,27 @@ rm -f grid.lev
 start_editor grid.lev
 point 100 100
 xdotool key g
-sleep 0.3
-title=$(xdotool getwindowname "$WIN")
-[ "$title" = "Vorkan Game 1 - block 0 - at 96,80 - 320 x 200 - grid" ] || fail "the title reads: $title"
+wait_until 20 title_is "Vorkan Game 1 - block 0 - at 96,80 - 320 x 200 - grid" ||
+  fail "the title reads: $(title)"
 click_at 100 100
 click_at 60 4                          # "E": an enemy with its stops, on the grid too
-click_at 200 150
-click_at 170 150
-click_at 260 150
+click_at 200 150 enemy
+click_at 170 150 stop
+click_at 260 150 stop
 point 150 60
-sleep 0.3
 screenshot stops
 leave_editor
-$LEV dump grid.lev | grep -qx "block 0 96 80 0 0 0 0" || fail "grid: $($LEV dump grid.lev)"
-$LEV dump grid.lev | grep -qx "enemy 0 192 128 160 128 256 128" || fail "grid: $($LEV dump grid.lev)"
+dump_has grid.lev "block 0 96 80 0 0 0 0" grid
+dump_has grid.lev "enemy 0 192 128 160 128 256 128" grid
 
 # n, a name, Enter.
 rm -f named.lev
 start_editor named.lev
 point 100 100
 xdotool key n
-sleep 0.2
 xdotool type --delay 30 "Far Hills"
-sleep 0.2
-screenshot naming
+wait_status naming run.lev 240 "Name: Far Hills_"
 xdotool key Return
-sleep 0.2
 leave_editor
-$LEV dump named.lev | grep -q "^magic VKL100 name Far Hills ident 172$" || fail "name: $($LEV dump named.lev)"
+dump_has named.lev "magic VKL100 name Far Hills ident 172" name
 echo "ok"

@@ -10,21 +10,29 @@ start_editor keys.lev
 point 100 100
 # Clicks at the pointer where it stands, without moving it.
 click_here() {
-  xdotool mousedown 1
-  sleep 0.15
-  xdotool mouseup 1
-  sleep 0.15
+  local x y
+  read -r x y <<<"$(pointer_place)"
+  click_at "$x" "$y" "$@"
 }
+# Presses a key and waits until the readout shows P at $2 and the pointer
+# stands there on the screen too, at P + (1, 11).
+key_to() {
+  xdotool key "$1" 2>/dev/null
+  wait_title "* - at $2 - *"
+  local x=$((${2%,*} + 1)) y=$((${2#*,} + 11))
+  wait_until 20 pointer_is "$x $y" || fail "$1: the pointer is at $(pointer_place), not $x $y"
+}
+pointer_is() { [ "$(pointer_place)" = "$1" ]; }
 click_here                             # block 0 (16 x 16) at (99, 89)
-xdotool key f 2>/dev/null; sleep 0.2   # right by 16
+key_to f 115,89                        # right by 16
 click_here                             # (115, 89)
-xdotool key d 2>/dev/null; sleep 0.2   # down by 16
+key_to d 115,105                       # down by 16
 click_here                             # (115, 105)
-xdotool key s 2>/dev/null; sleep 0.2   # left by 16
-xdotool key e 2>/dev/null; sleep 0.2   # up by 16
-xdotool key e 2>/dev/null; sleep 0.2   # up by 16
+key_to s 99,105                        # left by 16
+key_to e 99,89                         # up by 16
+key_to e 99,73                         # up by 16
 click_here                             # (99, 73)
-xdotool key F 2>/dev/null; sleep 0.2   # Shift+f: not a pointer key
+xdotool key F 2>/dev/null              # Shift+f: not a pointer key
 click_here                             # (99, 73) again
 leave_editor
 

@@ -38,10 +38,9 @@ cmp odd.lev odd_before.lev || fail "the odd level changed"
 rm -f stops.lev
 start_editor stops.lev
 click_at 60 4                          # "E": enemies
-click_at 200 150                       # the enemy, waiting for its first stop
+click_at 200 150 enemy                 # the enemy, waiting for its first stop
 "$WMCLOSE" "$WIN"
 wait_exit 10
 [ "$RC" = 0 ] || fail "close during the stops: exit code $RC"
-$LEV dump stops.lev | grep -q "^size 320 200 counts 0 0 0 player 0 0$" ||
-  fail "close during the stops saved $($LEV dump stops.lev)"
+dump_has stops.lev "size 320 200 counts 0 0 0 player 0 0" "close during the stops"
 echo "ok"

@@ -7,6 +7,28 @@
 . "$(dirname "$0")/editor_lib.sh"
 start_xvfb 1920x1080
 game_copy
+# The editor's picture is looked for on the whole display.
+PICTURE_AREA=1920x1080+0+0
+
+geometry_is() { [ "$(window_geometry "$WIN")" = "$1" ]; }
+# 1 once the readout shows the place under the pointer as the fullscreen
+# picture maps it (5x, 160 and 40 pixels in): the editor's pointer then
+# maps the same way as the picture shows.
+readout_fullscreen() {
+  local x y want=""
+  read -r x y <<<"$(pointer_place)"
+  if [ "$x" -ge 160 ] && [ "$y" -ge 40 ]; then
+    x=$(((x - 160) / 5)) y=$(((y - 40) / 5))
+    [ "$x" -lt 320 ] && [ "$y" -gt 10 ] && [ "$y" -lt 200 ] &&
+      want=" - at $((x > 0 ? x - 1 : 0)),$((y > 11 ? y - 11 : 0))"
+  fi
+  [ "$(title_place)" = "$want" ]
+}
+# 1 once the picture stands at 5x in the middle of the display, black left
+# of it: the editor's pointer then maps the same way.
+fullscreen_shown() {
+  ! shows_colours 1 160x1080+0+0 && shows_colours 2 1600x1000+160+40
+}
 
 # Places a block with a click at window pixel ($2, $3) in a new level $1;
 # with $4 set, goes fullscreen first and also clicks on the border.
@@ -14,9 +36,10 @@ place_block() {
   start_editor "$1"
   if [ -n "${4:-}" ]; then
     xdotool key --window "$WIN" F11 2>/dev/null
-    sleep 1
-    [ "$(window_geometry "$WIN")" = "1920x1080+0+0" ] || fail "F11 in the editor: $(window_geometry "$WIN")"
-    click_at 100 500
+    wait_until 20 geometry_is 1920x1080+0+0 || fail "F11 in the editor: $(window_geometry "$WIN")"
+    wait_until 20 fullscreen_shown || fail "F11 in the editor: the picture is not laid out anew"
+    wait_until 20 readout_fullscreen || fail "F11 in the editor: the readout is $(title)"
+    click_at 100 500 outside
   fi
   click_at "$2" "$3"
   screenshot_area "${1%.lev}" 1920x1080+0+0

@@ -5,7 +5,7 @@
 # a message and code 1, touching nothing; a second editor on another hard
 # link of an open level is refused, as on the same name.
 . "$(dirname "$0")/lib.sh" "$1"
-. "$(dirname "$0")/poll_lib.sh"
+. "$(dirname "$0")/editor_lib.sh"
 start_xvfb
 game_copy
 mkdir sub
@@ -21,16 +21,16 @@ leave() {
 
 # A hidden level opens as the level it is and is kept byte for byte.
 for level in .hidden.lev sub/.dot.lev; do
-  run_editor "$level"
+  start_editor "$level"
   leave
-  printed "ppnar en existerande fil" || fail "$level was not opened: $(head -c 400 "$WORK/out.txt")"
+  output_has "ppnar en existerande fil" || fail "$level was not opened: $(head -c 400 "$WORK/out.txt")"
   cmp -s "$level" level1.lev || fail "$level was overwritten"
 done
 
 # A new level whose name holds wildcards is new, beside level1.lev.
-run_editor 'lev*.lev'
+start_editor 'lev*.lev'
 leave
-printed "^Skapar ny fil$" || fail "lev*.lev was not made new"
+grep -qx "Skapar ny fil" "$WORK/out.txt" || fail "lev*.lev was not made new"
 [ "$(stat -c %s 'lev*.lev')" = 41 ] || fail "lev*.lev was not saved"
 cmp -s level1.lev "$GAME_DIR/level1.lev" || fail "level1.lev was changed"
 
@@ -57,7 +57,7 @@ cmp -s piped.lev level1.lev && [ -p piped.lev.lock ] || fail "the level or its F
 # Two hard links of one level are one level.
 cp level1.lev a.lev
 ln a.lev b.lev
-run_editor a.lev
+start_editor a.lev
 first=$GAME_PID
 FIRST_PID=$first
 trap '[ -n "${FIRST_PID:-}" ] && kill "$FIRST_PID" 2>/dev/null; e2e_cleanup' EXIT
@@ -65,6 +65,6 @@ expect_refused b.lev "The level is open in another editor!"
 GAME_PID=$first
 FIRST_PID=""
 [ ! -e b.lev.lock ] || fail "the refused editor left its lock file"
-poll_until 20 pointer_in_view || fail "the first editor is gone"
+wait_until 20 nudge_into_view || fail "the first editor is gone"
 leave
 echo "ok"

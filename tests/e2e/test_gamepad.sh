@@ -18,16 +18,15 @@ mkfifo "$WORK/pad"
 VPAD_PID=$!
 exec 4>"$WORK/pad"
 trap 'exec 4>&-; kill "$VPAD_PID" 2>/dev/null || true; e2e_cleanup' EXIT
-for _ in $(seq 30); do
-  grep -q ready "$WORK/vpad.txt" && break
+# 1 once the pad says it is ready; skips the test if it ended instead.
+vpad_ready() {
+  grep -q ready "$WORK/vpad.txt" && return 0
   kill -0 "$VPAD_PID" 2>/dev/null || skip "the virtual pad could not be made: $(cat "$WORK/vpad.txt")"
-  sleep 0.1
-done
-for _ in $(seq 30); do
-  [ "$(ls /dev/input/js* 2>/dev/null || true)" != "$before" ] && break
-  sleep 0.1
-done
-[ "$(ls /dev/input/js* 2>/dev/null || true)" != "$before" ] ||
+  return 1
+}
+js_appeared() { [ "$(ls /dev/input/js* 2>/dev/null || true)" != "$before" ]; }
+wait_until 10 vpad_ready || true
+wait_until 10 js_appeared ||
   skip "no joystick device appeared for the virtual pad (is the joydev module loaded?)"
 pad() { echo "$*" >&4; }
 

@@ -9,7 +9,6 @@
 # Test-play in the editor ends at the goal with the panel, without
 # records, and going on returns to the editor.
 . "$(dirname "$0")/lib.sh" "$1"
-. "$(dirname "$0")/poll_lib.sh"
 . "$(dirname "$0")/editor_lib.sh"
 SHOTINFO="$GAME_DIR/../tests/shotinfo"
 SHOTTEXT="$GAME_DIR/../tests/shottext"
@@ -53,13 +52,10 @@ status_is() {
   grep -Eq "^status $2\$" "$WORK/status.txt"
 }
 press() { xdotool key --window "$win" "$1" 2>/dev/null; }
-# Escape: the program may end and close its window before the key's release
-# reaches it, which xdotool reports as a failure.
-quit_game() { xdotool key --window "$win" Escape 2>/dev/null || true; }
 # Holds Right until the level's panel stands.
 walk_to_goal() {
   xdotool keydown --window "$win" Right 2>/dev/null
-  poll_until 20 shows 125 "Level complete" || fail "no level panel: $(cat "$WORK/now.txt")"
+  wait_until 20 shows 125 "Level complete" || fail "no level panel: $(cat "$WORK/now.txt")"
   xdotool keyup --window "$win" Right 2>/dev/null
 }
 TIME='[0-9]:[0-9]{2}\.[0-9]{2}'
@@ -67,12 +63,12 @@ TIME='[0-9]:[0-9]{2}\.[0-9]{2}'
 start_game
 win=$(game_window)
 wait_mapped "$win"
-poll_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3 +$TIME" ||
+wait_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3 +$TIME" ||
   fail "the first level of the series with the timer: $(cat "$WORK/status.txt")"
 
 walk_to_goal
 cp "$SHOTS/now.png" "$SHOTS/level_panel.png"
-poll_until 5 grep -q "name=Short Walk" "$RECORDS" || fail "no record: $(cat "$RECORDS")"
+wait_until 5 grep -q "name=Short Walk" "$RECORDS" || fail "no record: $(cat "$RECORDS")"
 line=$(grep "name=Short Walk" "$RECORDS")
 [[ $line =~ ^$(hash_of goal.lev)\ completed=1\ time=([0-9]+)\ score=25\ deaths=0\ name=Short\ Walk$ ]] ||
   fail "the record: $line"
@@ -83,25 +79,25 @@ shows 100 "Short Walk" "Score" "25" "Items" "1 / 1" "Enemies" "0 / 0" "Deaths" "
 grep -q "name=Frost Well" "$RECORDS" || fail "the records of Frost Well were lost: $(cat "$RECORDS")"
 
 press Return
-poll_until 10 status_is level2.lev "Frost Well  Score: 0  Health: 3 +$TIME" ||
+wait_until 10 status_is level2.lev "Frost Well  Score: 0  Health: 3 +$TIME" ||
   fail "Enter did not go on to Frost Well: $(cat "$WORK/status.txt")"
 
 press p
-poll_until 5 shows 100 "Paused" "Restart level" "Choose level" "Quit" ||
+wait_until 5 shows 100 "Paused" "Restart level" "Choose level" "Quit" ||
   fail "no pause menu: $(cat "$WORK/now.txt")"
 shows 125 "Resume" || fail "Resume is not the focused entry"
 cp "$SHOTS/now.png" "$SHOTS/pause_menu.png"
 press Down
 press Down
 press Return
-poll_until 5 shows 125 "Choose level" "Frost Well" || fail "no level choice: $(cat "$WORK/now.txt")"
+wait_until 5 shows 125 "Choose level" "Frost Well" || fail "no level choice: $(cat "$WORK/now.txt")"
 shows 100 "Short Walk" "Deep Mines" "Back" || fail "the level choice: $(cat "$WORK/now.txt")"
 cp "$SHOTS/now.png" "$SHOTS/level_choice.png"
 press Down
 press Return
-poll_until 10 status_is level3.lev "Deep Mines  Score: 0  Health: 3 +$TIME" ||
+wait_until 10 status_is level3.lev "Deep Mines  Score: 0  Health: 3 +$TIME" ||
   fail "Choose level did not start Deep Mines: $(cat "$WORK/status.txt")"
-quit_game
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC"
 [ -z "$(other_stderr)" ] || fail "stderr: $(other_stderr)"
@@ -112,16 +108,16 @@ printf 'goal.lev\n' >series.txt
 start_game
 win=$(game_window)
 wait_mapped "$win"
-poll_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3 +$TIME" || fail "no Short Walk"
+wait_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3 +$TIME" || fail "no Short Walk"
 walk_to_goal
 press Return
-poll_until 5 shows 125 "All levels complete" || fail "no ending panel: $(cat "$WORK/now.txt")"
+wait_until 5 shows 125 "All levels complete" || fail "no ending panel: $(cat "$WORK/now.txt")"
 shows 100 "Levels" "1" "Score" "25" "Deaths" || fail "the ending panel: $(cat "$WORK/now.txt")"
 cp "$SHOTS/now.png" "$SHOTS/ending_panel.png"
 press Return
-poll_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3 +$TIME" ||
+wait_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3 +$TIME" ||
   fail "the first level did not come again: $(cat "$WORK/status.txt")"
-quit_game
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC"
 
@@ -131,7 +127,7 @@ start_editor edited.lev
 point 160 100
 win=$WIN
 press F5
-poll_until 10 status_is edited.lev "Short Walk  Score: 0  Health: 3 +$TIME" || fail "no test-play"
+wait_until 10 status_is edited.lev "Short Walk  Score: 0  Health: 3 +$TIME" || fail "no test-play"
 walk_to_goal
 shows 100 "Short Walk" "Time" || fail "test-play's panel: $(cat "$WORK/now.txt")"
 shows 100 "Best time" && fail "test-play's panel shows records"
@@ -141,7 +137,7 @@ tool_bar() {
   convert "$SHOTS/bar.png" ppm:"$WORK/bar.ppm"
   "$SHOTINFO" edited.lev "$WORK/bar.ppm" 250 | grep -qx "status T <->  E <->  I <-> PS Delete Exit"
 }
-poll_until 10 tool_bar || fail "going on from test-play's panel did not return to the editor"
+wait_until 10 tool_bar || fail "going on from test-play's panel did not return to the editor"
 leave_editor
 cmp -s "$RECORDS" records_before.txt || fail "test-play wrote records"
 cmp -s goal.lev edited.lev || fail "test-play changed the level"

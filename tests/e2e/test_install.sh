@@ -98,28 +98,24 @@ cd "$WORK/empty"
 start_game level2.lev
 win=$(game_window)
 wait_mapped "$win"
-for _ in $(seq 50); do
+# 1 when the status line reads Frost Well's start.
+shows_frost_well() {
   screenshot named_level
   convert "$SHOTS/named_level.png" ppm:"$WORK/named_level.ppm"
   (cd "$DATA" && "$GAME_DIR/../tests/shotinfo" level2.lev "$WORK/named_level.ppm") >"$WORK/named_level.txt"
-  grep -qx "status Frost Well  Score: 0  Health: 3" "$WORK/named_level.txt" && break
-  sleep 0.1
-done
-grep -qx "status Frost Well  Score: 0  Health: 3" "$WORK/named_level.txt" ||
-  fail "vkgame level2.lev: $(cat "$WORK/named_level.txt")"
-xdotool key --window "$win" Escape 2>/dev/null
+  grep -qx "status Frost Well  Score: 0  Health: 3" "$WORK/named_level.txt"
+}
+wait_until 10 shows_frost_well || fail "vkgame level2.lev: $(cat "$WORK/named_level.txt")"
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "vkgame level2.lev: exit code $RC"
 grep -qx "Loading level: $DATA/level2.lev" "$WORK/out.txt" || fail "level2.lev was not read from $DATA"
 [ -z "$(ls -A)" ] || fail "vkgame level2.lev wrote into the current directory: $(ls -A)"
 cd "$WORK/here"
 
-# Starts the editor with the given arguments and waits for its window.
+# Starts the editor with the given arguments and waits until it runs.
 edit() {
-  start_game create "$@"
-  WIN=$(xdotool search --sync --name "Vorkan Game 1" | head -n 1)
-  wait_mapped "$WIN"
-  sleep 0.5
+  start_editor "$@"
   point 100 100
 }
 

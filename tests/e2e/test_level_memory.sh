@@ -33,8 +33,8 @@ cmp -s huge.lev "$WORK/before.lev" || fail "the editor changed the level it refu
 LD_PRELOAD="$WORK/memory_shim.so" start_game level1.lev
 win=$(game_window)
 wait_mapped "$win"
-sleep 0.5
-xdotool key --window "$win" Escape 2>/dev/null
+wait_colours 8
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "the shipped level on the same machine: exit code $RC"
 echo "ok"

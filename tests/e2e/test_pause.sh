@@ -10,49 +10,51 @@ start_xvfb
 game_copy
 write_busy_level busy.lev
 
-# Sets MOVES to the pixels two screenshots half a second apart differ in,
-# of the window at 0, 0 or of the display's area $2.
-watch() {
-  screenshot_area "$1_a" "${2:-320x200+0+0}"
+# Checks that the picture (of the window at 0, 0, or of the display's area
+# $3) stands still: two screenshots $1_a and $1_b half a second apart are
+# the same. Half a second is what is watched, not a wait: nothing shows
+# that nothing moves.
+expect_still() {
+  screenshot_area "$1_a" "${3:-320x200+0+0}"
   sleep 0.5
-  screenshot_area "$1_b" "${2:-320x200+0+0}"
-  MOVES=$(shot_difference "$1_a" "$1_b")
+  screenshot_area "$1_b" "${3:-320x200+0+0}"
+  local moves
+  moves=$(shot_difference "$1_a" "$1_b")
+  [ "$moves" = 0 ] || fail "$2 ($moves pixels moved)"
 }
 
-# 1 if a screenshot shows "Paused" in the middle of the view: the text in
-# colour 100 on a black box, as the status line draws it.
-shows_paused() {
-  convert "$SHOTS/$1.png" -crop 56x16+132+97 +repage "$WORK/$1_box.png"
-  [ "$(convert "$WORK/$1_box.png" -format %k info:)" = 2 ]
+# Checks that the picture moves: screenshots $1_a and $1_b, the second
+# taken once the picture has changed (within a time limit).
+expect_moving() {
+  local area=${3:-320x200+0+0} sum
+  sum=$(picture_sum "$area")
+  screenshot_area "$1_a" "$area"
+  wait_picture_changes "$sum" "$area" || fail "$2"
+  screenshot_area "$1_b" "$area"
 }
+
+# Waits until "Paused" shows.
+wait_paused() { wait_until 20 paused_now || fail "$1"; }
 
 # Presses a key in the window, or gives the focus to a window.
-press() { xdotool key --window "$win" "$1" 2>/dev/null; }
+press() { press_in "$win" "$1"; }
 focus() { xdotool windowfocus "$1"; }
-# Checks, a moment later, that the picture stands still or that it moves.
-expect_still() {
-  sleep 0.3
-  watch "$1"
-  [ "$MOVES" = 0 ] || fail "$2 ($MOVES pixels moved)"
-}
-expect_moving() {
-  sleep 0.3
-  watch "$1" "${3:-}"
-  [ "$MOVES" != 0 ] || fail "$2"
-}
+geometry_is() { [ "$(window_geometry "$win")" = "$1" ]; }
 
 start_game busy.lev
 win=$(game_window)
 wait_mapped "$win"
-sleep 1
+wait_colours 8
 expect_moving playing "the enemies do not move"
 shows_paused playing_b && fail "Paused shows before the pause"
 
 press p
+wait_paused "no Paused in the middle of the view"
 expect_still paused "the picture moves while paused"
 shows_paused paused_a || fail "no Paused in the middle of the view"
 press Up
-sleep 0.3
+# A jump key while paused: the picture is watched for half a second.
+sleep 0.5
 screenshot paused_jump
 [ "$(shot_difference paused_a paused_jump)" = 0 ] || fail "a jump key moved something while paused"
 press p
@@ -60,22 +62,23 @@ expect_moving resumed "p again did not let play move"
 shows_paused resumed_b && fail "Paused stays after the pause"
 
 press Pause
+wait_paused "the Pause key does not pause"
 expect_still pause_key "the Pause key does not freeze the picture"
 press Pause
 expect_moving pause_key_again "the Pause key again did not let play move"
 
 root=$(xwininfo -root | awk '/Window id/ {print $4}')
 focus "$win"
-sleep 0.3
 focus "$root"
+wait_paused "no Paused without the focus"
 expect_still unfocused "play goes on without the focus"
 shows_paused unfocused_a || fail "no Paused without the focus"
 focus "$win"
 expect_moving focused "play did not go on with the focus back"
 
 press p
+wait_paused "p does not pause"
 focus "$root"
-sleep 0.3
 focus "$win"
 expect_still p_then_focus "the focus back ended a pause that p had made"
 press p
@@ -83,10 +86,10 @@ expect_moving p_again "p did not end the pause"
 
 # The switch to fullscreen and back keeps the focus, and play goes on.
 press F11
-sleep 0.5
+wait_until 20 geometry_is 640x480+0+0 || fail "F11: the window is $(window_geometry "$win")"
 expect_moving fullscreen "play stands after the switch to fullscreen" 640x480+0+0
 press F11
-sleep 0.5
+wait_until 20 geometry_is 320x200+0+0 || fail "F11 again: the window is $(window_geometry "$win")"
 expect_moving windowed "play stands after the switch back"
 
 press Escape
@@ -98,9 +101,9 @@ tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS! aft
 start_game busy.lev
 win=$(game_window)
 wait_mapped "$win"
-sleep 0.5
+wait_colours 8
 press p
-sleep 0.3
+wait_paused "p does not pause"
 "$GAME_DIR/../tests/wmclose" "$win"
 wait_exit 10
 [ "$RC" = 0 ] || fail "the close button in a pause: exit code $RC"

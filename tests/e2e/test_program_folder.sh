@@ -4,7 +4,6 @@
 # names), or from a folder whose path is longer than PATH_MAX (which /proc
 # cannot give). Each time it plays the shipped level from another folder.
 . "$(dirname "$0")/lib.sh" "$1"
-. "$(dirname "$0")/poll_lib.sh"
 start_xvfb
 game_copy
 LOADER=$(ldd ./vkgame | awk '/ld-linux/ {print $1}')

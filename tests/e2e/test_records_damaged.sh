@@ -5,7 +5,6 @@
 # line is played alone, its panel's going on playing it again; a second
 # damaged file is kept under a name of its own beside the first.
 . "$(dirname "$0")/lib.sh" "$1"
-. "$(dirname "$0")/poll_lib.sh"
 SHOTINFO="$GAME_DIR/../tests/shotinfo"
 SHOTTEXT="$GAME_DIR/../tests/shottext"
 RECORDS="$XDG_DATA_HOME/vkgame/records.txt"
@@ -31,13 +30,10 @@ status_is() {
   grep -qx "status $1" "$WORK/status.txt"
 }
 press() { xdotool key --window "$win" "$1" 2>/dev/null; }
-# Escape: the program may end and close its window before the key's release
-# reaches it, which xdotool reports as a failure.
-quit_game() { xdotool key --window "$win" Escape 2>/dev/null || true; }
 walk_to_goal() {
-  poll_until 10 status_is "Short Walk  Score: 0  Health: 3" || fail "no Short Walk"
+  wait_until 10 status_is "Short Walk  Score: 0  Health: 3" || fail "no Short Walk"
   xdotool keydown --window "$win" Right 2>/dev/null
-  poll_until 20 shows 125 "Level complete" || fail "no level panel: $(cat "$WORK/now.txt")"
+  wait_until 20 shows 125 "Level complete" || fail "no level panel: $(cat "$WORK/now.txt")"
   xdotool keyup --window "$win" Right 2>/dev/null
 }
 # The lines of stderr that speak of the records file.
@@ -49,7 +45,7 @@ start_game goal.lev
 win=$(game_window)
 wait_mapped "$win"
 walk_to_goal
-poll_until 5 grep -q "name=Short Walk" "$RECORDS" || fail "no new records file: $(cat "$RECORDS")"
+wait_until 5 grep -q "name=Short Walk" "$RECORDS" || fail "no new records file: $(cat "$RECORDS")"
 grep -qxF "$RECORDS: it is damaged: line 2 is no record; it is kept as $RECORDS.damaged and the records start empty." \
   "$WORK/err.txt" || fail "the damaged file was not named: $(cat "$WORK/err.txt")"
 cmp -s "$RECORDS.damaged" damaged_one.txt || fail "the damaged file was not kept as it was"
@@ -59,7 +55,7 @@ cmp -s "$RECORDS.damaged" damaged_one.txt || fail "the damaged file was not kept
 # written beside nothing else; the damage is named only once.
 press Return
 walk_to_goal
-quit_game
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC"
 [ "$(records_lines)" = 1 ] || fail "the records file was named $(records_lines) times"
@@ -72,7 +68,7 @@ start_game goal.lev
 win=$(game_window)
 wait_mapped "$win"
 walk_to_goal
-quit_game
+press_in "$win" Escape
 wait_exit 10
 [ "$(cat "$RECORDS.damaged.2")" = garbage ] || fail "the second damaged file was not kept"
 cmp -s "$RECORDS.damaged" damaged_one.txt || fail "the first kept file was overwritten"

@@ -18,9 +18,9 @@ place_one_block() {
 # Checks that the level file $1 holds the one placed block on top of the
 # block the test level was made with.
 expect_placed() {
-  $LEV dump "$1" | grep -q "^size 320 200 counts 2 0 0 " ||
+  grep -q "^size 320 200 counts 2 0 0 " <<<"$($LEV dump "$1")" ||
     fail "$1 does not hold the placed block: $($LEV dump "$1")"
-  $LEV dump "$1" | grep -q "^block 0 49 89 0 0 0 0$" || fail "$1: the placed block is missing"
+  dump_has "$1" "block 0 49 89 0 0 0 0" "$1: the placed block is missing"
 }
 
 $LEV write a.lev 320 200 40 100 b:3:0:180
@@ -48,5 +48,5 @@ ls link.lev.* levels/real.lev.* >/dev/null 2>&1 && fail "files were left beside 
 ln -s levels/new.lev newlink.lev
 place_one_block newlink.lev
 [ -L newlink.lev ] || fail "the save of a new level replaced its link by a file"
-$LEV dump levels/new.lev | grep -q "^block 0 49 89 0 0 0 0$" || fail "the new level was not saved"
+dump_has levels/new.lev "block 0 49 89 0 0 0 0" "the new level was not saved"
 echo "ok"

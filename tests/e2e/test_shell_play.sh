@@ -11,7 +11,10 @@ $LEV write small.lev 320 200 40 100 b:0:0:180 b:6:16:180 e:0:200:150:150:0:260:0
 mkfifo "$WORK/stdin"
 exec 3<>"$WORK/stdin"
 GAME_STDIN="$WORK/stdin" start_game small.lev
-sleep 1
+# The output is written out at the prompt, where the program then sleeps
+# until the answer comes.
+wait_output "Press [Enter]"
+wait_until 20 game_asleep || fail "the program does not wait at the prompt"
 for id in $(xdotool search --name "Vorkan Game 1" 2>/dev/null); do
   xwininfo -id "$id" | grep -q IsViewable && fail "the window is shown before the prompt was answered"
 done
@@ -19,10 +22,10 @@ grep -q "Press \[Enter\]" "$WORK/out.txt" || fail "no prompt"
 printf '\n' >&3
 win=$(game_window)
 wait_mapped "$win"
-sleep 1
+wait_colours 8
 screenshot play_small
 [ "$(shot_colours play_small)" -gt 8 ] || fail "the window shows almost nothing"
-xdotool key --window "$win" Escape
+press_in "$win" Escape
 wait_exit 10; rc=$RC
 [ "$rc" = 0 ] || fail "exit code $rc"
 

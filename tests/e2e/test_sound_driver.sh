@@ -8,21 +8,25 @@
 start_xvfb
 game_copy
 SILENT=$SILENT_LINE
+sound_written() { [ "$(stat -c %s "$SOUND_FILE" 2>/dev/null || echo 0)" -gt 100000 ]; }
 
-# Starts the program with the given arguments, shows its window for a
-# moment, leaves with Escape and checks the exit code ($1 names the case).
+# Starts the program with the given arguments, waits until its window shows
+# the picture (and, with $SOUND_FILE set, until that file holds more than
+# 100000 bytes of sound), leaves with Escape and checks the exit code ($1
+# names the case).
 play_and_leave() {
   local what=$1; shift
   start_game "$@"
   local win
   win=$(game_window)
   wait_mapped "$win"
-  sleep 1.5
+  wait_colours 2
+  if [ -n "${SOUND_FILE:-}" ]; then
+    wait_until 20 sound_written || fail "$what: hardly any sound was written"
+  fi
   screenshot "sound_$what"
   [ "$(shot_colours "sound_$what")" -gt 2 ] || fail "$what: the window shows almost nothing"
-  # The program may end and close its window before the key's release
-  # reaches it, which xdotool reports as a failure.
-  xdotool key --window "$win" Escape 2>/dev/null || true
+  press_in "$win" Escape
   wait_exit 10
   [ "$RC" = 0 ] || fail "$what: exit code $RC: $(cat "$WORK/err.txt")"
 }
@@ -34,7 +38,7 @@ done
 SDL_AUDIODRIVER=pulseaudio play_and_leave editor create new.lev
 [ "$(cat "$WORK/err.txt")" = "$SILENT" ] || fail "editor: stderr is not the one line"
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/sound.raw" play_and_leave disk level1.lev
+SOUND_FILE="$WORK/sound.raw" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/sound.raw" play_and_leave disk level1.lev
 [ ! -s "$WORK/err.txt" ] || fail "disk: something was said: $(cat "$WORK/err.txt")"
 [ "$(stat -c %s "$WORK/sound.raw")" -gt 100000 ] || fail "disk: hardly any sound was written"
 python3 - "$WORK/sound.raw" <<'PY' || fail "disk: the sound written is silent"

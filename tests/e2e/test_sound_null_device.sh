@@ -16,22 +16,18 @@ export PULSE_SERVER=unix:$WORK/no-server SDL_AUDIODRIVER=alsa
 # Waits until the game's window is shown and sets WIN to it; fails (1) when
 # it did not come within 5 s (a start takes about 0.1 s).
 shown_window() {
-  for _ in $(seq 250); do
-    WIN=$(xdotool search --onlyvisible --name "Vorkan Game 1" 2>/dev/null | head -n 1 || true)
-    [ -n "$WIN" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || return 1
-    sleep 0.02
-  done
-  return 1
+  wait_until 5 window_or_end && [ -n "$WIN" ]
+}
+window_or_end() {
+  WIN=$(xdotool search --onlyvisible --name "Vorkan Game 1" 2>/dev/null | head -n 1 || true)
+  [ -n "$WIN" ] || game_ended
 }
 
 # Waits up to $1 seconds for the game to end; fails (1) when it still runs.
 ends_within() {
-  for _ in $(seq $(($1 * 50))); do
-    kill -0 "$GAME_PID" 2>/dev/null || { wait "$GAME_PID" || true; GAME_PID=""; return 0; }
-    sleep 0.02
-  done
-  return 1
+  wait_until "$1" game_ended || return 1
+  wait "$GAME_PID" || true
+  GAME_PID=""
 }
 
 # Ends a hung game for good and fails with $1.
@@ -59,7 +55,7 @@ for i in $(seq 50); do
     kill -9 "$GAME_PID"
     exit 77
   fi
-  xdotool key --window "$WIN" Escape 2>/dev/null
+  press_in "$WIN" Escape
   ends_within 10 || hung "game $i of 50 hung after Escape"
 done
 
@@ -67,10 +63,7 @@ for i in $(seq 20); do
   start_game level1.lev
   shown_window || hung "start $i of 20 to be interrupted hung before the window"
   # Play has begun once the window shows the level.
-  for _ in $(seq 100); do
-    screenshot null_device
-    [ "$(shot_colours null_device)" -gt 2 ] && break
-  done
+  wait_until 20 shows_colours 2 || true
   if [ $((i % 2)) = 0 ]; then sig=INT; else sig=TERM; fi
   kill -$sig "$GAME_PID"
   ends_within 5 || hung "game $i of 20 did not end on SIG$sig"

@@ -6,7 +6,7 @@
 # once, having made nothing. A save past the file-size limit (ulimit -f,
 # with SIGXFSZ left to the game) is a failed write with its message.
 . "$(dirname "$0")/lib.sh" "$1"
-. "$(dirname "$0")/poll_lib.sh"
+. "$(dirname "$0")/editor_lib.sh"
 start_xvfb
 game_copy
 $LEV write base.lev 320 200 40 100 b:3:0:180
@@ -27,7 +27,7 @@ expect_saved_grown() {
 
 for sig in TERM HUP INT; do
   cp base.lev "$sig.lev"
-  run_editor "$sig.lev"
+  start_editor "$sig.lev"
   grow_level
   kill -s "$sig" "$GAME_PID"
   wait_exit 20
@@ -37,9 +37,9 @@ done
 
 # From test-play, the editor's save follows.
 cp base.lev testplay.lev
-run_editor testplay.lev
+start_editor testplay.lev
 grow_level
-press_until F5 title_matches "$WIN" 'test-play' || fail "test-play did not start"
+press_until F5 title_matches "*test-play*" || fail "test-play did not start"
 kill -s TERM "$GAME_PID"
 wait_exit 20
 [ "$RC" = "$(code_of TERM)" ] || fail "SIGTERM in test-play: exit code $RC"
@@ -58,7 +58,7 @@ wait_exit 20
 mkfifo "$WORK/stdin"
 exec 3<>"$WORK/stdin"
 GAME_STDIN="$WORK/stdin" start_game create prompt.lev
-poll_until 20 printed 'Press \[Enter\]' || fail "no prompt"
+wait_until 20 output_has "Press [Enter]" || fail "no prompt"
 kill -s INT "$GAME_PID"
 wait_exit 20
 [ "$RC" = "$(code_of INT)" ] || fail "SIGINT at the prompt: exit code $RC"
@@ -73,11 +73,12 @@ $LEV write big.lev 320 200 40 100 $blocks
 cp big.lev "$WORK/big_before.lev"
 printf '#!/bin/sh\nulimit -S -f 1\nexec ./vkgame "$@"\n' >"$WORK/limited.sh"
 chmod +x "$WORK/limited.sh"
-GAME_PROGRAM=$WORK/limited.sh run_editor big.lev
+GAME_PROGRAM=$WORK/limited.sh start_editor big.lev
 grow_level
 press_until Escape game_ended || fail "the editor did not end on Escape"
 wait_exit 20
 [ "$RC" = 1 ] || fail "a save past the file-size limit ended with code $RC"
+grep -q "^Error!$" "$WORK/out.txt" || fail "no error message: $(tail -c 300 "$WORK/out.txt")"
 grep -q "Cant save the level: writing the new file failed! The old file is kept." "$WORK/out.txt" ||
   fail "no message for the failed write: $(tail -c 300 "$WORK/out.txt")"
 cmp -s big.lev "$WORK/big_before.lev" || fail "the old level was changed"

@@ -9,7 +9,8 @@ start_xvfb
 game_copy
 $LEV write a.lev 320 200 40 100 b:3:0:180
 cp a.lev "$WORK/before.lev"
-ln -s a.lev link.lev
+# The link and every file of the test are made in the scratch folder.
+ln -s a.lev "$WORK/game/link.lev"
 
 # The first editor is stopped too if the test fails while a second runs.
 FIRST_PID=""
@@ -37,7 +38,7 @@ expect_second_refused link.lev
 cmp -s a.lev "$WORK/before.lev" || fail "a refused editor changed the level"
 click_at 50 100
 leave_editor
-$LEV dump a.lev | grep -q "^block 0 49 89 0 0 0 0$" || fail "the first editor's edit is not saved"
+dump_has a.lev "block 0 49 89 0 0 0 0" "the first editor's edit is not saved"
 [ ! -e a.lev.lock ] || fail "the lock file was left behind"
 
 start_editor new.lev

@@ -19,27 +19,34 @@ SOCKET=vkgame-test-$$
 weston --backend=headless-backend.so --socket="$SOCKET" --idle-time=0 >"$WORK/weston.txt" 2>&1 &
 WESTON_PID=$!
 trap 'kill "$WESTON_PID" 2>/dev/null || true; e2e_cleanup' EXIT
-for _ in $(seq 50); do
-  [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break
+# 1 once weston's socket is there; skips the test if weston ended.
+weston_ready() {
+  [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && return 0
   kill -0 "$WESTON_PID" 2>/dev/null || skip "weston does not start: $(tail -n 2 "$WORK/weston.txt")"
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || skip "weston's socket never appeared"
+  return 1
+}
+wait_until 20 weston_ready || skip "weston's socket never appeared"
 game_copy
 write_busy_level busy.lev
 
-# Runs the program on the compositor with the given arguments until it has
-# shown its window for a moment, then stops it; sets RC.
+# 1 once the program runs its loop after the prompt passed at the count of
+# waits $1: its main thread has waited ten times more (the frames), or
+# three times more and now waits for events (the editor at rest); or once
+# it has ended.
+running_or_ended() {
+  game_ended || game_waited "$1" 10 || { game_waited "$1" 3 && game_waits_for_events; }
+}
+
+# Runs the program on the compositor with the given arguments until it
+# runs its loop with its window, then stops it; sets RC.
 run_on_wayland() {
   env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" SDL_VIDEODRIVER=wayland ./vkgame "$@" \
     </dev/null >"$WORK/out.txt" 2>"$WORK/err.txt" &
   GAME_PID=$!
-  for _ in $(seq 50); do
-    grep -q "Press \[Enter\]" "$WORK/out.txt" 2>/dev/null && break
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  sleep 1
+  wait_until 20 prompted_or_ended || true
+  local waits
+  waits=$(game_waits)
+  wait_until 20 running_or_ended "$waits" || fail "$*: the program does not run its loop"
   if ! kill -0 "$GAME_PID" 2>/dev/null; then
     RC=0
     wait "$GAME_PID" || RC=$?
@@ -55,6 +62,8 @@ run_on_wayland() {
   kill -TERM "$GAME_PID"
   wait_exit 10
 }
+
+prompted_or_ended() { output_has "Press [Enter]" || game_ended; }
 
 # Ends as the close button does, then by the signal.
 expect_stopped() {

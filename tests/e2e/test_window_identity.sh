@@ -23,7 +23,7 @@ hints=$(xprop -id "$win" WM_NORMAL_HINTS)
 grep -q "program specified minimum size: 320 by 200" <<<"$hints" || fail "size hints: $hints"
 grep -q "maximum size" <<<"$hints" && fail "the size hints fix the size: $hints"
 
-xdotool key --window "$win" Escape 2>/dev/null
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC"
 echo "ok"

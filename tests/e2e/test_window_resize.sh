@@ -12,20 +12,15 @@ write_busy_level busy.lev
 start_game busy.lev
 win=$(game_window)
 wait_mapped "$win"
-sleep 1
+wait_colours 8 "$(window_geometry "$win")"
 xdotool windowsize "$win" 1700 1000
 wait_geometry "$win" 1700x1000+0+0 "1700 x 1000"
-sleep 0.5
 check_picture_in resized_1700 1700x1000+0+0 5
 xdotool windowsize "$win" 800 500
 wait_geometry "$win" 800x500+0+0 "800 x 500"
-sleep 0.5
 check_picture_in resized_800 800x500+0+0 2
-screenshot_area moving_a 800x500+0+0
-sleep 0.3
-screenshot_area moving_b 800x500+0+0
-[ "$(shot_difference moving_a moving_b)" != 0 ] || fail "play stands after the resizes"
-xdotool key --window "$win" Escape 2>/dev/null
+check_moving_in 800x500+0+0
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC"
 
@@ -33,29 +28,29 @@ wait_exit 10
 openbox --sm-disable >/dev/null 2>&1 &
 WM_PID=$!
 trap 'kill "$WM_PID" 2>/dev/null || true; e2e_cleanup' EXIT
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
+wait_until 20 wm_running || fail "the window manager did not start"
 start_game busy.lev
 win=$(game_window)
 wait_mapped "$win"
-sleep 1
+wait_colours 8 "$(window_geometry "$win")"
+# Asked for 200 x 100, the window manager makes the window as small as
+# its size hints let it.
+before=$(window_geometry "$win")
 xdotool windowsize "$win" 200 100
-sleep 0.5
+wait_until 20 not geometry_of_is "$win" "$before" || fail "the window manager did not resize the window"
 read -r w h <<<"$(window_geometry "$win" | awk -F'[x+]' '{print $1, $2}')"
 [ "$w" -ge 320 ] && [ "$h" -ge 200 ] || fail "the window manager made the window $w x $h"
 "$GAME_DIR/../tests/wmmaximize" "$win"
-for _ in $(seq 50); do
-  xprop -id "$win" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && break
-  sleep 0.1
-done
-sleep 0.5
+maximised() { xprop -id "$win" _NET_WM_STATE | grep MAXIMIZED_HORZ >/dev/null; }
+wait_until 20 maximised || fail "the window manager did not maximise the window"
+wider() { [ "$(window_geometry "$win" | cut -dx -f1)" -gt 1280 ]; }
+wait_until 20 wider || true
 read -r w h <<<"$(window_geometry "$win" | awk -F'[x+]' '{print $1, $2}')"
 [ "$w" -gt 1280 ] || fail "the window manager did not maximise the window: $(window_geometry "$win")"
 scale=$(( w / 320 < h / 200 ? w / 320 : h / 200 ))
 check_picture_in maximised "$(window_geometry "$win")" "$scale"
-xdotool key --window "$win" Escape 2>/dev/null
+press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "maximised: exit code $RC"
 echo "ok"

@@ -35,6 +35,22 @@ static void next_mouse_state()
     mouse_x = m.x;
     mouse_y = m.y;
     mouse_b = m.b;
+    if (m.key) push_key(m.key);
+}
+
+// Releases the level picture, the object arrays and the marker bitmaps.
+static void release_level_memory()
+{
+    release_picture();
+    for (BITMAP **b : {&PlayerStartBitmap, &EnemyStop1Bitmap, &EnemyStop2Bitmap})
+        if (*b) {
+            destroy_bitmap(*b);
+            *b = nullptr;
+        }
+    for (TItemPos **pos : {&LevelData.BlockPos, &LevelData.EnemyPos, &LevelData.ItemPos}) {
+        free(*pos);
+        *pos = nullptr;
+    }
 }
 
 void EditorWorld::SetUp()
@@ -75,15 +91,9 @@ void EditorWorld::TearDown()
         destroy_bitmap(Item[k].Bitmap1);
         destroy_bitmap(Item[k].Bitmap2);
     }
-    release_picture();
-    for (BITMAP **b : {&PlayerStartBitmap, &EnemyStop1Bitmap, &EnemyStop2Bitmap, &Canvas})
-        if (*b) {
-            destroy_bitmap(*b);
-            *b = nullptr;
-        }
-    free(LevelData.BlockPos);
-    free(LevelData.EnemyPos);
-    free(LevelData.ItemPos);
+    release_level_memory();
+    destroy_bitmap(Canvas);
+    Canvas = nullptr;
     for (const std::string &p : paths) remove(p.c_str());
     key_shifts = 0;
     mouse(0, 0);
@@ -97,6 +107,7 @@ void EditorWorld::TearDown()
 
 void EditorWorld::new_level(unsigned length, unsigned height)
 {
+    release_level_memory();
     capture_stdout([] {
         create_level();
         prepare_screen();

@@ -12,8 +12,11 @@
 #include "level_bytes.h"
 #include "shell/present.h"
 
+// One step of the scripted user: the mouse at (x, y) with buttons b, and
+// a key typed then (its code as gKey has it, 0 for none).
 struct MouseState {
     int x, y, b;
+    int key = 0;
 };
 
 class EditorWorld : public ::testing::Test {
@@ -26,7 +29,7 @@ protected:
     void TearDown() override;
 
     // An empty level of the given size, made the way the editor makes one,
-    // with the screen prepared.
+    // with the screen prepared, in place of the level there was.
     void new_level(unsigned length = 320, unsigned height = 200);
     // Puts the mouse at (x, y) with buttons b.
     static void mouse(int x, int y, int b = 0);

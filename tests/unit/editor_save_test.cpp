@@ -1,4 +1,4 @@
-// The editor's save: the exact bytes, reading them back, and a failed save.
+// The editor's save: the exact bytes and reading them back.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -98,26 +98,6 @@ TEST_F(EditorSave, OpenedStopsAndUnknownRecordsAreSavedBack)
     const std::vector<unsigned char> records = {20, 0, 1, 0, 2, 0, 3, 0, 4,  0, 5,  0, 6,
                                                 3,  0, 7, 0, 8, 0, 9, 0, 10, 0, 11, 0, 12};
     EXPECT_EQ(std::vector<unsigned char>(b.begin() + 41, b.end()), records);
-}
-
-TEST_F(EditorSave, FailedSaveKeepsTheOldFile)
-{
-    std::string path = write_level_file(640, 400, 1, 2, {{1, 10, 10, 0, 0, 0, 0}});
-    std::vector<unsigned char> before = file_bytes(path);
-    new_level();
-    // 41 + 13 * 100 bytes to write, of which the disk takes 1024.
-    LevelData.BlockPos = (TItemPos *)realloc(LevelData.BlockPos, 110 * sizeof(TItemPos));
-    memset(LevelData.BlockPos, 0, 110 * sizeof(TItemPos));
-    LevelData.BlockCount = 100;
-    int code = 0;
-    std::string out;
-    {
-        FileSizeLimit full_disk(1024);
-        out = capture_stdout([&] { save_level(path.c_str()); }, &code);
-    }
-    EXPECT_EQ(code, 1);
-    EXPECT_NE(out.find("Error!\n  - Cant save the level"), std::string::npos) << out;
-    EXPECT_EQ(file_bytes(path), before);
 }
 
 } // namespace

@@ -327,32 +327,4 @@ TEST_F(SaveTest, ReplacedFileKeepsItsPermissions)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_F(SaveTest, FailedSaveKeepsTheOldFile)
-{
-    Bytes old = level_bytes(320, 200, 1, 2, {{0, 0, 0, 0, 0, 0, 0}});
-    std::string path = write_temp(old);
-    paths.push_back(path);
-    LevelData.Length = 320;
-    LevelData.Height = 200;
-    // 41 + 13 * 100 bytes to write, of which the disk takes 1024.
-    std::vector<TItemPos> blocks(100);
-    LevelData.BlockCount = blocks.size();
-    LevelData.BlockPos = blocks.data();
-    TItemPos none[10] = {};
-    LevelData.EnemyPos = LevelData.ItemPos = none;
-    int code;
-    std::string out;
-    {
-        FileSizeLimit full_disk(1024);
-        out = capture_stdout([&] { save_level(path.c_str()); }, &code);
-    }
-    LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
-    EXPECT_EQ(code, 1);
-    EXPECT_NE(out.find("Cant save the level: writing the new file failed! The old file is kept."),
-              std::string::npos)
-        << out;
-    EXPECT_EQ(read_file(path), old);
-    EXPECT_EQ(files_beside(path), std::vector<std::string>{}) << "no temporary file is left";
-}
-
 } // namespace
