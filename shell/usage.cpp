@@ -38,11 +38,11 @@ Keys in play:
                            start button pauses; in the menu the stick or
                            d-pad moves and the first button chooses
 
-A level is complete when the player reaches its right end: the "Level
-complete" panel shows the score, the items and enemies taken, the deaths,
-the time and the level's records; Enter, e, Up or the pad's first button
-go on to the next level of the series, and after the last an ending panel
-shows the series' totals before the first comes again. The shipped series:
+A level is complete when the player reaches its right end: then the
+"Level complete" panel shows the score, the items and enemies taken, the
+deaths, the time and the level's records; Enter, e, Up or the pad's first
+button go on to the next level of the series, and after the last an ending
+panel shows the series' totals before the first comes again. The shipped series:
 level1.lev "Vorkan Hills", level2.lev "Frost Well", level3.lev "Deep Mines".
 
 Keys in the editor:
