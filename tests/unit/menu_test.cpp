@@ -17,6 +17,7 @@
 #include "play/series.h"
 #include "play/stats.h"
 #include "play_fixture.h"
+#include "records_scratch.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
 #include "stderr_capture.h"
@@ -37,7 +38,7 @@ protected:
         stderr_of([&] { load_series(series.c_str()); });
         std::remove(series.c_str());
         SeriesLevel = 0;
-        reset_records();
+        forget_records();
         TLevelRecord before;
         stderr_of([&] { record_completion(Series[0].Info.Hash, "", 1, 1, 1, &before); });
         make_level(640, 200, {{0, 180, 640, 20}});
@@ -48,7 +49,7 @@ protected:
         Series.clear();
         SeriesLevel = -1;
         TestPlay = 0;
-        reset_records();
+        forget_records();
         PlayWorld::TearDown();
     }
 };

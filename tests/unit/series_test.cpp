@@ -12,6 +12,7 @@
 
 #include "play/records.h"
 #include "play/series.h"
+#include "records_scratch.h"
 #include "stderr_capture.h"
 
 namespace {
@@ -27,12 +28,12 @@ protected:
         const char *name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         Dir = fs::temp_directory_path() / ("series_test_" + std::to_string(getpid()) + name);
         fs::create_directories(Dir);
-        reset_records();
+        forget_records();
     }
     void TearDown() override
     {
         Series.clear();
-        reset_records();
+        forget_records();
         fs::remove_all(Dir);
     }
     std::string file(const std::string &name, const std::string &bytes)
