@@ -5,36 +5,16 @@
 # line is played alone, its panel's going on playing it again; a second
 # damaged file is kept under a name of its own beside the first.
 . "$(dirname "$0")/lib.sh" "$1"
-SHOTINFO="$GAME_DIR/../tests/shotinfo"
-SHOTTEXT="$GAME_DIR/../tests/shottext"
-RECORDS="$XDG_DATA_HOME/vkgame/records.txt"
+. "$(dirname "$0")/goal_lib.sh"
 start_xvfb
 game_copy
 
-floor=""
-for x in $(seq 0 16 336); do floor="$floor b:0:$x:176"; done
-# shellcheck disable=SC2086
-$LEV write goal.lev 352 200 240 140 "name=Short Walk" $floor
+write_goal_level goal.lev
 mkdir -p "$(dirname "$RECORDS")"
-
-shows() {
-  local colour=$1; shift
-  screenshot now
-  convert "$SHOTS/now.png" ppm:"$WORK/now.ppm"
-  "$SHOTTEXT" "$WORK/now.ppm" "$colour" "$@" >"$WORK/now.txt"
-}
-status_is() {
-  screenshot status
-  convert "$SHOTS/status.png" ppm:"$WORK/status.ppm"
-  "$SHOTINFO" goal.lev "$WORK/status.ppm" >"$WORK/status.txt"
-  grep -qx "status $1" "$WORK/status.txt"
-}
-press() { xdotool key --window "$win" "$1" 2>/dev/null; }
-walk_to_goal() {
-  wait_until 10 status_is "Short Walk  Score: 0  Health: 3" || fail "no Short Walk"
-  xdotool keydown --window "$win" Right 2>/dev/null
-  wait_until 20 shows 125 "Level complete" || fail "no level panel: $(cat "$WORK/now.txt")"
-  xdotool keyup --window "$win" Right 2>/dev/null
+# Waits for the level's start, then walks to its goal.
+start_and_walk() {
+  wait_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3" || fail "no Short Walk"
+  walk_to_goal
 }
 # The lines of stderr that speak of the records file.
 records_lines() { grep -c "records.txt" "$WORK/err.txt" || true; }
@@ -44,7 +24,7 @@ cp "$RECORDS" damaged_one.txt
 start_game goal.lev
 win=$(game_window)
 wait_mapped "$win"
-walk_to_goal
+start_and_walk
 wait_until 5 grep -q "name=Short Walk" "$RECORDS" || fail "no new records file: $(cat "$RECORDS")"
 grep -qxF "$RECORDS: it is damaged: line 2 is no record; it is kept as $RECORDS.damaged and the records start empty." \
   "$WORK/err.txt" || fail "the damaged file was not named: $(cat "$WORK/err.txt")"
@@ -54,7 +34,7 @@ cmp -s "$RECORDS.damaged" damaged_one.txt || fail "the damaged file was not kept
 # Played alone: going on plays it again, and the second completion is
 # written beside nothing else; the damage is named only once.
 press Return
-walk_to_goal
+start_and_walk
 press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC"
@@ -67,7 +47,7 @@ printf 'garbage\n' >"$RECORDS"
 start_game goal.lev
 win=$(game_window)
 wait_mapped "$win"
-walk_to_goal
+start_and_walk
 press_in "$win" Escape
 wait_exit 10
 [ "$(cat "$RECORDS.damaged.2")" = garbage ] || fail "the second damaged file was not kept"

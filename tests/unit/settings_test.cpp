@@ -14,6 +14,7 @@
 #include <string>
 
 #include "shell/settings.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -50,20 +51,7 @@ protected:
     // Loads the settings and returns what it wrote on stderr.
     static std::string load_capturing_stderr()
     {
-        // A file of this process's own: ctest runs the cases side by side.
-        FILE *tmp = tmpfile();
-        fflush(stderr);
-        const int saved = dup(2);
-        dup2(fileno(tmp), 2);
-        load_settings();
-        fflush(stderr);
-        dup2(saved, 2);
-        close(saved);
-        std::string text;
-        rewind(tmp);
-        for (int c; (c = fgetc(tmp)) != EOF;) text += (char)c;
-        fclose(tmp);
-        return text;
+        return stderr_of([] { load_settings(); });
     }
 
     fs::path Dir;

@@ -12,25 +12,9 @@
 #include <cstring>
 #include <vector>
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-};
+#include "ppm.h"
 
-static Shot read_ppm(const char *path)
-{
-    Shot s;
-    FILE *f = fopen(path, "rb");
-    int maxval;
-    if (!f || fscanf(f, "P6 %d %d %d", &s.w, &s.h, &maxval) != 3) exit(2);
-    fgetc(f);
-    s.rgb.resize(s.w * s.h * 3);
-    if (fread(s.rgb.data(), 1, s.rgb.size(), f) != s.rgb.size()) exit(2);
-    fclose(f);
-    return s;
-}
-
-// Marks the screenshot's pixels that show the colour `rgb`.
+// Marks the screenshot's pixels that show the colour `c`.
 static std::vector<char> colour_map(const Shot &s, const RGB &c)
 {
     const int want[3] = {c.r * 255 / 63, c.g * 255 / 63, c.b * 255 / 63};
