@@ -28,67 +28,12 @@
 #include "editor/state.h"
 #include "editor/undo.h"
 #include "editor/view.h"
+#include "editor_world.h"
 #include "level/globals.h"
 #include "level/textures.h"
 #include "shell/present.h"
 
 namespace {
-
-// The buttons let go at once, whenever the editor waits on them.
-void release_buttons()
-{
-    mouse_b = 0;
-}
-
-// The editor's world without a window: images, Canvas, the marker
-// bitmaps, and an empty level made the way the editor makes one.
-void start_editor()
-{
-    reset_globals();
-    Design = 1;
-    load_textures();
-    reset_editor_state();
-    Canvas = create_bitmap(320, 200);
-    MouseWait = release_buttons;
-    Refr = 1;
-    fflush(stdout);
-    int out = dup(1);
-    dup2(open("/dev/null", O_WRONLY), 1);
-    create_level();
-    prepare_screen();
-    fflush(stdout);
-    dup2(out, 1);
-    close(out);
-}
-
-void stop_editor()
-{
-    clear_selection();
-    release_frame();
-    release_picture();
-    for (BITMAP *b : {PlayerStartBitmap, EnemyStop1Bitmap, EnemyStop2Bitmap, Canvas})
-        destroy_bitmap(b);
-    free(LevelData.BlockPos);
-    free(LevelData.EnemyPos);
-    free(LevelData.ItemPos);
-    remove_textures();
-    unload_datafile(Dat);
-    reset_globals();
-}
-
-// Puts the level back to length x height, a picture with room as opened,
-// with the view at its right or bottom end.
-void fresh_level(unsigned length, unsigned height, int down)
-{
-    release_picture();
-    LevelData.LevelBitmap = new_picture(length, height);
-    clear_to_color(LevelData.LevelBitmap, 0);
-    LevelData.Length = length;
-    LevelData.Height = height;
-    LevelData.xoff = down ? 0 : length - 320;
-    LevelData.yoff = down ? height - 200 : 0;
-    reset_undo();
-}
 
 // One pass of the scroll rules with Ctrl+Right (down 0) or Ctrl+Down
 // (down 1) held at the level's end: one column or row more. Starts over

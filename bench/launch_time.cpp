@@ -1,6 +1,9 @@
 // Launch to window: starts the game, its standard input at its end so the
 // prompt passes at once, and times from the start until the X server maps
-// a window of it, N times; prints each time and the median.
+// a window of it, N times; prints each time and the median, beside the
+// same for a bare X client (this program with --bare: open the display,
+// make a window, map it) started in turn with the game, as the reference
+// from the same run. Target: 25 ms on level1.lev.
 //
 //   DISPLAY=:9 build/bench/launch_time N GAME_DIR [ARGUMENTS...]
 //
@@ -17,10 +20,27 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
-// Starts the game in its folder with the given arguments; returns its pid.
-static pid_t start_game(const char *dir, char **args)
+// The bare client: a 320 x 200 window mapped, then a wait to be ended.
+static int bare_client()
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) return 2;
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 320, 200, 0, 0, 0);
+    XMapWindow(d, w);
+    XFlush(d);
+    pause();
+    return 0;
+}
+
+// The path of this program, for its bare client.
+static char Self[4096];
+
+// Starts the game in its folder with the given arguments (or, with `bare`,
+// this program's bare client); returns its pid.
+static pid_t start_game(const char *dir, char **args, bool bare)
 {
     const pid_t pid = fork();
     if (pid != 0) return pid;
@@ -29,16 +49,20 @@ static pid_t start_game(const char *dir, char **args)
     dup2(null_fd, 1);
     dup2(null_fd, 2);
     if (chdir(dir) != 0) _exit(127);
+    if (bare) {
+        char *self_args[] = {Self, const_cast<char *>("--bare"), nullptr};
+        execv(Self, self_args);
+    }
     execv("./vkgame", args);
     _exit(127);
 }
 
 // Milliseconds until the next top-level window is mapped; -1 when the game
 // ends first.
-static double time_to_window(Display *d, const char *dir, char **args)
+static double time_to_window(Display *d, const char *dir, char **args, bool bare)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = start_game(dir, args);
+    const pid_t pid = start_game(dir, args, bare);
     double ms = -1;
     const int fd = ConnectionNumber(d);
     for (;;) {
@@ -62,8 +86,20 @@ static double time_to_window(Display *d, const char *dir, char **args)
     return ms;
 }
 
+// The median of some times, and the best.
+static void print_times(const char *what, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    printf("%s: median %.1f ms of %zu, best %.1f ms\n", what, times[times.size() / 2], times.size(),
+           times[0]);
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--bare") return bare_client();
+    const ssize_t n = readlink("/proc/self/exe", Self, sizeof Self - 1);
+    if (n <= 0) return 2;
+    Self[n] = 0;
     if (argc < 3) {
         fprintf(stderr, "usage: launch_time N GAME_DIR [ARGUMENTS...]\n");
         return 2;
@@ -75,16 +111,18 @@ int main(int argc, char **argv)
     std::vector<char *> args = {const_cast<char *>("vkgame")};
     for (int i = 3; i < argc; i++) args.push_back(argv[i]);
     args.push_back(nullptr);
-    std::vector<double> times;
+    std::vector<double> times, bare;
     for (int i = 0; i < runs; i++) {
-        const double ms = time_to_window(d, argv[2], args.data());
+        const double ms = time_to_window(d, argv[2], args.data(), false);
         printf("%.1f ms\n", ms);
         if (ms >= 0) times.push_back(ms);
         usleep(200000);
+        const double ref = time_to_window(d, argv[2], args.data(), true);
+        if (ref >= 0) bare.push_back(ref);
+        usleep(200000);
     }
-    if (times.empty()) return 1;
-    std::sort(times.begin(), times.end());
-    printf("median %.1f ms of %zu, best %.1f ms\n", times[times.size() / 2], times.size(),
-           times[0]);
+    if (times.empty() || bare.empty()) return 1;
+    print_times("launch to window (at most 25 ms on level1.lev)", times);
+    print_times("reference, a bare X client", bare);
     return 0;
 }

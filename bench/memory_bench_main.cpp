@@ -3,11 +3,11 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include "bench_common.h"
+
 int main(int argc, char **argv)
 {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
-    set_color_depth(8);
-    set_color_conversion(COLORCONV_NONE);
+    if (!start_memory_library()) return 2;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

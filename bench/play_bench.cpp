@@ -9,68 +9,14 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_common.h"
+#include "large_level.h"
 #include "level/globals.h"
-#include "level/levelbuild.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/play.h"
 
 namespace {
-
-// Loads the images and the font; no sound effects (their handles stay 0).
-void load_assets()
-{
-    reset_globals();
-    Design = 1;
-    load_textures();
-    Design = 0;
-}
-
-// A generated level: 6400 x 400 with a floor, a platform every 160 pixels,
-// 200 enemies patrolling the floor and 200 items above it, built from its
-// records as the loader builds a level.
-void make_large_level(std::vector<TItemPos> &blocks, std::vector<TItemPos> &enemies,
-                      std::vector<TItemPos> &items)
-{
-    LevelData.Length = 6400;
-    LevelData.Height = 400;
-    std::strcpy(LevelData.Name, "Large");
-    auto record = [](int ident, int x, int y) {
-        TItemPos r{};
-        r.ident = ident;
-        r.x = x;
-        r.y = y;
-        return r;
-    };
-    blocks.clear();
-    for (int x = 0; x < 6400; x += 16) {
-        blocks.push_back(record(0, x, 368));
-        blocks.push_back(record(0, x, 384));
-        if (x % 160 < 48) blocks.push_back(record(1, x, 320));
-    }
-    enemies.assign(200, TItemPos{});
-    items.assign(200, TItemPos{});
-    for (int i = 0; i < 200; i++) {
-        TItemPos &e = enemies[i] = record(i % 7, 16 + i * 32, 368 - 16 + 10);
-        e.Stop1x = e.x - 8;
-        e.Stop2x = e.x + 24;
-        ready_record(1, e);
-        items[i] = record(i % 3, 20 + i * 32, 300);
-        ready_record(2, items[i]);
-    }
-    LevelData.BlockPos = blocks.data();
-    LevelData.EnemyPos = enemies.data();
-    LevelData.ItemPos = items.data();
-    LevelData.BlockCount = blocks.size();
-    LevelData.EnemyCount = 200;
-    LevelData.ItemCount = 200;
-    create_play_bitmaps();
-    allocate_mask();
-    draw_play_level();
-    build_mask();
-    Player.x = Player.StartX = 40;
-    Player.y = Player.StartY = 150;
-}
 
 // Runs frames with the right key held, starting over at the level's end;
 // with view 0 the level window, status line and copy are left out, to time
@@ -89,6 +35,7 @@ void run_frames(benchmark::State &state, int view)
         if (view) blit(Vir1, shown, 0, 0, 0, 0, 320, 200);
         if (Player.x + LevelData.xoff + 20 >= LevelData.Length) {
             Player.x = Player.StartX;
+            Player.y = Player.StartY;
             LevelData.xoff = 0;
         }
     }
@@ -100,27 +47,22 @@ void run_frames(benchmark::State &state, int view)
 
 void BM_FrameShippedLevel(benchmark::State &state)
 {
-    load_assets();
+    load_bench_assets();
     load_level("level1.lev");
     run_frames(state, static_cast<int>(state.range(0)));
     unload_level();
-    remove_textures();
-    unload_datafile(Dat);
+    release_bench_assets();
 }
 BENCHMARK(BM_FrameShippedLevel)->ArgName("view")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameLargeLevel(benchmark::State &state)
 {
-    load_assets();
-    std::vector<TItemPos> blocks, enemies, items;
-    make_large_level(blocks, enemies, items);
+    load_bench_assets();
+    LargeLevel level;
+    make_large_level(level, 6400, 1000);
     run_frames(state, static_cast<int>(state.range(0)));
-    destroy_bitmap(LevelData.LevelBitmap);
-    destroy_bitmap(LevelData.LevelBackgr);
-    free(LevelData.LevelMask);
-    remove_textures();
-    unload_datafile(Dat);
-    reset_globals();
+    release_large_level();
+    release_bench_assets();
 }
 BENCHMARK(BM_FrameLargeLevel)->ArgName("view")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,7 @@
 
 #include "editor/picture.h"
 #include "level/globals.h"
-#include "play/play.h"
+#include "level/masked.h"
 
 // The tile columns and rows [x0, x1) x [y0, y1) that a rectangle of level
 // pixels reaches into, within the picture; empty when it lies outside.

@@ -109,32 +109,28 @@ static void take_down_play_level()
 {
     if (LevelData.LevelBitmap != Kept.LevelBitmap && LevelData.LevelBitmap)
         destroy_bitmap(LevelData.LevelBitmap);
-    if (LevelData.LevelBackgr) destroy_bitmap(LevelData.LevelBackgr);
     free(LevelData.LevelMask);
     if (LevelData.EnemyPos != Kept.EnemyPos) free(LevelData.EnemyPos);
     if (LevelData.ItemPos != Kept.ItemPos) free(LevelData.ItemPos);
-    LevelData.LevelBackgr = nullptr;
     LevelData.LevelMask = nullptr;
     restore_editor();
 }
 
 // Builds play's level in place of the editor's, as play's loader builds
-// it: the blocks alone in a picture of the level's size, the tiled
-// backdrop, the collision mask, and play's copies of the enemies and
-// items. Returns 0 when memory is short.
+// it: the picture of the level's size (the tiled backdrop, the blocks over
+// it), the collision mask, and play's copies of the enemies and items.
+// Returns 0 when memory is short.
 static int build_play_level()
 {
     // Play's level comes on top of the editor's picture, which stays.
-    const BITMAP *room = PictureStore ? PictureStore : LevelData.LevelBitmap;
-    const unsigned long long editor = bitmap_bytes(room->w, room->h);
+    const unsigned long long editor = picture_bytes();
     const unsigned long long play =
         play_level_bytes(LevelData.Length, LevelData.Height, level_records());
     if (!level_fits_memory(editor + play)) return 0;
-    LevelData.LevelBitmap = LevelData.LevelBackgr = nullptr;
-    if (!create_play_bitmaps() || !allocate_mask() || !play_section(1) || !play_section(2))
+    LevelData.LevelBitmap = nullptr;
+    if (!create_play_picture() || !allocate_mask() || !play_section(1) || !play_section(2))
         return 0;
     draw_play_level();
-    build_mask();
     return 1;
 }
 

@@ -36,10 +36,10 @@ struct TItemPos {
     int WalkDelay; // 3, 2, 1: the enemy steps when it reaches 0
 };
 
-// ---- One cell of the collision mask --------------------------------------
+// ---- Cells of the collision mask -----------------------------------------
 
 struct TLevelMask {
-    unsigned char mask : 4; // 0 free, anything else solid
+    unsigned char mask; // eight cells, one a bit: cell i is bit i % 8 of element i / 8
 };
 
 // ---- The current level ---------------------------------------------------
@@ -47,9 +47,9 @@ struct TLevelMask {
 struct TLevelData {
     unsigned Length;       // width in pixels
     unsigned Height;       // height in pixels
-    BITMAP *LevelBitmap;   // the drawn blocks (editor: all objects)
+    BITMAP *LevelBitmap;   // play: the blocks over the tiled backdrop; editor: all objects
     BITMAP *Background;    // the backdrop image (an asset)
-    BITMAP *LevelBackgr;   // play: the backdrop tiled across the level
+    BITMAP *LevelBackgr;   // null: play lays the backdrop into LevelBitmap
     PALETTE Pal;           // palette of the backdrop file; not displayed
     char Name[20];         // level name, zero-terminated
     unsigned char ident;   // header ident byte
@@ -65,7 +65,7 @@ struct TLevelData {
     TItemPos *BlockPos;    // the blocks
     TItemPos *EnemyPos;    // the enemies
     TItemPos *ItemPos;     // the items
-    TLevelMask *LevelMask; // play: Length * Height cells + 10 spare
+    TLevelMask *LevelMask; // play: Length * Height cells + 10 spare, one bit each
     int Scroll;            // 1 if the view moved this frame
 };
 

@@ -1,10 +1,17 @@
 // Building a level from its records: sections, readied records, pictures, mask.
 #include "level/levelbuild.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "level/levelfile.h"
+#include "level/masked.h"
 
 TItemPos *&object_array(int kind)
 {
@@ -88,46 +95,98 @@ void draw_section(BITMAP *picture, int kind)
     }
 }
 
-int create_play_bitmaps()
+int create_play_picture()
 {
     if ((unsigned long long)LevelData.Length * LevelData.Height > INT_MAX) return 0;
     LevelData.LevelBitmap = create_bitmap(LevelData.Length, LevelData.Height);
-    if (LevelData.LevelBitmap)
-        LevelData.LevelBackgr = create_bitmap(LevelData.Length, LevelData.Height);
-    return LevelData.LevelBitmap && LevelData.LevelBackgr;
+    return LevelData.LevelBitmap != nullptr;
+}
+
+unsigned long long mask_bytes(unsigned length, unsigned height)
+{
+    return ((unsigned long long)length * height + 10 + 7) / 8 * sizeof(TLevelMask);
 }
 
 int allocate_mask()
 {
-    size_t cells = (size_t)LevelData.Length * LevelData.Height + 10;
-    LevelData.LevelMask = (TLevelMask *)calloc(cells, sizeof(TLevelMask));
+    LevelData.LevelMask = (TLevelMask *)calloc(mask_bytes(LevelData.Length, LevelData.Height), 1);
     return LevelData.LevelMask != nullptr;
+}
+
+int mask_cell(unsigned long long i)
+{
+    return LevelData.LevelMask[i / 8].mask >> (i % 8) & 1;
+}
+
+void set_mask_cell(unsigned long long i)
+{
+    LevelData.LevelMask[i / 8].mask |= 1 << (i % 8);
+}
+
+// Lays the backdrop across the picture, every pixel written once: row y
+// below 190 is row y + 10 of the image, repeated every 320 columns (as far
+// as the image reaches, colour 0 beyond), the rows below are colour 0.
+static void lay_backdrop()
+{
+    BITMAP *pic = LevelData.LevelBitmap, *bg = LevelData.Background;
+    const unsigned length = LevelData.Length;
+    const unsigned tile = bg ? std::min(320, bg->w) : 0;
+    for (unsigned y = 0; y < LevelData.Height; y++) {
+        unsigned char *row = pic->line[y];
+        if (y >= 190 || !bg || (int)y + 10 >= bg->h) {
+            memset(row, 0, length);
+            continue;
+        }
+        const unsigned char *src = bg->line[y + 10];
+        for (unsigned x = 0; x < length; x += 320) {
+            const unsigned n = std::min(320u, length - x), shown = std::min(n, tile);
+            memcpy(row + x, src, shown);
+            memset(row + x + shown, 0, n - shown);
+        }
+    }
+}
+
+// Marks solid those of the n cells from cell `cell` on (a run along one
+// level row) that lie under the pixels of `src` that are not colour 0.
+static void mark_row(const unsigned char *src, unsigned long long cell, int n)
+{
+    unsigned char *mask = reinterpret_cast<unsigned char *>(LevelData.LevelMask);
+    int c = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; c + 16 <= n; c += 16, cell += 16) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + c));
+        const unsigned bits = ~_mm_movemask_epi8(_mm_cmpeq_epi8(px, zero)) & 0xFFFF;
+        if (!bits) continue;
+        const unsigned long long word = (unsigned long long)bits << (cell % 8);
+        unsigned char *at = mask + cell / 8;
+        at[0] |= word & 0xFF;
+        at[1] |= word >> 8 & 0xFF;
+        if (word >> 16) at[2] |= word >> 16;
+    }
+#endif
+    for (; c < n; c++, cell++)
+        if (src[c]) mask[cell / 8] |= 1 << (cell % 8);
+}
+
+// Draws a block's image with its top left at (x, y), masked and clipped to
+// the level, and marks the cells under its pixels that are not colour 0.
+static void draw_block(const BITMAP *img, int x, int y)
+{
+    BITMAP *pic = LevelData.LevelBitmap;
+    masked_draw(img, pic, x, y, ClipRect{0, 0, pic->w, pic->h});
+    const int x0 = std::max(x, 0), x1 = std::min(x + img->w, pic->w);
+    const int y0 = std::max(y, 0), y1 = std::min(y + img->h, pic->h);
+    for (int r = y0; r < y1; r++)
+        mark_row(img->line[r - y] + (x0 - x), (unsigned long long)r * LevelData.Length + x0,
+                 x1 - x0);
 }
 
 void draw_play_level()
 {
-    clear_to_color(LevelData.LevelBitmap, 0);
-    clear_to_color(LevelData.LevelBackgr, 0);
-    tile_backdrop();
-    draw_section(LevelData.LevelBitmap, 0);
-}
-
-void tile_backdrop()
-{
-    unsigned n = LevelData.Length / 320;
-    for (unsigned i = 0; i < n; i++)
-        blit(LevelData.Background, LevelData.LevelBackgr, 0, 10, i * 320, 0, 320, 190);
-    if (LevelData.Length % 320)
-        blit(LevelData.Background, LevelData.LevelBackgr, 0, 10, n * 320, 0,
-             LevelData.Length - n * 320, 190);
-}
-
-void build_mask()
-{
-    BITMAP *bmp = LevelData.LevelBitmap;
-    TLevelMask *cell = LevelData.LevelMask;
-    for (unsigned y = 0; y < LevelData.Height; y++) {
-        const unsigned char *row = bmp->line[y];
-        for (unsigned x = 0; x < LevelData.Length; x++) cell++->mask = row[x] > 0;
+    lay_backdrop();
+    for (unsigned i = 0; i < LevelData.BlockCount; i++) {
+        const TItemPos &b = LevelData.BlockPos[i];
+        if (BITMAP *img = object_image(0, b)) draw_block(img, b.x, b.y);
     }
 }

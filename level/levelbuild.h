@@ -46,17 +46,25 @@ void ready_section(int kind, LevelReader reader);
 // passed over.
 void draw_section(BITMAP *picture, int kind);
 
-// Creates play's level-sized bitmaps, LevelBitmap and then LevelBackgr;
-// returns 0 when either cannot be had (what was made stays, for the
-// caller to release). The library sizes a bitmap in an int.
-int create_play_bitmaps();
+// Creates play's level-sized picture LevelBitmap; returns 0 when it
+// cannot be had. The library sizes a bitmap in an int.
+int create_play_picture();
 // Allocates play's collision mask, Length x Height cells and 10 spare
 // ones, all free; returns 0 when it cannot be had.
 int allocate_mask();
-// Draws play's pictures from the records: LevelBitmap cleared with every
-// block drawn into it, LevelBackgr cleared with the backdrop tiled across.
+// Draws play's level picture and its collision mask from the records,
+// once, so that a frame copies the picture as it is: rows 10-199 of the
+// backdrop image laid across rows 0-189 of LevelBitmap, 320 columns a tile
+// (colour 0 below and wherever the image does not reach), and every block
+// drawn over it, masked, in array order; each cell of LevelMask is solid
+// where a block's pixel that is not colour 0 lies.
 void draw_play_level();
-// Lays rows 10-199 of the backdrop image across LevelBackgr, 320 columns a tile.
-void tile_backdrop();
-// Marks every cell of LevelMask solid whose LevelBitmap pixel is not colour 0.
-void build_mask();
+
+// Bytes of the collision mask of a length x height level: one bit a cell,
+// eight cells to a TLevelMask.
+unsigned long long mask_bytes(unsigned length, unsigned height);
+// 1 when cell i of LevelMask is solid (the cell of column x, row y is
+// y * Length + x).
+int mask_cell(unsigned long long i);
+// Marks cell i of LevelMask solid.
+void set_mask_cell(unsigned long long i);

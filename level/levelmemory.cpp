@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "level/globals.h"
+#include "level/levelbuild.h"
 #include "shell/exits.h"
 
 // A fixed budget set by a test, 0 for the machine's.
@@ -42,8 +43,8 @@ unsigned long long bitmap_bytes(unsigned w, unsigned h)
 
 unsigned long long play_level_bytes(unsigned length, unsigned height, unsigned long records)
 {
-    unsigned long long mask = ((unsigned long long)length * height + 10) * sizeof(TLevelMask);
-    return 2 * bitmap_bytes(length, height) + mask + records * sizeof(TItemPos) + 3 * 10;
+    return bitmap_bytes(length, height) + mask_bytes(length, height) + records * sizeof(TItemPos) +
+           3 * 10;
 }
 
 unsigned long long editor_level_bytes(unsigned length, unsigned height, unsigned long records)

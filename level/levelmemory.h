@@ -6,8 +6,8 @@
 
 // Bytes of one 8-bit memory bitmap of w x h pixels, its line table included.
 unsigned long long bitmap_bytes(unsigned w, unsigned h);
-// Bytes play allocates for a level: the level bitmap, the tiled backdrop,
-// the collision mask and the arrays of `records` objects in all.
+// Bytes play allocates for a level: the level picture, the collision mask
+// and the arrays of `records` objects in all.
 unsigned long long play_level_bytes(unsigned length, unsigned height, unsigned long records);
 // Bytes the editor allocates for a level: its picture and the arrays (each
 // with room for 10 more records).

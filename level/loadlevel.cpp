@@ -27,7 +27,7 @@ int load_level(const char *filename)
     check_level_fits(F);
     printf("Allokerar minne...\n");
     check_level_memory(play_level_bytes(LevelData.Length, LevelData.Height, level_records()));
-    if (!create_play_bitmaps()) equit("Error creating bitmaps!");
+    if (!create_play_picture()) equit("Error creating bitmaps!");
     if (!allocate_mask() || !allocate_sections(10)) equit("Not enough memory...");
     for (int kind = 0; kind < 3; kind++) {
         printf("%s", SectionHeading[kind]);
@@ -36,7 +36,6 @@ int load_level(const char *filename)
     draw_play_level();
     for (int kind = 0; kind < 3; kind++) ready_section(kind, PlayReader);
     printf("\nSkapar LevelMask...\n");
-    build_mask();
     printf("Klart!\n");
     fclose(F);
     return 0;
@@ -45,7 +44,6 @@ int load_level(const char *filename)
 int unload_level()
 {
     if (LevelData.LevelBitmap) destroy_bitmap(LevelData.LevelBitmap);
-    if (LevelData.LevelBackgr) destroy_bitmap(LevelData.LevelBackgr);
     LevelData.Length = 0;
     memset(LevelData.Name, ' ', sizeof LevelData.Name - 1);
     LevelData.Name[sizeof LevelData.Name - 1] = 0;
@@ -55,7 +53,7 @@ int unload_level()
     free(LevelData.BlockPos);
     free(LevelData.EnemyPos);
     free(LevelData.ItemPos);
-    LevelData.LevelBitmap = LevelData.LevelBackgr = nullptr;
+    LevelData.LevelBitmap = nullptr;
     LevelData.LevelMask = nullptr;
     LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
     return 0;

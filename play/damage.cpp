@@ -1,5 +1,6 @@
 // Hits, the death sequence and the restart of the level in place.
 #include "level/globals.h"
+#include "play/draw.h"
 #include "play/effect.h"
 #include "play/play.h"
 #include "play/stats.h"
@@ -24,7 +25,7 @@ static void show_death_frame()
 {
     LevelFrames++;
     update_level();
-    draw_sprite(Vir1, Player.Dir == 0 ? Player.Bitmap1 : Player.Bitmap2, Player.x, Player.y);
+    draw_in_view(Player.Dir == 0 ? Player.Bitmap1 : Player.Bitmap2, Player.x, Player.y);
     show_frame(Vir1);
 }
 

@@ -1,6 +1,7 @@
 // The enemies: patrol, turns at walls and stops, drops, drawing, and their
 // contacts with the player.
 #include "level/globals.h"
+#include "play/draw.h"
 #include "play/effect.h"
 #include "play/play.h"
 #include "play/probe.h"
@@ -14,8 +15,10 @@ static void probe_enemy(TItemPos &e)
     e.Colll = 0;
     e.fall = 1;
     if (probe_row(e.x, row + eh, ew)) e.fall = 0;
-    if (probe_column(e.x - 1, row, eh)) e.Colll = 1;
-    if (probe_column(static_cast<long long>(e.x) + ew, row, eh)) e.Collr = 1;
+    int wall_left, wall_right;
+    probe_sides(e.x, row, ew, eh, &wall_left, &wall_right);
+    if (wall_left) e.Colll = 1;
+    if (wall_right) e.Collr = 1;
     if (e.x == e.Stop1x || e.x == e.Stop2x) e.Colll = 1;
     const long long right = static_cast<long long>(e.x) + ew;
     if (right == e.Stop1x || right == e.Stop2x) e.Collr = 1;
@@ -50,16 +53,15 @@ static void move_enemy(TItemPos &e)
     if (e.WalkDelay <= 0) e.WalkDelay = 3;
     const int sx = e.x - static_cast<int>(LevelData.xoff),
               sy = e.y - static_cast<int>(LevelData.yoff);
-    if (e.Dir == 0) draw_sprite(Vir1, Enemy[e.ident].Bitmap1, sx, sy);
-    if (e.Dir == 1) draw_sprite(Vir1, Enemy[e.ident].Bitmap2, sx, sy);
+    if (e.Dir == 0) draw_in_view(Enemy[e.ident].Bitmap1, sx, sy);
+    if (e.Dir == 1) draw_in_view(Enemy[e.ident].Bitmap2, sx, sy);
 }
 
 // Draws a stomped enemy's score where it died and lets it rise.
 static void rise_enemy_score(TItemPos &e)
 {
-    textprintf_ex(Vir1, Pfont, e.x - static_cast<int>(LevelData.xoff),
-                  e.y - static_cast<int>(LevelData.yoff) - e.Py, 125, -1, "%i",
-                  100 * (e.ident + 1));
+    print_in_view(e.x - static_cast<int>(LevelData.xoff),
+                  e.y - static_cast<int>(LevelData.yoff) - e.Py, 100 * (e.ident + 1));
     e.PyDel++;
     if (e.PyDel > 3) {
         e.Py++;
@@ -118,12 +120,24 @@ static void touch_top(TItemPos &e)
     }
 }
 
+// 1 if the enemy's box is too far from the player's for any of the three
+// contacts: a column apart or more, or not between the player's top and
+// the row just below its feet.
+static int out_of_reach(const TItemPos &e)
+{
+    const long long w = Player.Bitmap1->w, h = Player.Bitmap1->h;
+    const long long ew = Enemy[e.ident].Bitmap1->w, eh = Enemy[e.ident].Bitmap1->h;
+    const long long px = static_cast<long long>(Player.x) + LevelData.xoff;
+    const long long py = static_cast<long long>(Player.y) + LevelData.yoff;
+    return e.x > px + w || e.x + ew < px || e.y > py + h || e.y + eh <= py;
+}
+
 // Runs the three contact tests for each living enemy in index order.
 void player_touch_enemies()
 {
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
         TItemPos &e = LevelData.EnemyPos[i];
-        if (e.Visible != 1) continue;
+        if (e.Visible != 1 || out_of_reach(e)) continue;
         touch_side(e, 1);
         touch_side(e, 0);
         touch_top(e);

@@ -2,14 +2,8 @@
 // player, and the damage and death that follow contacts.
 #pragma once
 
-#include <allegro.h>
-
 // Paints the level window and the status line into Vir1.
 int update_level();
-// masked_blit for two 8-bit memory bitmaps, clipped the same way: copies
-// the pixels of src's w x h at (sx, sy) that are not colour 0 to dst at
-// (dx, dy), a row at a time in a loop the compiler vectorises.
-void masked_copy(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h);
 // Draws the items still waiting and the rising scores of collected ones.
 void update_items();
 // Moves and draws every living enemy; draws the rising scores of stomped ones.

@@ -1,6 +1,7 @@
 // The player's frame: mask probes, contacts, movement along the jump path,
 // the scrolling that follows it, the walk animation, blinking and drawing.
 #include "level/globals.h"
+#include "play/draw.h"
 #include "play/play.h"
 #include "play/probe.h"
 
@@ -17,8 +18,10 @@ static void probe_player()
     const long long col = static_cast<long long>(Player.x) + LevelData.xoff;
     const long long row = static_cast<long long>(Player.y) + LevelData.yoff - 10;
     if (probe_row(col, row + h, w)) Player.fall = 0;
-    if (probe_column(col - 1, row, h)) Player.Colll = 1;
-    if (probe_column(col + w, row, h)) Player.Collr = 1;
+    int wall_left, wall_right;
+    probe_sides(col, row, w, h, &wall_left, &wall_right);
+    if (wall_left) Player.Colll = 1;
+    if (wall_right) Player.Collr = 1;
     if (probe_row(col, row, w)) Player.jump = 0;
 }
 
@@ -95,7 +98,7 @@ static void draw_player()
         frame = Player.fot == 0 ? Player.Bitmap1 : Player.Bitmap2;
     else
         frame = Player.fot == 0 ? Player.Bitmap3 : Player.Bitmap4;
-    draw_sprite(Vir1, frame, Player.x, Player.y);
+    draw_in_view(frame, Player.x, Player.y);
 }
 
 // Runs the player's frame, steps in order: probes, contacts, moves, scroll,

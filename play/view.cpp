@@ -1,54 +1,73 @@
 // The level window and the status line of every play frame.
+#include <algorithm>
+#include <cstring>
+
 #include "level/globals.h"
 #include "play/play.h"
 #include "play/stats.h"
+#include "shell/exits.h"
 #include "shell/settings.h"
 
-// GCC vectorises the row loop only when asked; clang does it at -O2.
-#if defined(__GNUC__) && !defined(__clang__)
-#define VECTORISE __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
-#else
-#define VECTORISE
-#endif
+// The status row as last painted (rows 0-9 of the frame), and what it
+// shows: it is painted again only when the name, the score or the health
+// has changed, and copied into every frame.
+static BITMAP *StatusRow = nullptr;
+static char StatusName[sizeof LevelData.Name];
+static unsigned long StatusScore;
+static int StatusHealth;
 
-// Copies the non-zero bytes of one row.
-VECTORISE static void masked_row(const unsigned char *__restrict s, unsigned char *__restrict d,
-                                 int w)
+// Paints the status row anew when its text has changed: rows 0-8 colour 0
+// with the name, score and health over them, the line on row 9.
+static void paint_status_row()
 {
-    for (int x = 0; x < w; x++) d[x] = s[x] ? s[x] : d[x];
+    if (StatusRow && StatusScore == Player.Score && StatusHealth == Player.Health &&
+        memcmp(StatusName, LevelData.Name, sizeof StatusName) == 0)
+        return;
+    if (!StatusRow) StatusRow = create_bitmap(320, 10);
+    if (!StatusRow) equit("Error creating bitmaps!");
+    memcpy(StatusName, LevelData.Name, sizeof StatusName);
+    StatusScore = Player.Score;
+    StatusHealth = Player.Health;
+    clear_to_color(StatusRow, 0);
+    hline(StatusRow, 0, 9, 320, 100);
+    textprintf_ex(StatusRow, font, 0, 0, 100, 0, "%s  Score: %i  Health: %i", LevelData.Name,
+                  static_cast<int>(Player.Score), Player.Health);
 }
 
-// A plain loop over rows that the compiler vectorises; the library's own
-// masked copy goes pixel by pixel.
-void masked_copy(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h)
+// Copies a row of w bytes in pieces of 32, which the compiler keeps in
+// vector registers (a copy of a size known to it becomes a slow string
+// instruction on some processors).
+static void copy_row(unsigned char *__restrict d, const unsigned char *__restrict s, unsigned w)
 {
-    if (sx < 0) w += sx, dx -= sx, sx = 0;
-    if (sy < 0) h += sy, dy -= sy, sy = 0;
-    if (sx + w > src->w) w = src->w - sx;
-    if (sy + h > src->h) h = src->h - sy;
-    if (dx < dst->cl) w -= dst->cl - dx, sx += dst->cl - dx, dx = dst->cl;
-    if (dy < dst->ct) h -= dst->ct - dy, sy += dst->ct - dy, dy = dst->ct;
-    if (dx + w > dst->cr) w = dst->cr - dx;
-    if (dy + h > dst->cb) h = dst->cb - dy;
-    for (int r = 0; r < h; r++) masked_row(src->line[sy + r] + sx, dst->line[dy + r] + dx, w);
+    unsigned x = 0;
+    for (; x + 32 <= w; x += 32) memcpy(d + x, s + x, 32);
+    for (; x < w; x++) d[x] = s[x];
 }
 
-// Writes the level's game time at the status line's right end.
+// Copies w x h pixels of src at (sx, sy) to Vir1 at (0, dy), a row at a
+// time, clipped to both bitmaps as blit clips.
+static void copy_rows(const BITMAP *src, unsigned sx, unsigned sy, int dy, unsigned w, unsigned h)
+{
+    if (sx >= (unsigned)src->w || sy >= (unsigned)src->h) return;
+    w = std::min({w, src->w - sx, (unsigned)Vir1->w});
+    h = std::min({h, src->h - sy, (unsigned)(Vir1->h - dy)});
+    for (unsigned r = 0; r < h; r++) copy_row(Vir1->line[dy + r], src->line[sy + r] + sx, w);
+}
+
+// Writes the level's game time at the status line's right end, over the
+// status row: it changes every frame, the row's text seldom.
 static void draw_timer()
 {
     textout_right_ex(Vir1, font, game_time(LevelFrames).text, 320, 0, 100, 0);
 }
 
-// Copies the backdrop and the blocks in view into Vir1 and writes the
-// name, score and health above them, and the time when the settings ask
-// for it.
+// Copies the level picture in view into Vir1 and the status row above it,
+// and writes the time there when the settings ask for it.
 int update_level()
 {
-    blit(LevelData.LevelBackgr, Vir1, LevelData.xoff, LevelData.yoff, 0, 10, 320, 190);
-    masked_copy(LevelData.LevelBitmap, Vir1, LevelData.xoff, LevelData.yoff, 0, 10, 320, 190);
-    hline(Vir1, 0, 9, 320, 100);
-    textprintf_ex(Vir1, font, 0, 0, 100, 0, "%s  Score: %i  Health: %i", LevelData.Name,
-                  static_cast<int>(Player.Score), Player.Health);
+    copy_rows(LevelData.LevelBitmap, LevelData.xoff, LevelData.yoff, 10, 320, 190);
+    paint_status_row();
+    copy_rows(StatusRow, 0, 0, 0, 320, 10);
     if (TimerSetting) draw_timer();
     return 0;
 }

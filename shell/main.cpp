@@ -26,6 +26,7 @@
 #include "shell/present.h"
 #include "shell/settings.h"
 #include "shell/signals.h"
+#include "shell/sound_probe.h"
 #include "shell/usage.h"
 
 static const char GameName[] = "Vorkan Game 1";
@@ -128,8 +129,11 @@ int main(int argc, char **argv)
                                     : first_level(argc > 1 ? argv[1] : nullptr);
     char *file = level_file.data();
 
+    // The sound device is probed in a child process while the platform starts.
+    start_sound_probe();
     std::string why;
     if (!start_platform(why)) {
+        stop_sound_probe();
         printf("Error!\n  - Cant start the graphics library: %s\nSorry abaout that...",
                why.c_str());
         return 1;

@@ -178,6 +178,7 @@ static int session_open()
 static int open_any_driver()
 {
     if (Forced.Active) {
+        stop_sound_probe();
         int device = MikMod_DriverFromAlias(Forced.Alias.c_str());
         if (device == 0) {
             set_error(MMERR_INVALID_DEVICE);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <initializer_list>
@@ -56,35 +57,74 @@ int open_sound_device(int device, const char *params)
     return MikMod_Init(params) == 0;
 }
 
-int probe_sound_device()
+// The running probe: its child, the read end of its pipe, and when it
+// began; no child before and after.
+static pid_t ProbeChild = -1;
+static int ProbeAnswer = -1;
+static std::chrono::steady_clock::time_point ProbeStart;
+
+void start_sound_probe()
 {
+    if (ProbeChild > 0) return;
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return 0;
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
     QuietStderr quiet;
     fflush(stdout);
+    ProbeStart = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
-        // The child shares the parent's X connection and signal handlers:
-        // it lets go of every descriptor but its end of the pipe, and a
-        // crash ends it alone, running none of the parent's handlers.
+        // The child shares the parent's descriptors (its X connection, once
+        // there is one) and signal handlers: it lets go of every descriptor
+        // but its end of the pipe, and a crash ends it alone, running none
+        // of the parent's handlers.
         for (int sig : {SIGABRT, SIGSEGV, SIGFPE, SIGILL, SIGBUS, SIGTERM, SIGINT, SIGQUIT})
             signal(sig, SIG_DFL);
         close_range(3, fds[1] - 1, 0);
         close_range(fds[1] + 1, ~0u, 0);
+        MikMod_RegisterAllDrivers();
         md_device = 0;
         int device = MikMod_Init("") == 0 ? md_device : 0;
         _exit(write(fds[1], &device, sizeof device) == sizeof device ? 0 : 1);
     }
     close(fds[1]);
-    int device = 0;
-    pollfd ready = {fds[0], POLLIN, 0};
-    if (child > 0 && poll(&ready, 1, ProbeMilliseconds) == 1 &&
-        read(fds[0], &device, sizeof device) != sizeof device)
-        device = 0;
-    close(fds[0]);
-    if (child < 0) return 0;
-    kill(child, SIGKILL);
+    if (child < 0) {
+        close(fds[0]);
+        return;
+    }
+    ProbeChild = child;
+    ProbeAnswer = fds[0];
+}
+
+// Ends the probe's child and closes its pipe.
+static void end_probe()
+{
+    if (ProbeChild <= 0) return;
+    close(ProbeAnswer);
+    kill(ProbeChild, SIGKILL);
     int status;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) continue;
+    while (waitpid(ProbeChild, &status, 0) < 0 && errno == EINTR) continue;
+    ProbeChild = -1;
+    ProbeAnswer = -1;
+}
+
+int probe_sound_device()
+{
+    start_sound_probe();
+    if (ProbeChild <= 0) return 0;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - ProbeStart)
+                           .count();
+    const int left = spent < ProbeMilliseconds ? ProbeMilliseconds - static_cast<int>(spent) : 0;
+    int device = 0;
+    pollfd ready = {ProbeAnswer, POLLIN, 0};
+    int polled;
+    while ((polled = poll(&ready, 1, left)) < 0 && errno == EINTR) continue;
+    if (polled != 1 || read(ProbeAnswer, &device, sizeof device) != sizeof device) device = 0;
+    end_probe();
     return device;
+}
+
+void stop_sound_probe()
+{
+    end_probe();
 }

@@ -3,9 +3,16 @@
 // process that tries it, and their diagnostics are kept off the console.
 #pragma once
 
-// Returns the libmikmod device that opened in a child process, 0 when none
-// did, the child failed or it took longer than the probe may.
+// Starts the probe in a child process, unless one runs; it then goes on
+// beside the rest of the start-up until probe_sound_device takes its
+// answer.
+void start_sound_probe();
+// Returns the libmikmod device that opened in a child process (the probe
+// started before, or now), 0 when none did, the child failed or it took
+// longer than the probe may.
 int probe_sound_device();
+// Ends a probe that still runs, its answer unused.
+void stop_sound_probe();
 
 // Opens libmikmod device `device` with the given parameters in this
 // process, the audio stack's diagnostics silenced; 1 on success.

@@ -25,7 +25,7 @@ expect_too_big() {
 }
 
 budget="more than the [0-9]* MB it may use!"
-expect_too_big "The level of 65535 x 32767 pixels needs 6145 MB of memory, $budget" huge.lev
+expect_too_big "The level of 65535 x 32767 pixels needs 2305 MB of memory, $budget" huge.lev
 grep -q "^Allokerar minne...$" "$WORK/out.txt" || fail "play: the message is not under its step"
 expect_too_big "The level of 65535 x 32767 pixels needs 2049 MB of memory, $budget" create huge.lev
 cmp -s huge.lev "$WORK/before.lev" || fail "the editor changed the level it refused"

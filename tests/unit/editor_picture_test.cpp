@@ -8,6 +8,7 @@
 #include "editor/open.h"
 #include "editor/picture.h"
 #include "editor/state.h"
+#include "editor/undo.h"
 #include "editor_fixture.h"
 #include "exit_catcher.h"
 
@@ -92,6 +93,35 @@ TEST_F(EditorPicture, EditedPictureIsTheReopenedOne)
              hold_growth(1, 0, 10);
              click(300, 100);
              hold_growth(1, 0, 10);
+         }},
+        // Past two thirds of the room's width the rows move into a wider
+        // room a few at each step: blocks drawn before, during and after.
+        {"a long growth right with blocks on the way",
+         [] {
+             LevelData.xoff = 80;
+             for (int y : {30, 100, 180}) {
+                 hold_growth(1, 0, 250);
+                 click(300, y);
+             }
+             hold_growth(1, 0, 400);
+         }},
+        {"a growth undone and done again while the rows move",
+         [] {
+             LevelData.xoff = 80;
+             hold_growth(1, 0, 150);
+             click(250, 60);
+             hold_growth(1, 0, 300);
+             undo_step();
+             redo_step();
+         }},
+        {"a growth down past the room's rows while they move",
+         [] {
+             LevelData.xoff = 80;
+             hold_growth(1, 0, 150);
+             click(250, 60);
+             hold_growth(0, 1, 300);
+             click(200, 190);
+             hold_growth(1, 0, 100);
          }},
     };
     for (const Case &c : cases) {

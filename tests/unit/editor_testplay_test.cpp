@@ -15,6 +15,7 @@
 #include "editor/view.h"
 #include "editor_fixture.h"
 #include "exit_catcher.h"
+#include "level/levelbuild.h"
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
 #include "play/controls.h"
@@ -153,8 +154,8 @@ TEST_F(EditorTestPlay, F5PlaysTheLevelFromItsStartAndChangesNothing)
             EXPECT_EQ(LevelData.EnemyPos[0].WalkDelay, 3);
             EXPECT_EQ(LevelData.EnemyPos[1].Visible + LevelData.EnemyPos[1].ident, 0)
                 << "a record of no known kind is an empty slot, as in play";
-            EXPECT_EQ(LevelData.LevelMask[305 * 700 + 10].mask, 1) << "the floor is solid";
-            EXPECT_EQ(LevelData.LevelMask[250 * 700 + 10].mask, 0);
+            EXPECT_EQ(mask_cell(305 * 700 + 10), 1) << "the floor is solid";
+            EXPECT_EQ(mask_cell(250 * 700 + 10), 0);
             KeyRelease(0x4D);
             EXPECT_EQ(Player.xinc, 1) << "Right walks, as in play";
             EXPECT_EQ(LevelData.xinc, 0);

@@ -75,7 +75,8 @@ TEST_F(LevelMemory, SizesCountThePicturesTheMaskAndTheArrays)
 {
     const unsigned long long pixels = 65535ull * 32767;
     EXPECT_EQ(bitmap_bytes(65535, 32767), pixels + 32767 * sizeof(void *) + sizeof(BITMAP));
-    EXPECT_EQ(play_level_bytes(65535, 32767, 0), 2 * bitmap_bytes(65535, 32767) + pixels + 40);
+    EXPECT_EQ(play_level_bytes(65535, 32767, 0),
+              bitmap_bytes(65535, 32767) + (pixels + 17) / 8 + 30);
     EXPECT_EQ(play_level_bytes(320, 200, 100) - play_level_bytes(320, 200, 0),
               100 * sizeof(TItemPos));
     EXPECT_EQ(editor_level_bytes(65535, 32767, 3),
@@ -103,7 +104,7 @@ TEST_F(LevelMemory, ALevelOverTheBudgetEndsBothReadersNamingItsSize)
         const char *step;
         int megabytes;
     } cases[] = {
-        {[](const char *p) { load_level(p); }, "Allokerar minne...", 6145},
+        {[](const char *p) { load_level(p); }, "Allokerar minne...", 2305},
         {[](const char *p) { open_level(p); }, "Skapar bitmaps och allokerar minne", 2049}};
     for (const Case &c : cases) {
         int code;

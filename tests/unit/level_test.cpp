@@ -10,6 +10,7 @@
 
 #include "exit_catcher.h"
 #include "level/globals.h"
+#include "level/levelbuild.h"
 #include "level/levelfile.h"
 #include "level/loadlevel.h"
 #include "level_bytes.h"
@@ -70,10 +71,7 @@ protected:
         paths.push_back(write_temp(b));
         return capture_stdout([&] { load_level(paths.back().c_str()); }, code);
     }
-    int mask_at(unsigned x, unsigned y)
-    {
-        return LevelData.LevelMask[y * LevelData.Length + x].mask;
-    }
+    int mask_at(unsigned x, unsigned y) { return mask_cell(y * LevelData.Length + x); }
 
     std::vector<std::string> paths;
 };
@@ -179,7 +177,7 @@ TEST_F(LevelTest, BackdropTilesAcrossTheLevel)
 {
     for (unsigned width : {320u, 800u, 200u}) {
         load(level_bytes(width, 230, 0, 0, {}));
-        BITMAP *bg = LevelData.LevelBackgr;
+        BITMAP *bg = LevelData.LevelBitmap; // no blocks: the backdrop alone
         int wrong = 0;
         for (unsigned y = 0; y < 230; y++)
             for (unsigned x = 0; x < width; x++) {
@@ -209,9 +207,9 @@ TEST_F(LevelTest, MaskFollowsTheDrawnPixels)
     EXPECT_EQ(mask_at(55, 47), 0);
     EXPECT_EQ(getpixel(LevelData.LevelBitmap, 63, 47), 3);
     int total = 0;
-    for (unsigned i = 0; i < 64 * 48; i++) total += LevelData.LevelMask[i].mask;
+    for (unsigned i = 0; i < 64 * 48; i++) total += mask_cell(i);
     EXPECT_EQ(total, 16 * 16 + 8 * 16 + 8 * 8);
-    for (unsigned i = 64 * 48; i < 64 * 48 + 10; i++) EXPECT_EQ(LevelData.LevelMask[i].mask, 0);
+    for (unsigned i = 64 * 48; i < 64 * 48 + 10; i++) EXPECT_EQ(mask_cell(i), 0);
 }
 
 TEST_F(LevelTest, EmptySectionsStillHaveArrays)

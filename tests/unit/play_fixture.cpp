@@ -46,8 +46,8 @@ void PlayWorld::SetUp()
 
 void PlayWorld::TearDown()
 {
-    BITMAP *all[] = {Player.Bitmap1,        Player.Bitmap2,        Player.Bitmap3, Player.Bitmap4,
-                     LevelData.LevelBitmap, LevelData.LevelBackgr, Vir1,           screen};
+    BITMAP *all[] = {Player.Bitmap1,        Player.Bitmap2, Player.Bitmap3, Player.Bitmap4,
+                     LevelData.LevelBitmap, Vir1,           screen};
     for (BITMAP *b : all)
         if (b) destroy_bitmap(b);
     for (int k = 0; k < 7; k++) {
@@ -72,19 +72,20 @@ void PlayWorld::make_level(unsigned length, unsigned height, const std::vector<S
                            unsigned enemy_count, unsigned item_count)
 {
     if (LevelData.LevelBitmap) destroy_bitmap(LevelData.LevelBitmap);
-    if (LevelData.LevelBackgr) destroy_bitmap(LevelData.LevelBackgr);
     if (Vir1) destroy_bitmap(Vir1);
     free(LevelData.LevelMask);
     LevelData.Length = length;
     LevelData.Height = height;
     std::snprintf(LevelData.Name, sizeof LevelData.Name, "Fixture");
-    create_play_bitmaps();
+    create_play_picture();
     allocate_mask();
-    clear(LevelData.LevelBitmap);
-    clear_to_color(LevelData.LevelBackgr, 3);
-    for (const SolidRect &r : solids)
+    clear_to_color(LevelData.LevelBitmap, 3);
+    for (const SolidRect &r : solids) {
         rectfill(LevelData.LevelBitmap, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, 9);
-    build_mask();
+        for (long y = std::max(r.y, 0); y < std::min<long>(r.y + r.h, height); y++)
+            for (long x = std::max(r.x, 0); x < std::min<long>(r.x + r.w, length); x++)
+                set_mask_cell(y * length + x);
+    }
     enemies.assign(enemy_count + 1, TItemPos{});
     items.assign(item_count + 1, TItemPos{});
     LevelData.EnemyPos = enemies.data();

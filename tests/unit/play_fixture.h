@@ -20,8 +20,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Builds a Length x Height level whose mask and bitmap are solid in the
-    // given rectangles, with room for the given numbers of enemies and items.
+    // Builds a Length x Height level whose mask is solid in the given
+    // rectangles, its picture colour 9 there and colour 3 elsewhere, with room for the given
+    // numbers of enemies and items.
     void make_level(unsigned length, unsigned height, const std::vector<SolidRect> &solids,
                     unsigned enemies = 0, unsigned items = 0);
     // Places the player so that its box's top-left is at level (lx, ly).

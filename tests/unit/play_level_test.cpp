@@ -15,9 +15,11 @@
 #include <queue>
 #include <random>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "frame_sums.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
@@ -844,6 +846,31 @@ TEST_P(LevelPlay, NothingBlackShowsOutsideItsCaves)
         }
     EXPECT_EQ(black, 0) << "black pixels outside the caves, the first at (" << fx << ", " << fy
                         << ")";
+}
+
+// Records what the frame tests check (play_frames_test.cpp): every frame's
+// picture of this level's crossing and of Right held with the jump key
+// pressed every third frame, into tests/frames/. Run it again only when a
+// shipped level has changed:
+//   ../tests/unit_tests --gtest_also_run_disabled_tests --gtest_filter='*RecordFramePictures*'
+TEST_P(LevelPlay, DISABLED_RecordFramePictures)
+{
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    const int crossing_frames = static_cast<int>(replay(script).path.size());
+    const int held_frames = 1800;
+    std::vector<FrameKey> crossing_keys, held_keys = {{0, KeyRight}};
+    for (const KeyEvent &e : key_events(script)) crossing_keys.push_back({e.frame, e.code});
+    for (int f = 0; f < held_frames; f += 3) held_keys.push_back({f, KeyUp});
+    FrameRecord record;
+    record.level_hash = file_hash(file());
+    for (auto [name, keys, frames] : {std::tuple{"crossing", crossing_keys, crossing_frames},
+                                      std::tuple{"held", held_keys, held_frames}}) {
+        TearDown();
+        SetUp();
+        record.runs.push_back({name, keys, play_run(keys, frames)});
+    }
+    ASSERT_TRUE(write_frame_record(frame_record_path(file()), file(), record));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Levels),

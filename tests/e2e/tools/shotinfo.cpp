@@ -119,9 +119,8 @@ int main(int argc, char **argv)
         RGB p = Texture[0].Pal[c];
         RGBof[c][0] = p.r * 255 / 63, RGBof[c][1] = p.g * 255 / 63, RGBof[c][2] = p.b * 255 / 63;
     }
-    BITMAP *level = create_bitmap(LevelData.Length, LevelData.Height);
-    blit(LevelData.LevelBackgr, level, 0, 0, 0, 0, level->w, level->h);
-    masked_blit(LevelData.LevelBitmap, level, 0, 0, 0, 0, level->w, level->h);
+    // The level picture: the blocks over the tiled backdrop.
+    BITMAP *level = LevelData.LevelBitmap;
     Shot s = read_ppm(argv[2]);
     printf("status %s\n", read_status(s, argc == 4 ? atoi(argv[3]) : 100).c_str());
     int xo = 0, yo = 0;
@@ -133,10 +132,8 @@ int main(int argc, char **argv)
             for (BITMAP *f : frames)
                 if (sprite_at(s, f, x, y)) {
                     printf("player %d %d\n", x, y);
-                    destroy_bitmap(level);
                     return 0;
                 }
     printf("player none\n");
-    destroy_bitmap(level);
     return 0;
 }
