@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -164,6 +165,27 @@ TEST_F(RecordsFile, AGoodFileMayHaveCommentsBlankLinesAndNoLastLineFeed)
     EXPECT_EQ(find_record(0xff)->Name, "A name=odd");
     ASSERT_NE(find_record(0x100), nullptr);
     EXPECT_EQ(find_record(0x100)->BestTime, 140u);
+}
+
+TEST_F(RecordsFile, AnEditedLevelHasRecordsOfItsOwn)
+{
+    std::ifstream in("level2.lev", std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string path = (Dir / "edited.lev").string();
+    fs::create_directories(Dir);
+    std::ofstream(path, std::ios::binary) << bytes;
+    TLevelInfo before_edit{}, after_edit{};
+    std::string why;
+    ASSERT_TRUE(read_level_info(path, before_edit, why)) << why;
+    complete(before_edit.Hash, 5000, 100, 0);
+    bytes[41] ^= 1; // the first block's kind
+    std::ofstream(path, std::ios::binary) << bytes;
+    ASSERT_TRUE(read_level_info(path, after_edit, why)) << why;
+    EXPECT_EQ(find_record(after_edit.Hash), nullptr) << "the edited level starts without records";
+    EXPECT_EQ(complete(after_edit.Hash, 9000, 50, 1), 0) << "its first completion beats nothing";
+    reset_records();
+    EXPECT_EQ(find_record(before_edit.Hash)->BestTime, 5000u) << "the old level's records stay";
+    EXPECT_EQ(find_record(after_edit.Hash)->BestTime, 9000u);
 }
 
 // A level file's name and hash as the loader would read it; a file that
