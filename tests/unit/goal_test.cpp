@@ -86,6 +86,7 @@ TEST_F(GoalRun, TheCompletingFrameEndsPlayUnderThePanel)
     EXPECT_GT(title, 0) << "its title";
 
     // Escape on the panel quits; so does the close button, which reads as it.
+    TearDown();
     SetUp();
     run_loop(after(60, KeyEscape));
     EXPECT_EQ(PlayEnd, EndQuit);
