@@ -113,7 +113,11 @@ static void dispatch(const SDL_Event &e)
 
 // SDL's own pump costs some 40 microseconds of processor time a call even
 // when nothing came, so it runs only when something did: an event in SDL's
-// queue, or one that the window's display sent.
+// queue, or one that the window's display sent. A press or release of a
+// mouse button ends the pump, the events after it left in the queue for
+// the next one: the pass that follows sees each change of the buttons, with
+// the pointer where it was then, and a click whose release came as quickly
+// as its press is still held down for that pass.
 void pump_events()
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
@@ -122,8 +126,12 @@ void pump_events()
         RawEvents = 1;
     }
     if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !window_events_waiting()) return;
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) dispatch(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        dispatch(e);
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) return;
+    }
 }
 
 void wait_for_event(int ms)

@@ -3,8 +3,9 @@
 // the window's focus; and the waits that sleep until an event comes.
 #pragma once
 
-// Takes and handles every event that waits; never waits itself. Does
-// nothing before SDL's events are started.
+// Takes and handles the events that wait, up to and with the first press
+// or release of a mouse button (the rest wait for the next call); never
+// waits itself. Does nothing before SDL's events are started.
 void pump_events();
 // Sleeps until an event waits, or for at most `ms` milliseconds (-1: no
 // limit); returns at once while a close request waits, or when there is no

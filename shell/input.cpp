@@ -249,11 +249,30 @@ void input_pad_removed(SDL_JoystickID instance)
 // A stick counts as pushed one way past half its travel.
 static const int StickHalf = 16384;
 
+// The pads' buttons pressed while SDL read the devices, a bit for each of
+// SDL's buttons: each press comes as an event of its own, so a press let
+// go again within the same read still counts once.
+static unsigned take_pad_presses()
+{
+    unsigned pressed = 0;
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_CONTROLLERBUTTONDOWN,
+                          SDL_CONTROLLERBUTTONDOWN) == 1)
+        if (e.cbutton.button < 32) pressed |= 1u << e.cbutton.button;
+    return pressed;
+}
+
 PadState read_pads()
 {
     PadState p{};
     if (Pads.empty()) return p;
     SDL_GameControllerUpdate();
+    // A press of the jump or the start button that was let go again before
+    // this read is held for this frame, as a press and release of a key
+    // within one frame still starts a jump or pauses.
+    const unsigned pressed = take_pad_presses();
+    p.jump = (pressed >> SDL_CONTROLLER_BUTTON_A) & 1;
+    p.start = (pressed >> SDL_CONTROLLER_BUTTON_START) & 1;
     for (SDL_GameController *pad : Pads) {
         const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
         p.left |=

@@ -93,50 +93,22 @@ sync_pass() {
   wait_until 20 place_is "$at" || fail "the editor does not follow the pointer back: $(title)"
 }
 
-# 1 once the editor has taken the press made after its main thread had
-# waited $1 times: that thread has waited six times since (an editor that
-# passes at the frame rate reads the button in each pass, and waits once
-# a pass), or once and now waits for the next event (an editor that
-# sleeps until an event comes has taken the press when it sleeps again).
-press_taken() {
-  game_waited "$1" 6 || { game_waited "$1" 1 && game_waits_for_events; }
-}
-
-# Presses the left button and holds it until the editor has taken it (see
-# press_taken). What a press shows is often hidden: the pointer's sprite is
-# the object placed, and it covers the pressed label.
-press_for_passes() {
-  local before
-  wait_until 20 game_asleep || fail "the editor never rests"
-  before=$(game_waits)
-  xdotool mousedown 1
-  wait_until 20 press_taken "$before" || fail "the editor does not take the press"
-}
-
-# A left click at (x, y), waiting until the editor has taken the press and
-# then the release. $3 says what the click is: unset, a tool bar label or
-# a placing or deleting click in the view (the release waits until the
-# passes run again, sync_pass); "enemy", an enemy placed (the release waits
-# until the pointer becomes the first stop's marker); "stop", a patrol stop
-# (held until its flag shows, the release waits until the pointer becomes
-# the next marker or the enemy again); "outside", a click off the picture,
-# which does nothing.
+# A left click at (x, y), sent as xdotool's click: the press and the
+# release at once, as a quick click comes (the editor takes the press for
+# one pass all the same). Then it waits until the editor has taken the
+# click. $3 says what the click is: unset, a tool bar label or a placing or
+# deleting click in the view (the passes run again, sync_pass); "enemy", an
+# enemy placed (the pointer becomes the first stop's marker); "stop", a
+# patrol stop (its flag shows, and the pointer becomes the next marker or
+# the enemy again); "outside", a click off the picture, which does nothing.
 click_at() {
-  local held
+  local before
   point "$1" "$2" "${3:-}"
-  if [ "${3:-}" = stop ]; then
-    held=$(picture_sum "${PICTURE_AREA:-}")
-    xdotool mousedown 1
-    wait_picture_changes "$held" "${PICTURE_AREA:-}" || fail "the stop at ($1, $2) is not shown"
-  else
-    press_for_passes
-  fi
-  held=$(picture_sum "${PICTURE_AREA:-}")
-  xdotool mouseup 1
+  before=$(picture_sum "${PICTURE_AREA:-}")
+  xdotool click 1
   case ${3:-} in
-    enemy | stop)
-      wait_picture_changes "$held" "${PICTURE_AREA:-}" || fail "the click at ($1, $2) was not let go"
-      ;;
+    enemy) wait_picture_changes "$before" "${PICTURE_AREA:-}" || fail "the click at ($1, $2) was not taken" ;;
+    stop) wait_picture_changes "$before" "${PICTURE_AREA:-}" || fail "the stop at ($1, $2) is not shown" ;;
     outside) ;;
     *) sync_pass ;;
   esac

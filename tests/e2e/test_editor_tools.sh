@@ -56,8 +56,7 @@ xdotool key 2 2>/dev/null
 wait_until 10 blank 12 74 100 30 || fail "the palette shows no enemies"
 pt $((12 + 3 * 22 + 11)) 47
 shot palette_enemies
-press_for_passes
-xdotool mouseup 1
+xdotool click 1
 wait_until 10 title_says " - enemy 3 - " || fail "the palette's click: $(title)"
 escape_out
 
@@ -65,7 +64,7 @@ escape_out
 # blocks of 16 at x 99, 115, 131, 147 and 163, one step of the record.
 start_editor paint.lev
 point_at 100 100 99 89
-press_for_passes
+xdotool mousedown 1
 pt 170 100
 wait_until 10 drawn 163 99 16 16 || fail "the row was not painted"
 xdotool mouseup 1
@@ -81,14 +80,14 @@ start_editor select.lev
 xdotool key x 2>/dev/null
 wait_until 10 title_says " - select - " || fail "no select tool"
 pt 90 90
-press_for_passes
+xdotool mousedown 1
 pt 140 130
 wait_until 10 drawn 95 88 40 4 || fail "no box while dragging"
 xdotool mouseup 1
 wait_until 10 drawn 99 99 1 17 || fail "no frames around the selection"
 shot selection
 pt 105 105
-press_for_passes
+xdotool mousedown 1
 pt 137 105
 wait_until 10 drawn 148 100 16 16 || fail "the selection does not follow the drag"
 xdotool mouseup 1
@@ -117,8 +116,7 @@ xdotool key g 2>/dev/null
 wait_until 10 title_says " - at 96,96 - .* - grid$" || fail "no grid: $(title)"
 wait_until 10 drawn 96 106 6 16 || fail "the grid's object is not where the click will place it"
 shot grid
-press_for_passes
-xdotool mouseup 1
+xdotool click 1
 escape_out
 $LEV dump grid.lev | grep -qx "block 0 96 96 0 0 0 0" || fail "grid: $($LEV dump grid.lev)"
 
@@ -126,8 +124,7 @@ $LEV dump grid.lev | grep -qx "block 0 96 96 0 0 0 0" || fail "grid: $($LEV dump
 # asks, y restores it, and Escape saves it.
 start_editor killed.lev
 point_at 50 100 49 89
-press_for_passes
-xdotool mouseup 1
+xdotool click 1
 xdotool key F5 2>/dev/null
 wait_until 10 title_says "test-play" || fail "no test-play"
 wait_until 10 test -s killed.lev.autosave || fail "no autosave before the test-play"

@@ -9,6 +9,7 @@
 
 #include "level/globals.h"
 #include "play/controls.h"
+#include "shell/events.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
 
@@ -261,6 +262,61 @@ TEST_F(KeyReleaseTest, EditorArrowsAreScrollRequests)
     }
     EXPECT_EQ(Player.xdec, 0);
     EXPECT_EQ(Player.xinc, 0);
+}
+
+// Puts an SDL key or mouse button event into SDL's queue, as the window
+// sends it.
+void queue_key(SDL_Keycode sym, int down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+}
+void queue_button(int down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+TEST(EventPump, KeysPressedAndLetGoInOnePumpAndAroundAQuickClick)
+{
+    reset_globals();
+    reset_input();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    install_controls();
+    // Up and Pause, each let go in the same pump: the jump starts, the pause
+    // is counted, Up is buffered.
+    queue_key(SDLK_UP, 1);
+    queue_key(SDLK_UP, 0);
+    queue_key(SDLK_PAUSE, 1);
+    queue_key(SDLK_PAUSE, 0);
+    gKey = 0;
+    get_input();
+    EXPECT_EQ(Player.jump, 1);
+    EXPECT_EQ(pause_requests(), 1);
+    EXPECT_EQ(gKey >> 8, 0x48);
+    // A key typed between a quick click's press and release waits with the
+    // release for the next pump, after the pass that sees the press.
+    clear_keys();
+    queue_button(1);
+    queue_key(SDLK_e, 1);
+    queue_key(SDLK_e, 0);
+    queue_button(0);
+    pump_events();
+    EXPECT_EQ(mouse_b, 1);
+    EXPECT_FALSE(key_waiting());
+    pump_events();
+    EXPECT_EQ(mouse_b, 0);
+    EXPECT_EQ(read_key(), 0x1265);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    reset_input();
+    reset_controls();
+    reset_globals();
 }
 
 } // namespace

@@ -253,6 +253,22 @@ TEST_F(Pad, StartButtonIsThePauseKey)
     EXPECT_EQ(Player.jump, 0);
 }
 
+TEST_F(Pad, APressLetGoWithinOneReadIsHeldForThatFrame)
+{
+    for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START}) {
+        SCOPED_TRACE(b);
+        // SDL reads the press, then the release, before the frame asks.
+        button(b, 1);
+        SDL_GameControllerUpdate();
+        button(b, 0);
+        PadState p = read_pads();
+        EXPECT_EQ(p.jump, b == SDL_CONTROLLER_BUTTON_A);
+        EXPECT_EQ(p.start, b == SDL_CONTROLLER_BUTTON_START);
+        p = read_pads();
+        EXPECT_EQ(p.jump + p.start, 0) << "for one frame only";
+    }
+}
+
 TEST_F(Pad, NoPadOrTheEditorChangesNothing)
 {
     stick(0, 1, 0);
