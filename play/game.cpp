@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "level/globals.h"
 #include "level/levelinfo.h"
 #include "level/loadlevel.h"
+#include "play/demo.h"
 #include "play/goal.h"
 #include "play/panel.h"
 #include "play/play.h"
@@ -24,16 +26,25 @@
 static std::string AlonePath;
 static TSeriesTotals Totals;
 
+// Where a level named on the command line is: a bare name that is no file
+// in the current directory by the file search; a name found nowhere is
+// named on stderr with the places looked in, and given back as it was.
+static std::string locate_level(const char *named)
+{
+    if (strchr(named, '/')) return named;
+    const std::string path = find_data_file(named);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        fprintf(stderr, "The level %s is in none of %s.\n", named, search_places().c_str());
+    return path;
+}
+
 std::string first_level(const char *named)
 {
     load_series("series.txt");
     SeriesLevel = -1;
     if (named) {
-        const int bare = strchr(named, '/') == nullptr;
-        AlonePath = bare ? find_data_file(named) : named;
-        struct stat st;
-        if (bare && stat(AlonePath.c_str(), &st) != 0)
-            fprintf(stderr, "The level %s is in none of %s.\n", named, search_places().c_str());
+        AlonePath = locate_level(named);
         return AlonePath;
     }
     if (Series.empty()) {
@@ -42,6 +53,21 @@ std::string first_level(const char *named)
     }
     SeriesLevel = 0;
     return Series[0].Path;
+}
+
+std::string demo_level(const char *named)
+{
+    load_series("series.txt");
+    AlonePath = locate_level(named);
+    SeriesLevel = -1;
+    for (size_t i = 0; i < Series.size(); i++) {
+        std::error_code error;
+        if (std::filesystem::equivalent(Series[i].Path, AlonePath, error)) {
+            SeriesLevel = static_cast<int>(i);
+            return Series[i].Path;
+        }
+    }
+    return AlonePath;
 }
 
 // The file of the level being played.
@@ -128,7 +154,8 @@ void play_game()
     note_level_hash();
     for (;;) {
         play_loop();
-        if (PlayEnd == EndQuit) return;
+        if (PlayEnd == EndQuit || demo_timed()) return;
+        stop_demo();
         if (PlayEnd == EndComplete && !go_on()) return;
         if (PlayEnd == EndChoose) {
             SeriesLevel = ChosenLevel;

@@ -15,6 +15,12 @@
 // is named on stderr with the places looked in, and given back as it was
 // named, for the loader to refuse.
 std::string first_level(const char *named);
-// Plays from the level that load_level has loaded (first_level's) until
-// the player quits: each frame loop's end decides what comes next.
+// The level a demo records or plays back on, `named` as first_level takes
+// it: in its place in the series when it is one of the series' files, so
+// that the game goes on to the next level after it, else played alone.
+std::string demo_level(const char *named);
+// Plays from the level that load_level has loaded (first_level's or
+// demo_level's) until the player quits: each frame loop's end decides what
+// comes next. A demo recording or playing back ends with the first frame
+// loop; a timed playback ends the game there.
 void play_game();

@@ -1,6 +1,7 @@
 // The play frame and the frame loop.
 #include "level/globals.h"
 #include "play/controls.h"
+#include "play/demo.h"
 #include "play/goal.h"
 #include "play/menu.h"
 #include "play/pause.h"
@@ -41,9 +42,11 @@ void play_loop()
             if (!done) done = pause_menu();
             continue;
         }
+        if (!demo_frame_input()) break;
         play_frame();
+        demo_frame_end();
         show_frame(Vir1);
-        if (!done && level_complete()) done = complete_level();
+        if (!done && level_complete() && !demo_timed()) done = complete_level();
     }
     end_pause();
 }

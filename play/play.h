@@ -36,11 +36,12 @@ extern int ChosenLevel;
 // update_items, update_enemies and update_player, in that order. The frame
 // is left in Vir1. It counts in the level's game time.
 void play_frame();
-// Runs play frames until Escape, the level's completion or the pause
-// menu ends it (PlayEnd says how): the frame's input (gKey cleared, at
-// most one buffered key read), then play_frame(), then the frame shown on
-// the refresh, then the goal's test; while paused, only the paused
-// picture with the pause menu is shown.
+// Runs play frames until Escape, the level's completion, the pause menu or
+// the end of a demo played back ends it (PlayEnd says how; EndQuit at a
+// demo's end): the frame's input (gKey cleared, at most one buffered key
+// read; a demo's in its place), then play_frame(), then the frame shown on
+// the refresh, then the goal's test (none in a timed playback); while
+// paused, only the paused picture with the pause menu is shown.
 void play_loop();
 // Play set-up before the frame loop: Vir1 created and cleared, then the
 // start state.
