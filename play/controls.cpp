@@ -45,9 +45,9 @@ static void hold(Hold &h, int Hold::*side, int on)
     h.flag = h.keys || h.pad;
 }
 
-// The pad as last read, and the inputs that went down at that reading.
+// The pad as last read, and what went down at that reading.
 static PadState Pad{};
-static unsigned PadPressed = 0;
+static PadState PadPressed{};
 
 // 1 while a demo plays back: the keys and the pad leave the player alone.
 static int Locked = 0;
@@ -175,6 +175,18 @@ static void pad_input(const PadState &now)
     Pad = now;
 }
 
+// Keeps what went down on the pad since it was read before.
+static void note_pad_presses(const PadState &now)
+{
+    PadPressed.left = now.left && !Pad.left;
+    PadPressed.right = now.right && !Pad.right;
+    PadPressed.up = now.up && !Pad.up;
+    PadPressed.down = now.down && !Pad.down;
+    PadPressed.jump = now.jump && !Pad.jump;
+    PadPressed.start = now.start && !Pad.start;
+    PadPressed.held = now.held & ~Pad.held;
+}
+
 int get_input()
 {
     pump_events();
@@ -183,18 +195,22 @@ int get_input()
         gKey = read_key();
     else if (TestPlay ? close_requested() : take_close_request())
         gKey = KeyEscape;
+    PadPressed = PadState{};
     if (joyen) {
         const PadState now = read_pads();
-        PadPressed = now.held & ~Pad.held;
-        if (editing())
+        note_pad_presses(now);
+        if (editing()) {
             Pad.held = now.held;
-        else
+            Pad.up = now.up;
+            Pad.down = now.down;
+        } else {
             pad_input(now);
+        }
     }
     return 0;
 }
 
-unsigned pad_pressed()
+PadState pad_presses()
 {
     return PadPressed;
 }
@@ -217,6 +233,6 @@ void reset_controls()
     hold(RightHold, &Hold::keys, 0);
     hold(RightHold, &Hold::pad, 0);
     Pad = PadState{};
-    PadPressed = 0;
+    PadPressed = PadState{};
     JumpSoundFailed = 0;
 }

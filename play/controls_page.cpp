@@ -6,7 +6,8 @@
 
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/pagekeys.h"
+#include "play/menukeys.h"
+#include "play/panel.h"
 #include "shell/bindings.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
@@ -14,10 +15,6 @@
 
 // The rows: each action's keys, then its pad inputs; then the two entries.
 enum { ResetRow = ActionCount * 2, BackRow, RowCount };
-
-// The page's colours: the status line's text, the title and the focused
-// row.
-enum { TextColour = 100, TitleColour = 125 };
 
 // The focused row; whether a key or a pad input is awaited for it (2 on
 // its first pass), and the pad inputs held when the wait began (they bind
@@ -150,15 +147,15 @@ int controls_page_input()
         take_wait();
         return 0;
     }
-    switch (page_command()) {
-    case PageUp:
+    switch (menu_command(0)) {
+    case MenuUp:
         if (Focus > 0) Focus--;
         break;
-    case PageDown:
+    case MenuDown:
         if (Focus < RowCount - 1) Focus++;
         break;
-    case PageBack: return 1;
-    case PageChoose:
+    case MenuBack: return 1;
+    case MenuChoose:
         if (Focus == BackRow) return 1;
         if (Focus == ResetRow) {
             default_bindings();
@@ -192,8 +189,7 @@ static const int MarkX = 6, NameX = 16, KindX = 72, ValueX = 108;
 
 void draw_controls_page(BITMAP *picture)
 {
-    rectfill(picture, 4, Top, 315, 193, 0);
-    rect(picture, 4, Top, 315, 193, TextColour);
+    draw_box(picture, 4, Top, 315, 193);
     textout_centre_ex(picture, font, "Controls", 160, Top + 8, TitleColour, -1);
     for (int row = 0; row < ActionCount * 2; row++) {
         const int action = row / 2, pad = row % 2;

@@ -2,14 +2,19 @@
 #include "level/globals.h"
 #include "play/controls.h"
 #include "play/demo.h"
+#include "play/goal.h"
+#include "play/menu.h"
 #include "play/pages.h"
 #include "play/pause.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "play/volume.h"
 #include "shell/exits.h"
 #include "shell/keycodes.h"
 
 int FrameView = 1;
+int PlayEnd = EndQuit;
+int ChosenLevel = 0;
 
 // Takes this frame's input: gKey cleared, then at most one buffered key.
 static void take_frame_input()
@@ -20,6 +25,7 @@ static void take_frame_input()
 
 void play_frame()
 {
+    LevelFrames++;
     if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
     if (FrameView) update_level();
     update_items();
@@ -30,6 +36,7 @@ void play_frame()
 void play_loop()
 {
     int done = 0;
+    PlayEnd = EndQuit;
     install_pause();
     while (!done) {
         take_frame_input();
@@ -38,13 +45,8 @@ void play_loop()
             continue;
         }
         if (gKey == KeyEscape) done = 1;
-        open_page_key();
         if (update_pause()) {
-            if (done) continue;
-            if (page_open())
-                page_pass();
-            else
-                show_pause();
+            if (!done) done = pause_menu();
             continue;
         }
         if (page_open()) close_page();
@@ -54,6 +56,7 @@ void play_loop()
         demo_frame_end();
         draw_sound_note(Vir1);
         show_frame(Vir1);
+        if (!done && level_complete() && !demo_timed()) done = complete_level();
     }
     close_page();
     end_pause();

@@ -5,32 +5,19 @@
 
 #include "level/globals.h"
 #include "play/controls_page.h"
+#include "play/pause.h"
 #include "play/sound_page.h"
-#include "shell/events.h"
 #include "shell/exits.h"
-#include "shell/input.h"
-#include "shell/keycodes.h"
 
-enum { NoPage, ControlsPage, SoundPage };
-
-// The open page, its picture and whether that has been shown since the
-// page opened.
-static int Open = NoPage;
+// The open page (0: none), its picture and whether that has been shown
+// since the page opened.
+static int Open = 0;
 static BITMAP *PageFrame = nullptr;
 static int Shown = 0;
 
-// The wait between passes: a refresh while a pad is open (it is read, not
-// heard), else a quarter of a second (SDL finds a pad plugged in only when
-// asked), unless an event comes first.
-static const int PadPollMs = 14;
-static const int HotplugPollMs = 250;
-
-void open_page_key()
+void open_settings_page(int page)
 {
-    const int scan = gKey >> 8;
-    if (scan != ScanF1 && scan != ScanF2) return;
-    if (Open == NoPage) request_pause();
-    Open = scan == ScanF1 ? ControlsPage : SoundPage;
+    Open = page;
     Shown = 0;
     if (Open == ControlsPage)
         open_controls_page();
@@ -40,7 +27,7 @@ void open_page_key()
 
 int page_open()
 {
-    return Open != NoPage;
+    return Open != 0;
 }
 
 int page_takes_keys()
@@ -48,13 +35,14 @@ int page_takes_keys()
     return Open == ControlsPage && controls_page_waiting();
 }
 
-void page_pass()
+int page_pass()
 {
-    if (Shown) wait_for_input(pads_open() ? PadPollMs : HotplugPollMs);
-    const int left = Open == ControlsPage ? controls_page_input() : sound_page_input();
-    if (left) {
-        close_page();
-        return;
+    if (Shown) {
+        const int left = Open == ControlsPage ? controls_page_input() : sound_page_input();
+        if (left) {
+            close_page();
+            return 0;
+        }
     }
     if (!PageFrame) PageFrame = create_bitmap_ex(8, 320, 200);
     if (!PageFrame) equit("Error creating bitmaps!");
@@ -65,11 +53,13 @@ void page_pass()
         draw_sound_page(PageFrame);
     show_frame(PageFrame);
     Shown = 1;
+    wait_while_paused();
+    return 1;
 }
 
 void close_page()
 {
-    Open = NoPage;
+    Open = 0;
     Shown = 0;
     if (PageFrame) destroy_bitmap(PageFrame);
     PageFrame = nullptr;

@@ -3,15 +3,12 @@
 
 #include <cstdio>
 
-#include "play/pagekeys.h"
+#include "play/menukeys.h"
+#include "play/panel.h"
 #include "play/volume.h"
 #include "shell/settings.h"
 
 enum { MusicRow, EffectsRow, BackRow, RowCount };
-
-// The page's colours: the status line's text, the title and the focused
-// row, and the bars' empty part.
-enum { TextColour = 100, TitleColour = 125, DimColour = 8 };
 
 static const int VolumeStep = 10;
 
@@ -38,21 +35,21 @@ static void change_volume(int by)
 
 int sound_page_input()
 {
-    switch (page_command()) {
-    case PageUp:
+    switch (menu_command(0)) {
+    case MenuUp:
         if (Focus > 0) Focus--;
         break;
-    case PageDown:
+    case MenuDown:
         if (Focus < RowCount - 1) Focus++;
         break;
-    case PageLeft:
+    case MenuLeft:
         if (Focus != BackRow) change_volume(-1);
         break;
-    case PageRight:
+    case MenuRight:
         if (Focus != BackRow) change_volume(1);
         break;
-    case PageBack: return 1;
-    case PageChoose: return Focus == BackRow;
+    case MenuBack: return 1;
+    case MenuChoose: return Focus == BackRow;
     }
     return 0;
 }
@@ -63,8 +60,7 @@ static const int MarkX = 40, NameX = 50, BarX = 122, BarW = 100, NumberX = 230;
 
 void draw_sound_page(BITMAP *picture)
 {
-    rectfill(picture, 32, Top, 287, 163, 0);
-    rect(picture, 32, Top, 287, 163, TextColour);
+    draw_box(picture, 32, Top, 287, 163);
     textout_centre_ex(picture, font, "Sound", 160, Top + 8, TitleColour, -1);
     const char *names[] = {"Music", "Effects", "Back"};
     const int volumes[] = {MusicVolumeSetting, EffectsVolumeSetting};

@@ -21,6 +21,9 @@ static void (*KeyCallback)(int key) = nullptr;
 // and more.
 static const int BufferSize = 64;
 static int Buffer[BufferSize];
+// Whether each buffered key came from a repeat, and the key read last did.
+static unsigned char BufferRepeat[BufferSize];
+static int LastRepeated = 0;
 static int BufferStart = 0;
 static int BufferEnd = 0;
 static int (*HookWaiting)() = nullptr;
@@ -52,12 +55,19 @@ void set_key_callback(void (*callback)(int key))
     KeyCallback = callback;
 }
 
-void push_key(int code)
+// Puts a key into the buffer, marked as a repeat or a press.
+static void buffer_key(int code, int repeated)
 {
     const int next = (BufferEnd + 1) % BufferSize;
     if (next == BufferStart) return;
     Buffer[BufferEnd] = code;
+    BufferRepeat[BufferEnd] = repeated;
     BufferEnd = next;
+}
+
+void push_key(int code)
+{
+    buffer_key(code, 0);
 }
 
 // 1 for the Shift, Ctrl, Alt, Windows and menu keys and the locks, which
@@ -85,11 +95,11 @@ static int modifier_key(SDL_Keycode sym)
 // Buffers a press: its PC scan code and the character it gives, or, when
 // text events come, the place where the character of its text goes. A key
 // without a PC scan code goes in with 0 there.
-static void buffer_press(SDL_Keycode sym, Uint16 mod, int pc)
+static void buffer_press(SDL_Keycode sym, Uint16 mod, int pc, int repeated)
 {
     const int c = key_character(sym, mod, SDL_IsTextInputActive());
     const int at = BufferEnd;
-    push_key(pc << 8 | (c == TextCharacter ? 0 : c));
+    buffer_key(pc << 8 | (c == TextCharacter ? 0 : c), repeated);
     if (c == TextCharacter && BufferEnd != at) AwaitingText = at;
 }
 
@@ -108,7 +118,7 @@ void input_key_event(const SDL_KeyboardEvent &event)
     }
     if (!released) {
         PressShifts[pc] = key_shifts & (KB_SHIFT_FLAG | KB_CTRL_FLAG);
-        if (!modifier_key(sym)) buffer_press(sym, mod, pc);
+        if (!modifier_key(sym)) buffer_press(sym, mod, pc, event.repeat);
     }
     if (pc && KeyCallback) KeyCallback(pc | (released ? ScanRelease : 0));
 }
@@ -136,11 +146,18 @@ int key_waiting()
 
 int read_key()
 {
+    LastRepeated = 0;
     if (BufferStart == BufferEnd) return HookRead ? HookRead() : 0;
     const int code = Buffer[BufferStart];
+    LastRepeated = BufferRepeat[BufferStart];
     if (AwaitingText == BufferStart) AwaitingText = -1;
     BufferStart = (BufferStart + 1) % BufferSize;
     return code;
+}
+
+int last_key_repeated()
+{
+    return LastRepeated;
 }
 
 void clear_keys()
@@ -393,6 +410,8 @@ PadState read_pads()
     p.right = (p.held & pad_mask(ActRight)) != 0;
     p.jump = (p.held & pad_mask(ActJump)) != 0;
     p.start = (p.held & pad_mask(ActPause)) != 0;
+    p.up = (p.held & (pad_bit(PadDpadUp) | pad_bit(PadStickUp))) != 0;
+    p.down = (p.held & (pad_bit(PadDpadDown) | pad_bit(PadStickDown))) != 0;
     return p;
 }
 
@@ -422,6 +441,7 @@ void reset_input()
 {
     KeyCallback = nullptr;
     clear_keys();
+    LastRepeated = 0;
     set_key_hooks(nullptr, nullptr);
     for (int &s : PressShifts) s = 0;
     FreshPress = 0;

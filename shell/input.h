@@ -20,6 +20,9 @@ void input_text_event(const SDL_TextInputEvent &event);
 int key_waiting();
 // Takes the oldest key from the buffer; 0 when it is empty.
 int read_key();
+// 1 when the key read last by read_key() came from the key's repeat while
+// held, 0 for a press (and for a key put in by push_key).
+int last_key_repeated();
 // Empties the key buffer.
 void clear_keys();
 // Puts a key into the buffer as a press would.
@@ -57,14 +60,18 @@ void input_mouse_button(Uint8 button, int down);
 
 // What the game reads of the pads, all of them together: whether an input
 // bound to each action is held (left, right, jump and the pause, which is
-// the start button at first: shell/bindings.h), and the inputs held, by
-// their places (pad_bit(PadInput)): the bound ones and those the pages go
-// by (the d-pad, the left stick, south and east), or every one.
+// the start button at first: shell/bindings.h); whether the d-pad or the
+// left stick is pushed up or down, which the menus go by; and the inputs
+// held, by their places (pad_bit(PadInput)): the bound ones and those the
+// menus and pages go by (the d-pad, the left stick, south and east), or
+// every one.
 struct PadState {
     int left;
     int right;
     int jump;
     int start;
+    int up;
+    int down;
     unsigned held;
 };
 // Starts SDL's game controllers, with SDL's own mappings and those of

@@ -23,6 +23,7 @@ int ScaleSetting = 0;
 int FullscreenSetting = 0;
 int MusicVolumeSetting = 100;
 int EffectsVolumeSetting = 100;
+int TimerSetting = 0;
 
 // The largest settings file that is read; a larger one is named and ignored.
 static const size_t MaxSettingsBytes = 64 * 1024;
@@ -141,6 +142,7 @@ static const Setting Settings[] = {
     {"fullscreen", "0", "0 or 1", parse_flag, format_number, &FullscreenSetting},
     {"music_volume", "100", "0-100", parse_volume, format_number, &MusicVolumeSetting},
     {"effects_volume", "100", "0-100", parse_volume, format_number, &EffectsVolumeSetting},
+    {"timer", "0", "0 or 1", parse_flag, format_number, &TimerSetting},
     {"key_left", "Left, S", KeyNames, parse_keys, format_keys, KeyBinding[ActLeft]},
     {"key_right", "Right, F", KeyNames, parse_keys, format_keys, KeyBinding[ActRight]},
     {"key_jump", "Up, E", KeyNames, parse_keys, format_keys, KeyBinding[ActJump]},

@@ -9,6 +9,7 @@
 //
 //   scale = auto        # window pixels per picture pixel: auto or 1 to 8
 //   fullscreen = 0      # 1 starts the game fullscreen
+//   timer = 0           # 1 shows the level's time at the status line's right end
 //   music_volume = 100  # 0 to 100
 //   effects_volume = 100
 //   key_left = Left, S  # key_right, key_jump, key_pause: up to four keys
@@ -24,6 +25,8 @@
 extern int ScaleSetting;
 // 1 to start fullscreen.
 extern int FullscreenSetting;
+// 1 to show the level's game time at the right end of the status line.
+extern int TimerSetting;
 // The music's and the effects' volumes, 0 to 100 (100: as loud as made).
 extern int MusicVolumeSetting;
 extern int EffectsVolumeSetting;

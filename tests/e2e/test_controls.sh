@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The keys of the settings file drive the player: with key_right = D and
 # key_jump = W, d runs right and w jumps, and Right and Up no longer do.
-# The Controls page (F1 in play) binds j to the jump: the settings file
+# The pause menu's Controls page binds j to the jump: the settings file
 # then says so, with its own comment and the other lines as they were, and
 # j jumps.
 . "$(dirname "$0")/lib.sh" "$1"
@@ -49,10 +49,14 @@ done
 hold_until d player_right_of bound_right "$start" || fail "d (key_right = D) did not move the player right"
 hold_until w player_above bound_jump "$ground" || fail "w (key_jump = W) did not jump"
 
-# The Controls page: the jump's keys are its fifth row.
+# The Controls page, the menu's fourth entry: the jump's keys are its
+# fifth row.
+press_in "$win" p
+wait_until 20 paused_now || fail "p did not pause"
+for _ in 1 2 3; do press_in "$win" Down; done
 sum=$(picture_sum)
-press_in "$win" F1
-wait_picture_changes "$sum" || fail "F1 did not open the Controls page"
+press_in "$win" Return
+wait_picture_changes "$sum" || fail "Controls did not open the Controls page"
 for _ in 1 2 3 4; do press_in "$win" Down; done
 sum=$(picture_sum)
 press_in "$win" Return
@@ -63,7 +67,7 @@ wait_until 20 settings_say || fail "the settings file does not say key_jump = J,
 printf '%s\n' "# my keys" "key_right = D   # as in the other game" "key_jump = J, W" "[mine]" \
   "colour = blue" | cmp -s - "$SETTINGS" || fail "the settings file's other lines changed: $(cat "$SETTINGS")"
 press_in "$win" BackSpace
-wait_until 20 paused_now || fail "leaving the page did not go back to the pause"
+wait_until 20 paused_now || fail "leaving the page did not go back to the menu"
 press_in "$win" p
 wait_until 20 not paused_now || fail "p did not end the pause"
 player_at after_page

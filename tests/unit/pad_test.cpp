@@ -12,6 +12,7 @@
 #include "level/globals.h"
 #include "play/controls.h"
 #include "play/controls_page.h"
+#include "play/menukeys.h"
 #include "play/pause.h"
 #include "settings_scratch.h"
 #include "shell/bindings.h"
@@ -205,6 +206,56 @@ TEST_F(Pad, AKeyLetGoInTheEditorHoldsNothingInTheNextTestPlay)
     EXPECT_EQ(Player.xinc, 0) << "the key's hold ended with its release";
     TestPlay = 0;
     Design = 0;
+}
+
+TEST_F(Pad, MenusTakeEachPressOnce)
+{
+    PlayPaused = 1;
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+    frame();
+    EXPECT_EQ(menu_command(0), MenuUp);
+    frame();
+    EXPECT_EQ(menu_command(0), MenuNone) << "held, it moves no further";
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, 0);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    frame();
+    EXPECT_EQ(menu_command(0), MenuDown);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    button(SDL_CONTROLLER_BUTTON_A, 1);
+    frame();
+    EXPECT_EQ(menu_command(1), MenuChoose);
+    frame();
+    EXPECT_EQ(menu_command(1), MenuNone) << "a button held from play goes on from no panel";
+    EXPECT_EQ(Player.jump, 0) << "nor does it jump while play stands";
+    PlayPaused = 0;
+}
+
+// The menus and pages go by the pad's places, whatever the actions are
+// bound to: south chooses, east goes back, the d-pad moves.
+TEST_F(Pad, MenusGoByPlacesWhateverIsBound)
+{
+    ASSERT_TRUE(parse_binding("rightshoulder", 1, PadBinding[ActJump]));
+    ASSERT_TRUE(parse_binding("x", 1, PadBinding[ActLeft]));
+    PlayPaused = 1;
+    const struct {
+        SDL_GameControllerButton button;
+        int command;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, MenuChoose},
+        {SDL_CONTROLLER_BUTTON_B, MenuBack},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, MenuLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, MenuRight},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, MenuNone},
+        {SDL_CONTROLLER_BUTTON_X, MenuNone},
+    };
+    for (auto c : cases) {
+        button(c.button, 1);
+        frame();
+        EXPECT_EQ(menu_command(0), c.command) << c.button;
+        button(c.button, 0);
+        frame();
+    }
+    PlayPaused = 0;
 }
 
 TEST_F(Pad, FirstButtonJumpsAsUpDoes)

@@ -16,6 +16,7 @@
 
 #include "shell/bindings.h"
 #include "shell/settings.h"
+#include "stderr_capture.h"
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -43,6 +44,7 @@ protected:
         FullscreenSetting = 0;
         MusicVolumeSetting = 100;
         EffectsVolumeSetting = 100;
+        TimerSetting = 0;
         default_bindings();
     }
     std::filesystem::path file() const { return Dir / "vkgame" / "vkgame.cfg"; }
@@ -57,20 +59,7 @@ protected:
     // Runs `step` and returns what it wrote on stderr.
     template <typename Step> static std::string capturing_stderr(Step step)
     {
-        // A file of this process's own: ctest runs the cases side by side.
-        FILE *tmp = tmpfile();
-        fflush(stderr);
-        const int saved = dup(2);
-        dup2(fileno(tmp), 2);
-        step();
-        fflush(stderr);
-        dup2(saved, 2);
-        close(saved);
-        std::string text;
-        rewind(tmp);
-        for (int c; (c = fgetc(tmp)) != EOF;) text += (char)c;
-        fclose(tmp);
-        return text;
+        return stderr_of(step);
     }
     // Loads the settings and returns what it wrote on stderr.
     static std::string load_capturing_stderr()

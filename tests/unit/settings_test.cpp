@@ -15,6 +15,7 @@
 
 #include "settings_scratch.h"
 #include "shell/settings.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -84,6 +85,24 @@ TEST_F(SettingsFile, ValuesAndDefaults)
         EXPECT_NE(said.find(c.named), std::string::npos) << said;
         if (c.bad) { EXPECT_NE(said.find(settings_path()), std::string::npos) << said; }
     }
+}
+
+TEST_F(SettingsFile, TheTimerIsOffUnlessTheFileSaysOne)
+{
+    const struct {
+        const char *text;
+        int timer, bad;
+    } cases[] = {
+        {nullptr, 0, 0}, {"timer = 1\n", 1, 0}, {"timer = 0\n", 0, 0}, {"timer = on\n", 0, 1}};
+    for (auto c : cases) {
+        fs::remove(Dir / "vkgame" / "vkgame.cfg");
+        if (c.text) write_file(c.text);
+        TimerSetting = 7;
+        const std::string said = load_capturing_stderr();
+        EXPECT_EQ(TimerSetting, c.timer) << (c.text ? c.text : "(no file)");
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.bad) << said;
+    }
+    TimerSetting = 0;
 }
 
 TEST_F(SettingsFile, EachBadValueIsNamedOnce)
