@@ -81,8 +81,9 @@ static void read_and_play(const std::vector<uint8_t> &bytes)
         fuzz_fail("the shipped level did not load");
     }
     play_setup();
-    play_demo(demo);
     try {
+        // A start state other than the demo's is refused at once, as frame 0.
+        play_demo(demo);
         for (uint32_t f = 0; f < MostFrames && demo_frame_input(); f++) {
             play_frame();
             demo_frame_end();
