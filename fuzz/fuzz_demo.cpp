@@ -88,10 +88,10 @@ static void read_and_play(const std::vector<uint8_t> &bytes)
             play_frame();
             demo_frame_end();
         }
+        stop_demo();
     } catch (const ExitCalled &e) {
         if (e.code != 1) fuzz_fail("a playback ended the program with a code other than 1");
     }
-    stop_demo();
     reset_demo();
     FrameWait = 0;
     FramePresent = 0;
