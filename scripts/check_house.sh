@@ -2,8 +2,9 @@
 # The house rules that need no build: every C++ source as the formatter
 # writes it, no extern declared in a .cpp (a global is declared in its
 # module's header; only extern "C" giving a definition C linkage is allowed),
-# and no include that climbs out of its folder past the layers' include
-# directories.
+# no include that climbs out of its folder past the layers' include
+# directories, and no bare key code in the game's keys (they are named in
+# shell/keycodes.h).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t sources < <(find app shell level play editor tests bench fuzz tools \
@@ -27,6 +28,13 @@ climbs=$(grep -nE '^ *# *include *"\.\./' "${sources[@]}" || true)
 if [ -n "$climbs" ]; then
   echo "$climbs"
   echo "check_house: an include climbs out of its folder; include a layer's header as \"LAYER/FILE.h\""
+  status=1
+fi
+bare_keys=$(grep -nE 'case 0x[0-9A-Fa-f]{3,4}:|\b(gKey|scan) *[!=]= *0x' \
+  app/*.cpp shell/*.cpp level/*.cpp play/*.cpp editor/*.cpp | grep -v '^shell/keycodes.cpp:' || true)
+if [ -n "$bare_keys" ]; then
+  echo "$bare_keys"
+  echo "check_house: a bare key code; name it in shell/keycodes.h (KeyEscape, ScanUp, ...)"
   status=1
 fi
 exit $status
