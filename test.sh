@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, the test tools included, builds everything, and
-# runs every test: logic tests and the end-to-end tests that drive the real
-# program under Xvfb; then the logic tests under the sanitizers and every fuzz
-# corpus through its fuzz targets.
+# Installs what is missing, the test tools included, builds everything, checks
+# the house rules and runs every test: logic tests and the end-to-end tests
+# that drive the real program under Xvfb; then the logic tests under the
+# sanitizers and every fuzz corpus through its fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh test
+# The house rules: formatted sources, no extern in a .cpp, no include out of its folder
+# (the build itself has made warnings errors and refused an include of a higher layer).
+scripts/check_house.sh
 ctest --test-dir build -j"$(nproc)" --output-on-failure --no-tests=error
 
 # The logic tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -78,7 +78,8 @@ void grow(const char *name, unsigned length, unsigned height, unsigned to, int d
                 sorted[sorted.size() - 3] / 1000, sorted[sorted.size() - 4] / 1000);
     std::printf("  longest in the thread's own processor time %.2f ms (at %zu), which leaves out "
                 "the waits of a busy machine\n",
-                *longest_cpu / 1000, (down ? height : length) + (longest_cpu - cpu.begin()) + 1);
+                *longest_cpu / 1000,
+                (down ? height : length) + static_cast<size_t>(longest_cpu - cpu.begin()) + 1);
     std::printf("  step median %.2f us, floor (new pixels cleared, view copied) median %.2f us: "
                 "%.2f (at most 2)\n",
                 median(steps), median(floors), median(steps) / median(floors));

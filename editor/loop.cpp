@@ -23,6 +23,7 @@
 #include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 #include "shell/present.h"
 
 // Undoes (redo 0) or redoes (redo 1) a step and shows the picture; the
@@ -61,16 +62,16 @@ static void leave_unsaved()
 static int ctrl_key(int scan, int shifts)
 {
     switch (scan) {
-    case 0x2C: undo_or_redo(shifts & KB_SHIFT_FLAG); break; // Z, Shift+Z
-    case 0x15: undo_or_redo(1); break;                      // Y
-    case 0x2E: tell(copy_selection(), "Nothing is selected!"); break;
-    case 0x2D: tell(cut_selection(), "Nothing is selected!"); break;
-    case 0x2F: tell(paste_objects(), "Nothing to paste!"); break;
-    case 0x1E: // A
+    case ScanZ: undo_or_redo(shifts & KB_SHIFT_FLAG); break; // Shift+Z redoes
+    case ScanY: undo_or_redo(1); break;
+    case ScanC: tell(copy_selection(), "Nothing is selected!"); break;
+    case ScanX: tell(cut_selection(), "Nothing is selected!"); break;
+    case ScanV: tell(paste_objects(), "Nothing to paste!"); break;
+    case ScanA:
         select_tool(1);
         select_all();
         break;
-    case 0x10: ask("Leave without saving? (y/n)", leave_unsaved, nullptr); break; // Q
+    case ScanQ: ask("Leave without saving? (y/n)", leave_unsaved, nullptr); break;
     default: return 0;
     }
     return 1;
@@ -82,12 +83,12 @@ static int ctrl_key(int scan, int shifts)
 static void panel_key()
 {
     const int palette = Panel == PalettePanel;
-    if (gKey == 0x011B || (palette && gKey == 0x0F09) || (!palette && gKey == 0x186F)) {
+    if (gKey == KeyEscape || (palette && gKey == KeyTab) || (!palette && gKey == KeyLowerO)) {
         if (palette)
             close_palette();
         else
             close_overview();
-    } else if (palette && (gKey == 0x0231 || gKey == 0x0332 || gKey == 0x0433)) {
+    } else if (palette && (gKey == Key1 || gKey == Key2 || gKey == Key3)) {
         show_palette_kinds((gKey & 0xFF) - '1');
     }
 }
@@ -100,35 +101,35 @@ void command_key()
         panel_key();
         return;
     }
-    if (scan == 0x53 && Selecting) {
+    if (scan == ScanDelete && Selecting) {
         tell(delete_selection(), "Nothing is selected!");
         return;
     }
     switch (gKey) {
-    case 0x011B: done = 1; break;
-    case 0x1265: position_pointer(pointer_x(), pointer_y() - tool_height()); break;
-    case 0x2064: position_pointer(pointer_x(), pointer_y() + tool_height()); break;
-    case 0x1F73: position_pointer(pointer_x() - tool_width(), pointer_y()); break;
-    case 0x2166: position_pointer(pointer_x() + tool_width(), pointer_y()); break;
-    case 0x3F00:
+    case KeyEscape: done = 1; break;
+    case KeyLowerE: position_pointer(pointer_x(), pointer_y() - tool_height()); break;
+    case KeyLowerD: position_pointer(pointer_x(), pointer_y() + tool_height()); break;
+    case KeyLowerS: position_pointer(pointer_x() - tool_width(), pointer_y()); break;
+    case KeyLowerF: position_pointer(pointer_x() + tool_width(), pointer_y()); break;
+    case KeyF5:
         autosave_now();
         test_play(shifts & KB_SHIFT_FLAG ? 1 : 0);
         break;
-    case 0x2267:
+    case KeyLowerG:
         Grid = !Grid;
         restore_pointer_sprite();
         break;
-    case 0x316E: start_naming(); break;
-    case 0x4900: move_view(0, -190); break;
-    case 0x5100: move_view(0, 190); break;
-    case 0x4700: move_view(-320, 0); break;
-    case 0x4F00: move_view(320, 0); break;
-    case 0x0F09: open_palette(); break;
-    case 0x186F: open_overview(); break;
-    case 0x1071: pick_object(); break;
-    case 0x2D78: select_tool(!Selecting); break;
-    case 0x2F76: ReadoutRow = !ReadoutRow; break;
-    case 0x3062:
+    case KeyLowerN: start_naming(); break;
+    case KeyPageUp: move_view(0, -190); break;
+    case KeyPageDown: move_view(0, 190); break;
+    case KeyHome: move_view(-320, 0); break;
+    case KeyEnd: move_view(320, 0); break;
+    case KeyTab: open_palette(); break;
+    case KeyLowerO: open_overview(); break;
+    case KeyLowerQ: pick_object(); break;
+    case KeyLowerX: select_tool(!Selecting); break;
+    case KeyLowerV: ReadoutRow = !ReadoutRow; break;
+    case KeyLowerB:
         Backdrop = !Backdrop;
         view_copy();
         break;

@@ -9,6 +9,7 @@
 #include "editor/toolbar.h"
 #include "editor/undo.h"
 #include "level/globals.h"
+#include "shell/keycodes.h"
 #include "shell/present.h"
 
 int Naming = 0;
@@ -51,11 +52,11 @@ void name_key()
 {
     int c = gKey & 0xFF;
     size_t n = strlen(Typed);
-    if (gKey == 0x011B)
+    if (gKey == KeyEscape)
         cancel_naming();
-    else if (gKey == 0x1C0D)
+    else if (gKey == KeyEnter)
         keep_name();
-    else if (gKey == 0x0E08 && n > 0)
+    else if (gKey == KeyBackspace && n > 0)
         Typed[n - 1] = 0;
     else if (c >= 32 && c < 127 && n < 19)
         Typed[n] = c;

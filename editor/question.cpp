@@ -6,6 +6,7 @@
 #include "editor/state.h"
 #include "editor/toolbar.h"
 #include "level/globals.h"
+#include "shell/keycodes.h"
 
 int Asking = 0;
 
@@ -41,7 +42,7 @@ void question_key()
     void (*answer)() = nullptr;
     if (c == 'y' || c == 'Y')
         answer = Yes;
-    else if (c == 'n' || c == 'N' || gKey == 0x011B)
+    else if (c == 'n' || c == 'N' || gKey == KeyEscape)
         answer = No;
     else
         return;

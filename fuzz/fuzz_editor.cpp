@@ -10,7 +10,7 @@
 
 #include "editor/open.h"
 #include "editor/picture.h"
-#include "fuzz/fuzz_world.h"
+#include "fuzz_world.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
 #include "level/levelmemory.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/fuzz_world.h"
+#include "fuzz_world.h"
 #include "level/textures.h"
 
 int LLVMFuzzerInitialize(int *argc, char ***argv)

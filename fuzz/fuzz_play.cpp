@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/fuzz_world.h"
+#include "fuzz_world.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "play/controls.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/fuzz_world.h"
+#include "fuzz_world.h"
 #include "shell/midas.h"
 
 // Mixer updates a loaded sound is played for.

@@ -1,6 +1,6 @@
 // The fuzz targets' shared world: assets, fresh globals, scratch files,
 // caught exits, left-open streams and the frame timer.
-#include "fuzz/fuzz_world.h"
+#include "fuzz_world.h"
 
 #include <allegro.h>
 #include <stdlib.h>
@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "fuzz/stream_wrap.h"
 #include "level/globals.h"
 #include "level/levelmemory.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "shell/exits.h"
+#include "stream_wrap.h"
 
 #ifndef VK_GAME_DIR
 #define VK_GAME_DIR "build/game"

@@ -5,15 +5,12 @@
 
 int gKey = 0;
 std::atomic<int> gFastKey{0};
-int gfxmode = -1;
-int joyen = 0;
 int mouseen = 1;
 int SfxVol = 64;
 int BlockTextureCount = 13;
 int EnemyTextureCount = 7;
 int ItemTextureCount = 3;
 int FotChange = 0;
-std::atomic<int> Refr{0};
 int Design = 0;
 std::atomic<int> TestPlay{0};
 std::atomic<int> PlayPaused{0};

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "shell/exits.h"
+
 // ---- Object placed in a level: block, enemy or item ----------------------
 
 struct TItemPos {
@@ -138,17 +140,18 @@ struct TTextureFilename {
 
 // ---- Globals ------------------------------------------------------------
 
+// Three more are the machine's and declared in shell/exits.h, whose exits and
+// frame step read them: gfxmode (-1 in text mode, else the driver id), joyen
+// (joystick installed) and Refr (set by WaitRefr, cleared after each frame).
+
 extern int gKey;                     // key read this frame: scan code * 256 + char
 extern std::atomic<int> gFastKey;    // raw scan code last given to KeyRelease
-extern int gfxmode;                  // -1 in text mode, else the driver id
-extern int joyen;                    // joystick installed
 extern int mouseen;                  // set at start-up; nothing reads it
 extern int SfxVol;                   // effect volume, 0..64
 extern int BlockTextureCount;        // 13
 extern int EnemyTextureCount;        // 7
 extern int ItemTextureCount;         // 3
 extern int FotChange;                // frames towards the next walk frame
-extern std::atomic<int> Refr;        // set by WaitRefr, cleared after each frame
 extern int Design;                   // 1 in editor mode
 extern std::atomic<int> TestPlay;    // 1 while the editor plays the level it edits
 extern std::atomic<int> PlayPaused;  // 1 while play is paused: no key or pad starts a jump

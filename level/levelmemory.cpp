@@ -100,7 +100,8 @@ static void own_cgroups(std::string *v2, std::string *v1)
     for (std::string line; std::getline(in, line);) {
         const size_t a = line.find(':'), b = line.find(':', a + 1);
         if (a == std::string::npos || b == std::string::npos) continue;
-        const std::string controllers = "," + line.substr(a + 1, b - a - 1) + ",";
+        std::string controllers = ",";
+        controllers.append(line, a + 1, b - a - 1).append(",");
         if (line.compare(0, a, "0") == 0 && b == a + 1) *v2 = line.substr(b + 1);
         if (controllers.find(",memory,") != std::string::npos) *v1 = line.substr(b + 1);
     }

@@ -133,7 +133,7 @@ void KeyRelease(int Key)
 {
     gFastKey = Key;
     if (Locked) return;
-    if (Key & 0x80)
+    if (Key & ScanRelease)
         key_release(Key & 0x7F);
     else
         key_press(Key);

@@ -8,6 +8,7 @@
 #include "play/play.h"
 #include "play/stats.h"
 #include "shell/exits.h"
+#include "shell/keycodes.h"
 
 int FrameView = 1;
 int PlayEnd = EndQuit;
@@ -23,7 +24,7 @@ static void take_frame_input()
 void play_frame()
 {
     LevelFrames++;
-    if (gKey == 0x3062 && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
+    if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
     if (FrameView) update_level();
     update_items();
     update_enemies();
@@ -37,7 +38,7 @@ void play_loop()
     install_pause();
     while (!done) {
         take_frame_input();
-        if (gKey == 0x011B) done = 1;
+        if (gKey == KeyEscape) done = 1;
         if (update_pause()) {
             if (!done) done = pause_menu();
             continue;

@@ -7,6 +7,7 @@
 #include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 #include "shell/midas.h"
 #include "shell/present.h"
 
@@ -58,7 +59,7 @@ static void set_paused(int paused)
 int update_pause()
 {
     int presses = pause_requests();
-    if (gKey == 0x1970 || gKey == 0x1950) presses++;
+    if (gKey == KeyLowerP || gKey == KeyUpperP) presses++;
     if (presses % 2) KeyPause = !KeyPause;
     set_paused(KeyPause || FocusLost);
     return PlayPaused;

@@ -23,13 +23,13 @@ static int LastWasKeyPress = 0;
 // The pipe that a stop signal writes into.
 static int StopPipe[2] = {-1, -1};
 
-// The stop hook, on the signal thread: wakes a wait on SDL's queue (SDL
-// takes events from any thread) and one on the pipe.
+// The stop hook, on the signal thread: wakes a wait on the window's events
+// and one on the pipe. Both stay awake (an event left in SDL's queue, a
+// byte in the pipe), and the signal is noted before the hook runs, so a
+// wait that checks for it and then blocks cannot miss it.
 static void wake_waits(int)
 {
-    SDL_Event wake{};
-    wake.type = SDL_USEREVENT;
-    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PushEvent(&wake);
+    wake_window_wait();
     if (StopPipe[1] >= 0) {
         const char byte = 1;
         const ssize_t written = write(StopPipe[1], &byte, 1);

@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "level/globals.h"
 #include "shell/input.h"
 #include "shell/midas.h"
 #include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/timer.h"
 
+int gfxmode = -1;
+int joyen = 0;
+std::atomic<int> Refr{0};
 void (*ExitHook)(int code) = nullptr;
 int FrameWait = 1;
 int FramePresent = 1;

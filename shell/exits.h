@@ -3,6 +3,14 @@
 
 #include <allegro.h>
 
+#include <atomic>
+
+// The machine's words that the exits and the frame step read; level/globals.h
+// lists them with the other globals.
+extern int gfxmode;           // -1 in text mode, else the driver id
+extern int joyen;             // joystick installed
+extern std::atomic<int> Refr; // set by WaitRefr, cleared after each frame
+
 // When set, called with the exit code after the message is printed, in place
 // of removing the drivers and ending the process. Tests and fuzz targets
 // throw from it so that a fatal error can be caught.

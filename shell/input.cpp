@@ -58,9 +58,9 @@ void push_key(int code)
 
 // 1 for the Shift, Ctrl, Alt, Windows and menu keys and the locks, which
 // change key_shifts and go into no key-buffer code.
-static int modifier_key(SDL_Keycode key)
+static int modifier_key(SDL_Keycode sym)
 {
-    switch (key) {
+    switch (sym) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
     case SDLK_LCTRL:
@@ -81,9 +81,9 @@ static int modifier_key(SDL_Keycode key)
 // Buffers a press: its PC scan code and the character it gives, or, when
 // text events come, the place where the character of its text goes. A key
 // without a PC scan code goes in with 0 there.
-static void buffer_press(SDL_Keycode key, Uint16 mod, int pc, int repeated)
+static void buffer_press(SDL_Keycode sym, Uint16 mod, int pc, int repeated)
 {
-    const int c = key_character(key, mod, SDL_IsTextInputActive());
+    const int c = key_character(sym, mod, SDL_IsTextInputActive());
     const int at = BufferEnd;
     buffer_key(pc << 8 | (c == TextCharacter ? 0 : c), repeated);
     if (c == TextCharacter && BufferEnd != at) AwaitingText = at;
@@ -91,18 +91,18 @@ static void buffer_press(SDL_Keycode key, Uint16 mod, int pc, int repeated)
 
 void input_key_event(const SDL_KeyboardEvent &event)
 {
-    const SDL_Keycode key = event.keysym.sym;
+    const SDL_Keycode sym = event.keysym.sym;
     const Uint16 mod = event.keysym.mod;
     const int released = event.state == SDL_RELEASED;
     key_shifts = shift_flags(mod);
     AwaitingText = -1;
-    const int pc = pc_scancode(key);
-    if (!released && pause_key(key) && !event.repeat) request_pause();
+    const int pc = pc_scancode(sym);
+    if (!released && pause_key(sym) && !event.repeat) request_pause();
     if (!released) {
         PressShifts[pc] = key_shifts & (KB_SHIFT_FLAG | KB_CTRL_FLAG);
-        if (!modifier_key(key)) buffer_press(key, mod, pc, event.repeat);
+        if (!modifier_key(sym)) buffer_press(sym, mod, pc, event.repeat);
     }
-    if (pc && KeyCallback) KeyCallback(pc | (released ? 0x80 : 0));
+    if (pc && KeyCallback) KeyCallback(pc | (released ? ScanRelease : 0));
 }
 
 void input_text_event(const SDL_TextInputEvent &event)

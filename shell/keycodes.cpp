@@ -46,10 +46,10 @@ static const KeyPair KeyTable[] = {
     {SDLK_APPLICATION, 0x5D},
 };
 
-int pc_scancode(SDL_Keycode key)
+int pc_scancode(SDL_Keycode sym)
 {
     for (const KeyPair &k : KeyTable)
-        if (k.sdl == key) return k.pc;
+        if (k.sdl == sym) return k.pc;
     return 0;
 }
 
@@ -67,31 +67,31 @@ int shift_flags(Uint16 mod)
     return flags;
 }
 
-int key_character(SDL_Keycode key, Uint16 mod, int typed_text)
+int key_character(SDL_Keycode sym, Uint16 mod, int typed_text)
 {
     if (mod & KMOD_LALT) return 0;
-    const int letter = key >= SDLK_a && key <= SDLK_z;
-    if ((mod & KMOD_CTRL) && letter) return key - SDLK_a + 1;
-    switch (key) {
+    const int letter = sym >= SDLK_a && sym <= SDLK_z;
+    if ((mod & KMOD_CTRL) && letter) return sym - SDLK_a + 1;
+    switch (sym) {
     case SDLK_ESCAPE:
     case SDLK_RETURN:
     case SDLK_BACKSPACE:
     case SDLK_TAB:
-    case SDLK_DELETE: return key;
+    case SDLK_DELETE: return sym;
     case SDLK_KP_ENTER: return '\r';
     }
     if (typed_text) return TextCharacter;
-    if (key < 32 || key > 126) return 0;
+    if (sym < 32 || sym > 126) return 0;
     const int capital = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
-    return letter && capital ? key - 'a' + 'A' : key;
+    return letter && capital ? sym - 'a' + 'A' : sym;
 }
 
-int fullscreen_key(SDL_Keycode key, Uint16 mod)
+int fullscreen_key(SDL_Keycode sym, Uint16 mod)
 {
-    return key == SDLK_F11 || (key == SDLK_RETURN && (mod & KMOD_ALT));
+    return sym == SDLK_F11 || (sym == SDLK_RETURN && (mod & KMOD_ALT));
 }
 
-int pause_key(SDL_Keycode key)
+int pause_key(SDL_Keycode sym)
 {
-    return key == SDLK_PAUSE;
+    return sym == SDLK_PAUSE;
 }

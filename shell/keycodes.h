@@ -8,23 +8,49 @@
 // that the game acts on.
 enum PcScanCode {
     ScanEscape = 0x01,
+    ScanQ = 0x10,
     ScanE = 0x12,
     ScanY = 0x15,
+    ScanA = 0x1E,
     ScanS = 0x1F,
     ScanF = 0x21,
     ScanZ = 0x2C,
+    ScanX = 0x2D,
+    ScanC = 0x2E,
+    ScanV = 0x2F,
     ScanUp = 0x48,
     ScanLeft = 0x4B,
     ScanRight = 0x4D,
     ScanDown = 0x50,
+    ScanDelete = 0x53,
+    ScanRelease = 0x80, // bit 7, set in the key callback's code for a release
 };
 enum KeyCode {
     KeyEscape = 0x011B,
     KeyEnter = 0x1C0D,
     KeyBackspace = 0x0E08,
+    KeyTab = 0x0F09,
+    Key1 = 0x0231,
+    Key2 = 0x0332,
+    Key3 = 0x0433,
     KeyLowerB = 0x3062,
+    KeyLowerD = 0x2064,
+    KeyLowerE = 0x1265,
+    KeyLowerF = 0x2166,
+    KeyLowerG = 0x2267,
+    KeyLowerN = 0x316E,
+    KeyLowerO = 0x186F,
     KeyLowerP = 0x1970,
+    KeyLowerQ = 0x1071,
+    KeyLowerS = 0x1F73,
+    KeyLowerV = 0x2F76,
+    KeyLowerX = 0x2D78,
     KeyUpperP = 0x1950,
+    KeyF5 = 0x3F00,
+    KeyHome = 0x4700,
+    KeyPageUp = 0x4900,
+    KeyEnd = 0x4F00,
+    KeyPageDown = 0x5100,
 };
 
 // PC (set 1) scan code of an SDL key, 0 for keys without one. A key with a
@@ -32,7 +58,7 @@ enum KeyCode {
 // letter keys are the keys labelled so; the others by their place. The
 // cursor keys share the keypad's codes, as on a PC keyboard, so the
 // keypad's 8, 2, 4 and 6 act as the arrows.
-int pc_scancode(SDL_Keycode key);
+int pc_scancode(SDL_Keycode sym);
 // The Shift, Ctrl and Alt flags (KB_SHIFT_FLAG, KB_CTRL_FLAG, KB_ALT_FLAG)
 // and the lock flags of SDL's modifier state, as key_shifts has them.
 int shift_flags(Uint16 mod);
@@ -43,9 +69,9 @@ int shift_flags(Uint16 mod);
 // TextCharacter. Where none come, a key of the layout's printable
 // characters gives its own (Shift and Caps Lock making a letter a capital),
 // every other key 0.
-int key_character(SDL_Keycode key, Uint16 mod, int typed_text);
+int key_character(SDL_Keycode sym, Uint16 mod, int typed_text);
 const int TextCharacter = -1;
 // 1 for a press that switches fullscreen: F11, or Enter with Alt held.
-int fullscreen_key(SDL_Keycode key, Uint16 mod);
+int fullscreen_key(SDL_Keycode sym, Uint16 mod);
 // 1 for the Pause key.
-int pause_key(SDL_Keycode key);
+int pause_key(SDL_Keycode sym);

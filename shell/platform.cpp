@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "shell/present.h"
+
 // The display named by an environment variable, or null.
 static const char *named(const char *variable)
 {
@@ -77,6 +79,9 @@ int start_platform(std::string &why)
 
 void stop_platform()
 {
+    // The window closed first, so that a stop signal's wake no longer
+    // pushes into SDL's queue while SDL stops.
+    present_close();
     SDL_Quit();
     allegro_exit();
 }

@@ -12,5 +12,5 @@
 // reason and why in `why` (DISPLAY not set, or the display named could
 // not be opened).
 int start_platform(std::string &why);
-// Stops SDL and Allegro.
+// Closes the window if it is open, then stops SDL and Allegro.
 void stop_platform();

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 
 #include "shell/files.h"
@@ -180,6 +181,21 @@ static void set_icon()
     SDL_FreeSurface(surface);
 }
 
+// Held by wake_window_wait while it pushes into SDL's queue, and while the
+// window is made or closed: a wake that another thread started ends before
+// the window, and after it SDL, goes away.
+static std::mutex WakeLock;
+// 1 from the window's making to its closing: a wait on its events can be woken.
+static int Wakeable = 0;
+
+// Lets wake_window_wait push into SDL's queue (1) or not (0), once a wake
+// that runs has ended.
+static void set_wakeable(int on)
+{
+    std::lock_guard<std::mutex> hold(WakeLock);
+    Wakeable = on;
+}
+
 // Opens the window at the windowed size, fullscreen if the settings say so,
 // with the way of showing and the icon. On X11 these come after it is
 // shown, which it is the sooner for; elsewhere SDL's renderer is made
@@ -190,6 +206,7 @@ static int open_window()
     Window = SDL_CreateWindow(Title.c_str(), 0, 0, Windowed.w, Windowed.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!Window) return 0;
+    set_wakeable(1);
     const int x11 = x11_window(Window);
     if (!x11 && !start_way()) {
         present_close();
@@ -233,6 +250,7 @@ int present_open()
 void present_close()
 {
     if (!Window) return;
+    set_wakeable(0);
     if (Showing == ServerScaled) x11_stop();
     if (Showing == Rendered) sdl_stop();
     SDL_DestroyWindow(Window);
@@ -245,6 +263,15 @@ void present_close()
 int window_open()
 {
     return Window != nullptr;
+}
+
+void wake_window_wait()
+{
+    std::lock_guard<std::mutex> hold(WakeLock);
+    if (!Wakeable) return;
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
 }
 
 int window_is_x11()

@@ -27,6 +27,11 @@ void present_close();
 // 1 while the window is open; 1 while it is an X11 window.
 int window_open();
 int window_is_x11();
+// Wakes a wait on the window's events from any thread (the stop hook's),
+// by an event of its own in SDL's queue; nothing while no window is open.
+// It never runs while the window is made or closed, so SDL is never
+// stopped under it.
+void wake_window_wait();
 // Shows a finished 320 x 200 picture in the window, with the pointer over
 // it while the pointer is shown; first makes a switch to or from fullscreen
 // that was asked for. Before the window is open (logic tests) it copies the

@@ -78,6 +78,12 @@ static void put_little(std::vector<unsigned char> *out, uint32_t v, int n)
     for (int i = 0; i < n; i++) out->push_back(v >> (8 * i) & 0xFF);
 }
 
+// Appends the four characters of a chunk's tag.
+static void put_tag(std::vector<unsigned char> *out, const char *tag)
+{
+    for (int i = 0; i < 4; i++) out->push_back(tag[i]);
+}
+
 // One sample of channel `c` of frame `f` as a signed 16-bit value.
 static int sample_at(const unsigned char *data, const WaveFormat &format, size_t f, unsigned c)
 {
@@ -91,9 +97,10 @@ std::vector<unsigned char> mono16_wave(const unsigned char *bytes, const WaveFor
     const uint32_t dataBytes = format.Frames * 2;
     std::vector<unsigned char> out;
     out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    put_tag(&out, "RIFF");
     put_little(&out, 36 + dataBytes, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put_tag(&out, "WAVE");
+    put_tag(&out, "fmt ");
     put_little(&out, 16, 4);
     put_little(&out, 1, 2); // plain PCM
     put_little(&out, 1, 2); // mono
@@ -101,7 +108,7 @@ std::vector<unsigned char> mono16_wave(const unsigned char *bytes, const WaveFor
     put_little(&out, format.Rate * 2, 4);
     put_little(&out, 2, 2); // bytes a frame
     put_little(&out, 16, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put_tag(&out, "data");
     put_little(&out, dataBytes, 4);
     const unsigned char *data = bytes + format.DataAt;
     for (size_t f = 0; f < format.Frames; f++) {

@@ -70,9 +70,10 @@ class DemoTest : public PlayWorld {
 public:
     // A floor across a level taller than the view, the player on it; with
     // `deep`, rock from the floor down to the level's bottom.
-    void floor_level(unsigned enemies = 0, unsigned items = 0, int deep = 0)
+    void floor_level(unsigned enemy_count = 0, unsigned item_count = 0, int deep = 0)
     {
-        make_level(960, 400, {{0, 130, 960, deep ? 270 : 20}, {600, 90, 40, 40}}, enemies, items);
+        make_level(960, 400, {{0, 130, 960, deep ? 270 : 20}, {600, 90, 40, 40}}, enemy_count,
+                   item_count);
         put_player(40, 130 - 24);
     }
     using PlayWorld::make_level;

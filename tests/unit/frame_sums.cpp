@@ -68,8 +68,8 @@ std::vector<uint32_t> play_run(const std::vector<FrameKey> &keys, int frames)
         sums.push_back(frame_sum());
     }
     // Every key the run pressed let go, so that no hold outlasts the run.
-    for (const FrameKey &key : keys)
-        if (!(key.code & 0x80)) KeyRelease(key.code | 0x80);
+    for (const FrameKey &event : keys)
+        if (!(event.code & 0x80)) KeyRelease(event.code | 0x80);
     return sums;
 }
 
@@ -93,11 +93,11 @@ bool read_frame_record(const std::string &path, FrameRecord &record)
             size_t keys = 0, frames = 0;
             in >> run.name >> keys >> frames;
             for (size_t k = 0; k < keys; k++) {
-                FrameKey key{};
+                FrameKey event{};
                 char colon = 0;
-                in >> key.frame >> colon >> std::hex >> key.code >> std::dec;
+                in >> event.frame >> colon >> std::hex >> event.code >> std::dec;
                 if (colon != ':') return false;
-                run.keys.push_back(key);
+                run.keys.push_back(event);
             }
             for (size_t f = 0; f < frames; f++) {
                 uint32_t sum = 0;
@@ -129,7 +129,8 @@ bool write_frame_record(const std::string &path, const std::string &level,
     for (const FrameRun &run : record.runs) {
         out << "run " << run.name << " " << run.keys.size() << " " << run.sums.size() << "\n";
         for (size_t k = 0; k < run.keys.size(); k++) {
-            std::snprintf(hex, sizeof hex, "%d:%x", run.keys[k].frame, run.keys[k].code);
+            std::snprintf(hex, sizeof hex, "%d:%x", run.keys[k].frame,
+                          static_cast<unsigned>(run.keys[k].code));
             out << hex << ((k + 1) % 12 == 0 || k + 1 == run.keys.size() ? "\n" : " ");
         }
         for (size_t f = 0; f < run.sums.size(); f++) {
