@@ -267,7 +267,7 @@ TEST_F(EditorTestPlay, TheGoalsPanelOrTheMenusRestartEndsARun)
         if (pass == 0) KeyRelease(0x4D);
         if (panel_pass < 0 && PlayPaused) panel_pass = pass;
         if (pass == 20) KeyRelease(0x4D | 0x80);
-        return pass == 20 ? 0x2D78 : pass == 25 ? KeyEnter : pass > 25 ? KeyEscape : 0;
+        return pass == 20 ? KeyLowerX : pass == 25 ? KeyEnter : pass > 25 ? KeyEscape : 0;
     };
     capture_stdout([] { test_play(1); });
     EXPECT_EQ(Frame, 26) << "going on from the panel ended test-play";
@@ -282,7 +282,7 @@ TEST_F(EditorTestPlay, TheGoalsPanelOrTheMenusRestartEndsARun)
     KeyOf = [&](int pass) {
         if (pass == 0 || pass == 10) starts.push_back(Player.x + LevelData.xoff);
         if (pass == 3) Player.x = Player.x - 30;
-        const int keys[] = {0, 0, 0, 0, KeyLowerP, 0x5000, KeyEnter};
+        const int keys[] = {0, 0, 0, 0, KeyLowerP, ScanDown << 8, KeyEnter};
         return pass < 7 ? keys[pass] : pass < 10 ? 0 : KeyEscape;
     };
     capture_stdout([] { test_play(1); });

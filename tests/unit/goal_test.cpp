@@ -75,7 +75,7 @@ protected:
 TEST_F(GoalRun, TheCompletingFrameEndsPlayUnderThePanel)
 {
     // Keys read on the panel move nothing; the jump key goes on.
-    run_loop(after(60, 0x1265));
+    run_loop(after(60, KeyLowerE));
     EXPECT_EQ(PlayEnd, EndComplete);
     EXPECT_EQ(LevelFrames, 36u) << "the frames from the first to the completing one";
     EXPECT_EQ(player_lx(), 336);

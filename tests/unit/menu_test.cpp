@@ -24,7 +24,7 @@
 
 namespace {
 
-const int P = KeyLowerP, Up = 0x4800, Down = 0x5000, Enter = KeyEnter, E = 0x1265,
+const int P = KeyLowerP, Up = ScanUp << 8, Down = ScanDown << 8, Enter = KeyEnter, E = KeyLowerE,
           Back = KeyBackspace;
 
 class MenuRun : public PlayWorld {
