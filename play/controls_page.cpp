@@ -147,13 +147,9 @@ int controls_page_input()
         take_wait();
         return 0;
     }
-    switch (menu_command(0)) {
-    case MenuUp:
-        if (Focus > 0) Focus--;
-        break;
-    case MenuDown:
-        if (Focus < RowCount - 1) Focus++;
-        break;
+    const int command = menu_command(0);
+    move_row(command, RowCount, &Focus);
+    switch (command) {
     case MenuBack: return 1;
     case MenuChoose:
         if (Focus == BackRow) return 1;

@@ -28,3 +28,9 @@ int menu_command(int presses_only)
     if (scan == ScanE) return MenuChoose;
     return MenuNone;
 }
+
+void move_row(int command, int count, int *focus)
+{
+    if (command == MenuUp && *focus > 0) --*focus;
+    if (command == MenuDown && *focus < count - 1) ++*focus;
+}

@@ -17,3 +17,6 @@ enum MenuCommand {
 // held counts for nothing, so that a key held from play into a panel does
 // not act on it.
 int menu_command(int presses_only);
+// Moves `focus` one row up (MenuUp) or down (MenuDown) within a list of
+// `count` rows; other commands leave it.
+void move_row(int command, int count, int *focus);

@@ -35,13 +35,9 @@ static void change_volume(int by)
 
 int sound_page_input()
 {
-    switch (menu_command(0)) {
-    case MenuUp:
-        if (Focus > 0) Focus--;
-        break;
-    case MenuDown:
-        if (Focus < RowCount - 1) Focus++;
-        break;
+    const int command = menu_command(0);
+    move_row(command, RowCount, &Focus);
+    switch (command) {
     case MenuLeft:
         if (Focus != BackRow) change_volume(-1);
         break;

@@ -30,6 +30,7 @@
 #include "shell/exits.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -443,13 +444,7 @@ TEST_F(DemoTest, APadsBoundInputsRecordAndPlayBackExactly)
 {
     joyen = 1;
     open_pads();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "demo pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = attach_virtual_pad("demo pad");
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick *device = SDL_JoystickOpen(index);
     ASSERT_TRUE(parse_binding("x", 1, PadBinding[ActRight]));

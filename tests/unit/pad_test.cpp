@@ -18,6 +18,7 @@
 #include "shell/bindings.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -52,20 +53,6 @@ TEST(WindowKeys, FullscreenAndPause)
     EXPECT_EQ(pause_requests(), 2);
     EXPECT_EQ(pause_requests(), 0);
     reset_input();
-}
-
-// Attaches a virtual device with the sticks, the triggers and the buttons
-// in SDL's own order, which SDL takes as a game controller; returns its
-// device index.
-int attach_virtual_pad(const char *name)
-{
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = name;
-    return SDL_JoystickAttachVirtualEx(&desc);
 }
 
 // One pad of SDL's game controller API, attached as a virtual device.
