@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_world.h"
+#include "fuzz_world.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "play/demo.h"
