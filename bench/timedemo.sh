@@ -26,6 +26,9 @@ Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -noreset 5>"$WORK/display
 XVFB=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$WORK/display") XDG_CONFIG_HOME="$WORK/config"
+# The window at 4x whatever the automatic scale would pick.
+mkdir -p "$WORK/config/vkgame"
+echo "scale = 4" >"$WORK/config/vkgame/vkgame.cfg"
 cd "$GAME"
 
 # Prints the median and the best of RUNS timings' frames a second.

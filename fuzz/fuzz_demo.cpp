@@ -81,16 +81,17 @@ static void read_and_play(const std::vector<uint8_t> &bytes)
         fuzz_fail("the shipped level did not load");
     }
     play_setup();
-    play_demo(demo);
     try {
+        // A start state other than the demo's is refused at once, as frame 0.
+        play_demo(demo);
         for (uint32_t f = 0; f < MostFrames && demo_frame_input(); f++) {
             play_frame();
             demo_frame_end();
         }
+        stop_demo();
     } catch (const ExitCalled &e) {
         if (e.code != 1) fuzz_fail("a playback ended the program with a code other than 1");
     }
-    stop_demo();
     reset_demo();
     FrameWait = 0;
     FramePresent = 0;

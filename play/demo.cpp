@@ -21,7 +21,9 @@ static DemoMode Mode = NoDemo;
 // The demo recorded, or the one played back.
 static Demo Recorded;
 static Demo Played;
-// Frames done since the demo began; deaths among them.
+// Frames begun (their input taken) and done (their end hook passed) since
+// the demo began; deaths among them.
+static uint32_t FramesBegun = 0;
 static uint32_t FramesDone = 0;
 static unsigned Deaths = 0;
 // Playback: the run of the next frame and the frames of it already played.
@@ -50,6 +52,7 @@ static std::string EndLine;
 static void begin(DemoMode mode)
 {
     Mode = mode;
+    FramesBegun = 0;
     FramesDone = 0;
     Deaths = 0;
     RunAt = 0;
@@ -154,6 +157,7 @@ int demo_frame_input()
     if (Mode == NoDemo) return 1;
     if (Mode == Playing && RunAt == Played.runs.size()) return 0;
     HealthAtStart = Player.Health;
+    FramesBegun++;
     if (Mode == Recording)
         record_input();
     else
@@ -326,6 +330,9 @@ void start_demo()
 
 void stop_demo()
 {
+    // Play that stops right after a frame (the goal reached) leaves its end
+    // hook undone: done here, so the frame is counted and checked.
+    if (Mode != NoDemo && FramesBegun > FramesDone) demo_frame_end();
     if (Mode == Recording) end_recording();
     if (Mode == Playing) EndLine = demo_end_line();
     Mode = NoDemo;
@@ -355,6 +362,7 @@ void reset_demo()
     Opened = NoDemo;
     Recorded = Demo{};
     Played = Demo{};
+    FramesBegun = 0;
     FramesDone = 0;
     Deaths = 0;
     RunAt = 0;

@@ -27,7 +27,9 @@ void record_demo(const char *level_name, uint64_t level_hash);
 // plays unchecked.
 void play_demo(const Demo &demo);
 // Ends the recording (with the checksum of the state as it stands) or the
-// playback, and gives the keys and the pad back to the player.
+// playback, and gives the keys and the pad back to the player. A frame
+// whose input was taken but whose end hook did not run (play stopped right
+// after the frame) has that hook run first.
 void stop_demo();
 // 1 while a demo plays back.
 int demo_playing();

@@ -17,6 +17,7 @@
 #include "play/demo.h"
 #include "play/demofile.h"
 #include "shell/files.h"
+#include "shell/keycodes.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ Demo varied_demo()
             r.right = (bits >> 1) & 1;
             r.dir = (bits >> 2) & 1;
             r.jump = (bits >> 3) & 1;
-            r.key = bits & 16 ? (k % 2 ? 0x011B : 0x3062) : 0;
+            r.key = bits & 16 ? (k % 2 ? KeyEscape : KeyLowerB) : 0;
             r.frames = bits == 0 ? n : 1;
             d.runs.push_back(r);
         }
@@ -83,7 +84,7 @@ protected:
         d.game_version = "1.1.0";
         d.level = "level1.lev";
         EXPECT_TRUE(hash_level_file("level1.lev", &d.level_hash));
-        d.runs = {{0, 1, 0, 0, 0, 90}, {0, 1, 0, 1, 0, 50}, {1, 0, 1, 0, 0x3062, 10}};
+        d.runs = {{0, 1, 0, 0, 0, 90}, {0, 1, 0, 1, 0, 50}, {1, 0, 1, 0, KeyLowerB, 10}};
         d.frames = 150;
         d.checksums = {11, 22, 33, 44};
         return d;
@@ -153,8 +154,8 @@ TEST_F(DemoFile, TenMinutesOfBusyPlayTakeLessThan16KB)
     const uint32_t frames = 10 * 60 * 70;
     for (uint32_t f = 0; f < frames; f++) {
         const uint8_t left = (f / 20) % 3 == 0, right = (f / 20) % 3 == 1;
-        add_demo_frame(
-            d, {left, right, left, f % 30 == 0, f % 300 == 0 ? uint16_t(0x3062) : uint16_t(0), 1});
+        add_demo_frame(d, {left, right, left, f % 30 == 0,
+                           f % 300 == 0 ? uint16_t(KeyLowerB) : uint16_t(0), 1});
     }
     d.checksums.assign(demo_checksum_count(frames), 0xDEADBEEF);
     const size_t size = encode_demo(d).size();

@@ -23,10 +23,12 @@
 #include "play/controls.h"
 #include "play/demo.h"
 #include "play/demofile.h"
+#include "play/goal.h"
 #include "play/play.h"
 #include "play_fixture.h"
 #include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 
 namespace {
 
@@ -327,7 +329,7 @@ TEST_F(DemoTest, AKeyPressedMidFrameBelongsToExactlyOneFrame)
     const std::vector<uint8_t> recorded = record(run, 11);
     const Demo demo = recorded_demo();
     int keyed = 0;
-    for (const DemoRun &r : demo.runs) keyed += r.key == 0x3062;
+    for (const DemoRun &r : demo.runs) keyed += r.key == KeyLowerB;
     EXPECT_EQ(keyed, 40);
     EXPECT_EQ(field(EndLine, "view", 1), 40) << EndLine;
     EXPECT_EQ(play_back(run, demo, 1, 12), recorded);
@@ -366,25 +368,45 @@ TEST_F(DemoTest, APlaybackOutOfStepNamesTheFirstFrameWhoseChecksumDiffers)
 
 // The recording ends with the frame in which the player reaches the
 // level's right end; what is played after it is not recorded, and the
-// playback ends there in the same state.
+// playback ends there in the same state. Play that stops right after that
+// frame, before the frame's end hook (as the goal stops it), records and
+// plays back the same, the last frame counted and checked.
 TEST_F(DemoTest, ARecordingEndsWithTheFrameThatCompletesTheLevel)
 {
-    fresh({"short", short_level, {}, nullptr});
-    record_demo("fixture.lev", 1);
-    int frames = 0;
-    std::vector<uint8_t> at_end;
-    while (frames < 500) {
-        walk_right(1);
-        frames++;
-        if (at_end.empty() && Player.x + LevelData.xoff + 16 >= 400) at_end = play_state_bytes();
+    Demo first;
+    for (int stops : {0, 1}) {
+        SCOPED_TRACE(stops ? "play stops at the goal" : "play goes on past the goal");
+        fresh({"short", short_level, {}, nullptr});
+        record_demo("fixture.lev", 1);
+        std::vector<uint8_t> at_end;
+        for (int frames = 0; frames < 500; frames++) {
+            Player.xinc = 1;
+            demo_frame_input();
+            play_frame();
+            if (stops && level_complete()) break;
+            demo_frame_end();
+            if (at_end.empty() && level_complete()) at_end = play_state_bytes();
+        }
+        if (stops) at_end = play_state_bytes();
+        stop_demo();
+        const Demo demo = recorded_demo();
+        EXPECT_EQ(demo.frames, 400u - 16 - 40);
+        EXPECT_EQ(demo.checksums.size(), demo_checksum_count(demo.frames));
+        if (stops) { EXPECT_EQ(encode_demo(demo), encode_demo(first)); }
+        first = demo;
+        fresh({"short", short_level, {}, nullptr});
+        play_demo(demo);
+        int played = 0;
+        for (; played < 500 && demo_frame_input(); played++) {
+            play_frame();
+            if (stops && level_complete()) break;
+            demo_frame_end();
+        }
+        stop_demo();
+        EXPECT_EQ(played + stops, 344);
+        EXPECT_EQ(play_state_bytes(), at_end);
+        EXPECT_EQ(field(demo_end_line(), "frames"), 344);
     }
-    const Demo demo = recorded_demo();
-    EXPECT_EQ(demo.frames, 400u - 16 - 40);
-    EXPECT_EQ(demo.checksums.size(), demo_checksum_count(demo.frames));
-    fresh({"short", short_level, {}, nullptr});
-    play_demo(demo);
-    EXPECT_EQ(walk_right(500), 344);
-    EXPECT_EQ(play_state_bytes(), at_end);
 }
 
 } // namespace

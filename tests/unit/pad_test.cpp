@@ -263,8 +263,8 @@ TEST_F(Pad, LockedForAPlaybackOnlyTheStartButtonActs)
     button(SDL_CONTROLLER_BUTTON_A, 1);
     button(SDL_CONTROLLER_BUTTON_START, 1);
     frame();
-    KeyRelease(0x4D);
-    KeyRelease(0x12);
+    KeyRelease(ScanRight);
+    KeyRelease(ScanE);
     EXPECT_EQ(Player.xdec, 0);
     EXPECT_EQ(Player.xinc, 0);
     EXPECT_EQ(Player.Dir, 0);
