@@ -18,9 +18,14 @@ ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L unit -j"$(nproc)" --output-on-failure --no-tests=error
 # Once in a shuffled order, three times over: no test depends on what another left behind.
-(cd build-asan/game && ASAN_OPTIONS=detect_stack_use_after_return=1 \
+# The whole output goes to a log; on a failure the seeds and the failures are shown.
+if ! (cd build-asan/game && ASAN_OPTIONS=detect_stack_use_after_return=1 \
   LSAN_OPTIONS=suppressions=$PWD/../../tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-  ../tests/unit_tests --gtest_shuffle --gtest_repeat=3 >/dev/null)
+  ../tests/unit_tests --gtest_shuffle --gtest_repeat=3 >../shuffled.log 2>&1); then
+  grep -E 'seed of|FAILED|Failure|ERROR|Sanitizer' build-asan/shuffled.log || tail -20 build-asan/shuffled.log
+  echo "test.sh: the shuffled logic tests failed (whole output in build-asan/shuffled.log)"
+  exit 1
+fi
 
 # Every file of the fuzz corpora once through its fuzz targets, under the same sanitizers.
 fuzz/replay.sh

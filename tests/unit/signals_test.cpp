@@ -48,9 +48,17 @@ void wait_for_stop()
     _exit(stop_signal() + (HookSignal == stop_signal() && !HookOnMainThread ? 0 : 100));
 }
 
+// A hang-up at its default for the children while a test runs, though the
+// tests were started under nohup: the ignored one is the children's own doing.
+struct HangUpAtDefault {
+    void (*was)(int) = signal(SIGHUP, SIG_DFL);
+    ~HangUpAtDefault() { signal(SIGHUP, was); }
+};
+
 TEST(StopSignals, EachIsTakenByTheSignalThreadAndToldToTheHook)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HangUpAtDefault hangUp;
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
         EXPECT_EXIT(send_and_report({sig}), testing::ExitedWithCode(sig), "") << sig;
     // An ignored SIGINT is taken all the same; an ignored SIGHUP is nohup's.
@@ -71,6 +79,7 @@ TEST(StopSignals, EachIsTakenByTheSignalThreadAndToldToTheHook)
 TEST(StopSignals, TheEndComesByTheSignalTakenAndAFileTooLargeIsNoSignal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HangUpAtDefault hangUp;
     EXPECT_EXIT(
         {
             catch_stop_signals();
