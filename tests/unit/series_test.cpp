@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "play/game.h"
 #include "play/records.h"
 #include "play/series.h"
 #include "records_scratch.h"
@@ -33,6 +34,7 @@ protected:
     void TearDown() override
     {
         Series.clear();
+        SeriesLevel = -1;
         forget_records();
         fs::remove_all(Dir);
     }
@@ -118,6 +120,21 @@ TEST_F(SeriesFile, CompletingALevelOpensTheNext)
     EXPECT_EQ(open(), "1011");
     EXPECT_EQ(series_level_open(-1), 0);
     EXPECT_EQ(series_level_open(4), 0);
+}
+
+// A demo's level, however its path is written, is played in its place in
+// the shipped series, so the game goes on to the next; a copy elsewhere,
+// the same bytes under another name, is played alone.
+TEST_F(SeriesFile, ADemosLevelTakesItsPlaceInTheSeries)
+{
+    std::ifstream in("level2.lev", std::ios::binary);
+    const std::string copy = file("copy.lev", std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(demo_level("./level2.lev"), "level2.lev");
+    EXPECT_EQ(SeriesLevel, 1);
+    EXPECT_EQ(demo_level(copy.c_str()), copy);
+    EXPECT_EQ(SeriesLevel, -1);
+    EXPECT_EQ(demo_level("level1.lev"), "level1.lev");
+    EXPECT_EQ(SeriesLevel, 0);
 }
 
 } // namespace
