@@ -14,6 +14,7 @@
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/controls.h"
+#include "play/demo.h"
 #include "play/play.h"
 #include "shell/console.h"
 #include "shell/events.h"
@@ -43,6 +44,48 @@ static void fill_closed_std_fds()
             close(null_fd);
         }
     }
+}
+
+// A demo the command line asks for: --record FILE [LEVEL], --playdemo
+// FILE, or --timedemo FILE with --nodraw before or after FILE.
+struct DemoOptions {
+    const char *option = nullptr; // null: no demo
+    const char *file = nullptr;
+    const char *level = nullptr; // --record's level, null for the default
+    int nodraw = 0;
+};
+
+// Reads the demo options from the arguments after the first; returns 0,
+// having said why on stderr, when the file is missing or something
+// follows that has no place there.
+static int read_demo_options(int argc, char **argv, DemoOptions &demo)
+{
+    demo.option = argv[1];
+    const int timing = strcmp(argv[1], "--timedemo") == 0;
+    int extra = 0;
+    for (int i = 2; i < argc; i++) {
+        if (timing && !demo.nodraw && strcmp(argv[i], "--nodraw") == 0)
+            demo.nodraw = 1;
+        else if (!demo.file)
+            demo.file = argv[i];
+        else if (strcmp(argv[1], "--record") == 0 && !demo.level)
+            demo.level = argv[i];
+        else
+            extra = 1;
+    }
+    if (demo.file && !extra) return 1;
+    fprintf(stderr, "vkgame: %s %s; see vkgame --help\n", argv[1],
+            demo.file ? "takes no more arguments" : "needs a demo file");
+    return 0;
+}
+
+// 1 when the first argument is one of the demo options.
+static int demo_option(int argc, char **argv)
+{
+    if (argc < 2) return 0;
+    for (const char *option : {"--record", "--playdemo", "--timedemo"})
+        if (strcmp(argv[1], option) == 0) return 1;
+    return 0;
 }
 
 // Starts the sound layer: module loaded, frame timer registered, 4 effect channels.
@@ -114,6 +157,9 @@ int main(int argc, char **argv)
     fill_closed_std_fds();
     if (argc > 1 && strcmp(argv[1], "--help") == 0) return print_help();
     if (argc > 1 && strcmp(argv[1], "--version") == 0) return print_version();
+    DemoOptions demo;
+    if (demo_option(argc, argv) && !read_demo_options(argc, argv, demo)) return 1;
+    const int recording = demo.option && strcmp(demo.option, "--record") == 0;
     catch_stop_signals();
     wake_on_stop_signals();
     buffer_console();
@@ -126,7 +172,8 @@ int main(int argc, char **argv)
     std::string default_file = Design ? "level1.lev" : find_data_file("level1.lev");
     char *file = default_file.data();
     if (Design && argc > 2) file = argv[2];
-    if (!Design && argc > 1) file = argv[1];
+    if (!Design && argc > 1 && !demo.option) file = argv[1];
+    if (recording && demo.level) file = const_cast<char *>(demo.level);
 
     // The sound device is probed in a child process while the platform starts.
     start_sound_probe();
@@ -147,17 +194,29 @@ int main(int argc, char **argv)
     clear_keys();
     gKey = 0;
     load_textures();
+    std::string demo_level;
+    if (demo.option && !recording) {
+        demo_level =
+            open_demo_playback(demo.file, strcmp(demo.option, "--timedemo") == 0, demo.nodraw);
+        file = demo_level.data();
+    }
     if (!Design) load_level(file);
+    if (demo.option && !recording) check_demo_level(file);
+    if (recording) open_demo_recording(demo.file, demo.level ? demo.level : "level1.lev", file);
     printf("\n[Starting VK Game 1!]\n  - Switching to graphics mode... Press [Enter]\n");
     wait_prompt_key();
-    set_game_mode();
+    // A timing without drawing shows nothing: no window opens.
+    if (!demo.nodraw) set_game_mode();
     if (Design) {
         design_new_level(file);
     } else {
         start_play();
+        start_demo();
         play_loop();
+        finish_demo();
     }
     shutdown();
+    print_demo_end();
     // A stop signal ended the loops as the close button does; the process
     // then ends by that signal, so that its starter sees what stopped it.
     if (stop_signal()) end_by_stop_signal();

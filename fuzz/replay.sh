@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs every file of each
 # target's corpus once through it: the levels of fuzz/corpus through
 # fuzz_play and fuzz_editor, fuzz/corpus-wav through fuzz_wav,
-# fuzz/corpus-pcx through fuzz_pcx; any finding fails the script.
+# fuzz/corpus-pcx through fuzz_pcx, fuzz/corpus-demo through fuzz_demo; any
+# finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . fuzz/corpora.sh

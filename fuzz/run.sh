@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one target for a while, from the seed corpus on:
-#   fuzz/run.sh fuzz_play|fuzz_editor|fuzz_wav|fuzz_pcx SECONDS [FORKS]
+#   fuzz/run.sh fuzz_play|fuzz_editor|fuzz_wav|fuzz_pcx|fuzz_demo SECONDS [FORKS]
 # The growing corpus is build-fuzz/corpus-TARGET, findings are written to
 # build-fuzz/artifacts-TARGET/, libFuzzer's output to build-fuzz/TARGET.log.
 # Build the targets first (fuzz/replay.sh does).

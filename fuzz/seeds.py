@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the hand-made seeds of the fuzz corpora: levels into fuzz/corpus/,
-WAV effects into fuzz/corpus-wav/ and PCX images into fuzz/corpus-pcx/.
+WAV effects into fuzz/corpus-wav/, PCX images into fuzz/corpus-pcx/ and
+demos into fuzz/corpus-demo/ (beside valid_shipped1.dem, the first shipped
+level's demo, which scripts/record_demos.sh copies there).
 
 Each seed is one kind of file a player may meet: good levels, the empty one,
 damaged, cut short, hand-edited with impossible values; sounds and images
@@ -13,6 +15,7 @@ touched here.
 import os
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The level files are made by the tests' writer of the format.
@@ -23,6 +26,7 @@ from levbytes import header, level, record  # noqa: E402
 OUT = os.path.join(HERE, "corpus")
 OUT_WAV = os.path.join(HERE, "corpus-wav")
 OUT_PCX = os.path.join(HERE, "corpus-pcx")
+OUT_DEMO = os.path.join(HERE, "corpus-demo")
 
 # A floor across a 640-wide level, a wall, a step, every kind of each section.
 FLOOR = [(k % 13, x, 184) for k, x in zip(range(40), range(0, 640, 16))]
@@ -223,6 +227,64 @@ PCX_SEEDS = {
 }
 
 
+def run(bits, frames, key=0):
+    """One run of a demo: its byte, its key, its frames in 7-bit groups."""
+    data = bytes([bits]) + (struct.pack(">H", key) if bits & 16 else b"")
+    while frames >= 0x80:
+        data += bytes([frames & 0x7F | 0x80])
+        frames >>= 7
+    return data + bytes([frames])
+
+
+def demo(runs, frames=None, checks=None, level=b"level1.lev", version=1, game=b"1.1.0",
+         level_hash=0, crc=True, coded=None):
+    """A demo file of (bits, frames, key) runs; the frame count, the state
+    checksums (all 0 unless given), the runs' bytes and the file's checksum
+    can be forged."""
+    coded = b"".join(run(*r) for r in runs) if coded is None else coded
+    frames = sum(r[1] for r in runs) if frames is None else frames
+    checks = [0] * (frames // 70 + 2) if checks is None else checks
+    data = (b"VKDEMO" + struct.pack(">H", version) + bytes([len(game)]) + game +
+            bytes([len(level)]) + level + struct.pack(">QI", level_hash, frames) +
+            struct.pack(">I", len(coded)) + coded + b"".join(struct.pack(">I", c) for c in checks))
+    return data + struct.pack(">I", zlib.crc32(data) if crc else zlib.crc32(data) ^ 1)
+
+
+# Right held, a jump, b, left, Escape: bits 1 left, 2 right, 4 facing left,
+# 8 jump, 16 key.
+WALK = [(2, 30), (10, 1), (2, 20), (16 | 2, 1, 0x3062), (5, 40), (8 | 16, 1, 0x011B)]
+DEMO_SEEDS = {
+    "valid_walk.dem": demo(WALK),
+    "valid_keys_every_frame.dem": demo([(16 | (k % 16), 1, 0x3062 if k % 3 else 0x1970 + k)
+                                        for k in range(300)]),
+    "valid_empty.dem": demo([]),
+    "empty.dem": b"",
+    "not_a_demo.dem": level(320, 200, 0, 0),
+    "truncated_magic.dem": b"VKD",
+    "truncated_header.dem": demo(WALK)[:30],
+    "truncated_runs.dem": demo(WALK)[:50],
+    "truncated_checksums.dem": demo(WALK)[:-6],
+    "version_0.dem": demo(WALK, version=0),
+    "version_2.dem": demo(WALK, version=2),
+    "file_checksum_wrong.dem": demo(WALK, crc=False),
+    "flipped_run.dem": demo(WALK)[:42] + bytes([demo(WALK)[42] ^ 0x40]) + demo(WALK)[43:],
+    "trailing_byte.dem": demo(WALK) + b"\0",
+    "runs_short_of_frames.dem": demo(WALK, frames=100),
+    "runs_past_frames.dem": demo(WALK, frames=90),
+    "run_of_no_frames.dem": demo([(2, 0), (2, 5)]),
+    "run_high_bits.dem": demo([(0x22, 5)]),
+    "run_key_zero.dem": demo([(16, 5, 0)]),
+    "run_cut_in_key.dem": demo([], frames=5, coded=b"\x12\x30"),
+    "run_frames_unended.dem": demo([], frames=5, coded=b"\x02\x85"),
+    "frames_huge.dem": demo([(2, 5)], frames=0xFFFFFFFF, checks=[0]),
+    "level_name_empty.dem": demo(WALK, level=b""),
+    "level_name_with_zero.dem": demo(WALK, level=b"level1\0.lev"),
+    "level_name_path.dem": demo(WALK, level=b"../levels/level1.lev"),
+}
+# A run whose frames take six groups, over the most a count may hold.
+DEMO_SEEDS["run_frames_six_groups.dem"] = demo([(2, 1 << 35)], frames=0, checks=[0, 0])
+
+
 def write_all(out, seeds):
     os.makedirs(out, exist_ok=True)
     for name, data in seeds.items():
@@ -234,6 +296,7 @@ def main():
     write_all(OUT, SEEDS)
     write_all(OUT_WAV, WAV_SEEDS)
     write_all(OUT_PCX, PCX_SEEDS)
+    write_all(OUT_DEMO, DEMO_SEEDS)
 
 
 if __name__ == "__main__":

@@ -47,9 +47,10 @@ static void hold(Hold &h, int Hold::*side, int on)
 // The pad as last read.
 static PadState Pad{};
 
-// Starts a jump if the player stands on ground and is not already jumping,
-// and play is not paused.
-static void jump_start()
+// 1 while a demo plays back: the keys and the pad leave the player alone.
+static int Locked = 0;
+
+void jump_start()
 {
     if (PlayPaused || Player.fall != 0 || Player.jump != 0) return;
     if (!editing() && SndSample[2].Sample != 0) {
@@ -130,6 +131,7 @@ static void key_release(int code)
 void KeyRelease(int Key)
 {
     gFastKey = Key;
+    if (Locked) return;
     if (Key & ScanRelease)
         key_release(Key & 0x7F);
     else
@@ -143,9 +145,15 @@ void install_controls()
 
 // The pad beside the keys: a change of left or right acts as the arrow
 // key's press or release, a held first button as a held Up key (a jump
-// whenever the player stands), a press of start as the Pause key.
+// whenever the player stands), a press of start as the Pause key. Only
+// the start button acts while the controls are locked.
 static void pad_input(const PadState &now)
 {
+    if (Locked) {
+        if (now.start && !Pad.start) request_pause();
+        Pad = now;
+        return;
+    }
     if (now.left != Pad.left) {
         hold(LeftHold, &Hold::pad, now.left);
         if (now.left) Player.Dir = 1;
@@ -174,8 +182,14 @@ int get_input()
     return 0;
 }
 
+void set_controls_locked(int locked)
+{
+    Locked = locked;
+}
+
 void reset_controls()
 {
+    Locked = 0;
     hold(LeftHold, &Hold::keys, 0);
     hold(LeftHold, &Hold::pad, 0);
     hold(RightHold, &Hold::keys, 0);

@@ -16,5 +16,14 @@ void install_controls();
 // A jump sound that failed inside the callback ends the program here.
 // Returns 0.
 int get_input();
-// Lets go of every hold of the keys and the pad, as at the start.
+// Starts a jump if the player stands on ground and is not already jumping,
+// and play is not paused: the jump sound (in play), the jump's start point,
+// the jump path from its first step.
+void jump_start();
+// 1: the keys and the pad no longer reach the player, for a demo that plays
+// back in their place; the pad's start button still pauses. 0 (the start
+// value) gives them back.
+void set_controls_locked(int locked);
+// Lets go of every hold of the keys and the pad and of the lock, as at the
+// start.
 void reset_controls();

@@ -1,6 +1,7 @@
 // The play frame and the frame loop.
 #include "level/globals.h"
 #include "play/controls.h"
+#include "play/demo.h"
 #include "play/pause.h"
 #include "play/play.h"
 #include "shell/exits.h"
@@ -35,7 +36,9 @@ void play_loop()
             if (!done) show_pause();
             continue;
         }
+        if (!demo_frame_input()) break;
         play_frame();
+        demo_frame_end();
         show_frame(Vir1);
     }
     end_pause();

@@ -29,9 +29,10 @@ extern int FrameView;
 // update_items, update_enemies and update_player, in that order. The frame
 // is left in Vir1.
 void play_frame();
-// Runs play frames until Escape: the frame's input (gKey cleared, at most
-// one buffered key read), then play_frame(), then the frame shown on the
-// refresh; while paused, only the paused picture is shown.
+// Runs play frames until Escape, or until a demo played back ends: the
+// frame's input (gKey cleared, at most one buffered key read; a demo's in
+// its place), then play_frame(), then the frame shown on the refresh;
+// while paused, only the paused picture is shown.
 void play_loop();
 // Play set-up before the frame loop: Vir1 created and cleared, then the
 // start state.

@@ -14,6 +14,8 @@ int gfxmode = -1;
 int joyen = 0;
 std::atomic<int> Refr{0};
 void (*ExitHook)(int code) = nullptr;
+int FrameWait = 1;
+int FramePresent = 1;
 
 // Returns to the text phase if the window is open.
 static void text_screen()
@@ -77,7 +79,7 @@ void wait_refresh()
 
 void show_frame(BITMAP *picture)
 {
-    wait_refresh();
-    present(picture);
+    if (FrameWait) wait_refresh();
+    if (FramePresent) present(picture);
     Refr = 0;
 }

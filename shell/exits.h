@@ -31,3 +31,8 @@ void wait_refresh();
 // Waits for the refresh, shows `picture` and clears Refr: the step that
 // ends every frame of play, of its pause and of the editor.
 void show_frame(BITMAP *picture);
+// 1 (the start value): show_frame waits for the refresh; 0 shows at once,
+// for frames timed as fast as the machine goes.
+extern int FrameWait;
+// 1 (the start value): show_frame presents the picture; 0 leaves it unseen.
+extern int FramePresent;

@@ -119,6 +119,7 @@ void window_exposed()
 
 int window_events_waiting()
 {
+    if (!Window) return 0;
     return Showing == ServerScaled ? x11_events_waiting() : 1;
 }
 

@@ -63,8 +63,8 @@ int window_scale(int w, int h);
 Layout window_layout();
 
 // For the event pump: the window is w x h now; a part of it needs drawing
-// again; 0 when the window's display has surely sent no event (only the X11
-// way can tell; elsewhere 1).
+// again; 0 when the window's display has surely sent no event (without a
+// window, or on X11, which can tell; elsewhere 1).
 void window_resized(int w, int h);
 void window_exposed();
 int window_events_waiting();

@@ -13,8 +13,24 @@ Usage:
   vkgame create [LEVEL]    edit LEVEL (default: level1.lev in the current
                            directory); a file that does not exist is
                            started as an empty 320 x 200 level
+  vkgame --record DEMO [LEVEL]
+                           play LEVEL (default: level1.lev) and record the
+                           run into DEMO, written when play ends; the run
+                           ends with Escape, the close button or the end of
+                           the level
+  vkgame --playdemo DEMO   play DEMO back at the game's pace, on the level
+                           it was recorded on; the keys and the gamepad do
+                           not move the player meanwhile
+  vkgame --timedemo DEMO [--nodraw]
+                           play DEMO back as fast as it goes, drawn and
+                           presented (with --nodraw: neither, no window),
+                           then print the frames, seconds and frames a second
   vkgame --help            print this text
   vkgame --version         print the version
+
+The demo options print the end state in one line when play ends: frames,
+score, health, deaths, the player's and the view's position, items and
+enemies left; --timedemo prints its figures after it, as the last line.
 
 The program prints its loading lines and waits at "Press [Enter]"; press a
 key in the terminal and the game's window opens (when standard input is not
@@ -85,7 +101,8 @@ int print_help()
            "~/.config/vkgame/vkgame.cfg) may set\n"
            "  scale = auto or 1 to 8    the window's scale (auto: the largest that fits)\n"
            "  fullscreen = 0 or 1       start in fullscreen\n\n"
-           "Exit status: 0 after a normal end, 1 after an error (the message names it);\n"
+           "Exit status: 0 after a normal end, 1 after an error (the message names it;\n"
+           "a demo that is refused or goes out of step is one);\n"
            "after Ctrl+C, a hang-up or kill the program shuts down as after the close\n"
            "button (the editor saves first) and ends by that signal (128 + its number).\n");
     return 0;
@@ -93,6 +110,11 @@ int print_help()
 
 int print_version()
 {
-    printf("Vorkan Game 1 (vkgame) %s\n", VK_VERSION);
+    printf("Vorkan Game 1 (vkgame) %s\n", game_version());
     return 0;
+}
+
+const char *game_version()
+{
+    return VK_VERSION;
 }

@@ -6,3 +6,5 @@
 int print_help();
 // Prints the program's name and version. Returns 0.
 int print_version();
+// The version, as --version prints it ("1.1.0").
+const char *game_version();

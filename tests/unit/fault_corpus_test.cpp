@@ -2,9 +2,11 @@
 // each level (fuzz/corpus) through the play reader and the editor's reader,
 // with the game's own images and a level memory budget of 1 GB; each sound
 // (fuzz/corpus-wav) through the sound layer's loader; each image
-// (fuzz/corpus-pcx) through load_textures in the place of a block image.
-// Each one gives a working level, sound or image, or the fatal exit with
-// exit code 1 and the expected message, never anything else.
+// (fuzz/corpus-pcx) through load_textures in the place of a block image;
+// each demo (fuzz/corpus-demo) through the demo reader and, when taken,
+// played back on the first level. Each one gives a working level, sound,
+// image or demo, or the fatal exit with exit code 1 and the expected
+// message, never anything else.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +23,10 @@
 #include "level/levelmemory.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/demo.h"
+#include "play/demofile.h"
+#include "play/play.h"
+#include "shell/exits.h"
 #include "shell/midas.h"
 
 namespace {
@@ -212,6 +218,85 @@ void each_corpus_file(const fs::path &dir, const std::map<std::string, std::stri
         check(entry.path(), want->second);
     }
     EXPECT_EQ(files, (int)expected.size()) << "a listed file is missing from the corpus";
+}
+
+// What the demo reader says of each demo ("" when it takes it; "*" stands
+// for the file's path), and what its playback on the first level ends
+// with ("" when it plays to its end).
+struct DemoOutcome {
+    std::string read, playback;
+};
+const std::string Early = "The demo * ends too early!";
+const std::string Damaged = "The demo * is damaged!";
+const std::string NotDemo = "The file * is not a demo!";
+// A demo made by hand has no checksum of the first level's start.
+const std::string OutAt0 = "The playback differs from the recording at frame 0!";
+const std::map<std::string, DemoOutcome> ExpectedDemos = {
+    {"empty.dem", {NotDemo, ""}},
+    {"file_checksum_wrong.dem", {Damaged, ""}},
+    {"flipped_run.dem", {Damaged, ""}},
+    {"frames_huge.dem", {Early, ""}},
+    {"level_name_empty.dem", {Damaged, ""}},
+    {"level_name_path.dem", {"", OutAt0}},
+    {"level_name_with_zero.dem", {Damaged, ""}},
+    {"not_a_demo.dem", {NotDemo, ""}},
+    {"run_cut_in_key.dem", {Damaged, ""}},
+    {"run_frames_six_groups.dem", {Damaged, ""}},
+    {"run_frames_unended.dem", {Damaged, ""}},
+    {"run_high_bits.dem", {Damaged, ""}},
+    {"run_key_zero.dem", {Damaged, ""}},
+    {"run_of_no_frames.dem", {Damaged, ""}},
+    {"runs_past_frames.dem", {Damaged, ""}},
+    {"runs_short_of_frames.dem", {Damaged, ""}},
+    {"trailing_byte.dem", {Damaged, ""}},
+    {"truncated_checksums.dem", {Early, ""}},
+    {"truncated_header.dem", {Early, ""}},
+    {"truncated_magic.dem", {Early, ""}},
+    {"truncated_runs.dem", {Early, ""}},
+    {"valid_empty.dem", {"", OutAt0}},
+    {"valid_keys_every_frame.dem", {"", OutAt0}},
+    {"valid_shipped1.dem", {"", ""}},
+    {"valid_walk.dem", {"", OutAt0}},
+    {"version_0.dem", {"The demo * is of format version 0; this game plays version 1!", ""}},
+    {"version_2.dem", {"The demo * is of format version 2; this game plays version 1!", ""}},
+};
+
+TEST_F(CorpusLevels, EveryDemoIsPlayedOrRefusedWithItsReason)
+{
+    std::map<std::string, std::string> reads;
+    for (const auto &[name, want] : ExpectedDemos) reads[name] = want.read;
+    each_corpus_file(
+        FuzzDir / "corpus-demo", reads, [&](const fs::path &file, const std::string &want) {
+            const std::string path = file.string();
+            std::string read = want;
+            if (const size_t star = read.find('*'); star != std::string::npos)
+                read.replace(star, 1, path);
+            Demo demo;
+            EXPECT_EQ(outcome(file, 0, [&](const char *p) { demo = read_demo_file(p); }), read);
+            if (!read.empty()) return;
+            // Played back on the first level, as fast as it goes and unseen.
+            restore_assets();
+            FrameWait = 0;
+            FramePresent = 0;
+            int code;
+            const std::string out = capture_stdout(
+                [&] {
+                    load_level("level1.lev");
+                    play_setup();
+                    play_demo(demo);
+                    while (demo_frame_input()) {
+                        play_frame();
+                        demo_frame_end();
+                    }
+                },
+                &code);
+            EXPECT_EQ(fatal_message(out, code),
+                      ExpectedDemos.at(file.filename().string()).playback);
+            reset_demo();
+            destroy_bitmap(Vir1);
+            Vir1 = nullptr;
+            unload_level();
+        });
 }
 
 // What the WAV check says of each sound, "" for one that plays.

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "level/globals.h"
+#include "level/levelhash.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/controls.h"
@@ -30,11 +31,8 @@ uint32_t frame_sum()
 
 uint64_t file_hash(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (char c; in.get(c);) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    return h;
+    uint64_t h = 0;
+    return hash_level_file(path.c_str(), &h) ? h : 0;
 }
 
 void load_play_world(const char *level)

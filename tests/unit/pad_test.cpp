@@ -230,6 +230,31 @@ TEST_F(Pad, StartButtonIsThePauseKey)
     EXPECT_EQ(Player.jump, 0);
 }
 
+// While a demo plays back, the controls are locked: the stick, the d-pad,
+// the first button and the keys leave the player alone; the start button
+// still pauses. Unlocked, the pad's held stick acts again.
+TEST_F(Pad, LockedForAPlaybackOnlyTheStartButtonActs)
+{
+    set_controls_locked(1);
+    stick(0, 1, 0);
+    button(SDL_CONTROLLER_BUTTON_A, 1);
+    button(SDL_CONTROLLER_BUTTON_START, 1);
+    frame();
+    KeyRelease(ScanRight);
+    KeyRelease(ScanE);
+    EXPECT_EQ(Player.xdec, 0);
+    EXPECT_EQ(Player.xinc, 0);
+    EXPECT_EQ(Player.Dir, 0);
+    EXPECT_EQ(Player.jump, 0);
+    EXPECT_EQ(pause_requests(), 1);
+    set_controls_locked(0);
+    stick(0, 0, 0);
+    frame();
+    stick(0, 1, 0);
+    frame();
+    EXPECT_EQ(Player.xdec, 1);
+}
+
 TEST_F(Pad, APressLetGoWithinOneReadIsHeldForThatFrame)
 {
     for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START}) {

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <queue>
@@ -19,11 +21,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "exit_catcher.h"
 #include "frame_sums.h"
 #include "level/globals.h"
+#include "level/levelhash.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/controls.h"
+#include "play/demo.h"
+#include "play/demofile.h"
 #include "play/goal.h"
 #include "play/play.h"
 #include "play/probe.h"
@@ -473,18 +479,49 @@ struct Outcome {
     unsigned deepest;           // the view's largest vertical offset
 };
 
-// Plays key events through the keyboard callback for the given frames. The
-// health is topped up after each hit and the hits are counted instead, so
-// that the third one ends the run where the death sequence would begin.
+// The demo of key events over the given frames, as a recording of them
+// would hold it: each frame's direction keys through the keyboard
+// callback, which sets the player's flags and facing that the frame takes,
+// and a press of a jump key as the frame's jump, which the jump's own rule
+// then starts or not. The state is left as it was, nothing held.
+Demo demo_of(const std::vector<KeyEvent> &events, int frames)
+{
+    const Snapshot s = save();
+    reset_controls();
+    Demo demo;
+    size_t next = 0;
+    for (int f = 0; f < frames; f++) {
+        int jump = 0;
+        for (; next < events.size() && events[next].frame <= f; next++) {
+            const int code = events[next].code;
+            if (code == KeyJump || code == KeyUp)
+                jump = 1;
+            else
+                KeyRelease(code);
+        }
+        add_demo_frame(demo,
+                       {static_cast<uint8_t>(Player.xdec.load()),
+                        static_cast<uint8_t>(Player.xinc.load()),
+                        static_cast<uint8_t>(Player.Dir.load()), static_cast<uint8_t>(jump), 0, 1});
+    }
+    reset_controls();
+    restore(s);
+    return demo;
+}
+
+// Plays key events for the given frames as a demo of them, through the
+// demo's playback. The health is topped up after each hit and the hits are
+// counted instead, so that the third one ends the run where the death
+// sequence would begin.
 Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
 {
     Outcome out{false, 0, {}, {}, {}, 0};
-    size_t next = 0;
+    play_demo(demo_of(events, frames));
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
-        for (; next < events.size() && events[next].frame <= f; next++)
-            KeyRelease(events[next].code);
+        demo_frame_input();
         const int airborne = !standing();
         frame(draw);
+        demo_frame_end();
         if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
         out.path.push_back({player_lx(), player_ly()});
         out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
@@ -495,6 +532,7 @@ Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
         }
         if (out.hits < 3 && level_complete()) out.crossed = true;
     }
+    stop_demo();
     return out;
 }
 
@@ -519,6 +557,8 @@ protected:
     }
     void TearDown() override
     {
+        reset_demo();
+        reset_controls();
         unload_level();
         remove_textures();
         // The font datafile outlives the textures in the game; not here.
@@ -711,6 +751,62 @@ TEST_P(LevelPlay, EveryItemCanBeCollected)
     EXPECT_EQ(out.hits, 0);
     std::printf("%s: collected every item in %zu frames, score %lu\n", file(), script.size() * Hold,
                 Player.Score);
+}
+
+// The crossing recorded as the game records a run: its keys through the
+// keyboard callback before each frame, the recorder taking each frame's
+// input, until the frame that completes the level. Its file's bytes,
+// played back from a fresh load, end in the recording's state. With
+// VK_RECORD_DEMOS set to a folder, the demo and its end-state line are
+// written there: the shipped demos that the end-to-end test plays.
+TEST_P(LevelPlay, ItsRecordedCrossingPlaysBackToTheSameEnd)
+{
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    TearDown();
+    SetUp();
+    uint64_t hash = 0;
+    ASSERT_TRUE(hash_level_file(file(), &hash));
+    record_demo(file(), hash);
+    const std::vector<KeyEvent> events = key_events(script);
+    size_t next = 0;
+    for (int f = 0; f < static_cast<int>(script.size()) * Hold + Hold && !level_complete(); f++) {
+        for (; next < events.size() && events[next].frame <= f; next++)
+            KeyRelease(events[next].code);
+        demo_frame_input();
+        frame(1);
+        demo_frame_end();
+    }
+    ASSERT_TRUE(level_complete());
+    const std::string line = demo_end_line();
+    const std::vector<uint8_t> recorded = play_state_bytes();
+    stop_demo();
+    const std::vector<uint8_t> bytes = encode_demo(recorded_demo());
+    Demo demo;
+    ASSERT_EQ(decode_demo(bytes, file(), demo), "");
+    TearDown();
+    SetUp();
+    play_demo(demo);
+    int code;
+    const std::string out = capture_stdout(
+        [] {
+            while (demo_frame_input()) {
+                frame(1);
+                demo_frame_end();
+            }
+        },
+        &code);
+    EXPECT_EQ(code, -1) << out;
+    EXPECT_EQ(play_state_bytes(), recorded);
+    EXPECT_EQ(demo_end_line(), line);
+    EXPECT_NE(line.find(", deaths 0,"), std::string::npos) << line;
+    std::printf("%s: %s; the demo takes %zu bytes\n", file(), line.c_str(), bytes.size());
+    if (const char *dir = getenv("VK_RECORD_DEMOS")) {
+        const std::string name = std::string(dir) + "/" + file();
+        const std::string dem = name.substr(0, name.size() - 4) + ".dem";
+        write_demo_file(dem.c_str(), demo);
+        std::ofstream(name.substr(0, name.size() - 4) + ".end") << line << "\n";
+    }
 }
 
 // A death puts the player back at its start position on the screen but
