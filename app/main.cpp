@@ -15,6 +15,7 @@
 #include "level/textures.h"
 #include "play/controls.h"
 #include "play/demo.h"
+#include "play/game.h"
 #include "play/play.h"
 #include "shell/console.h"
 #include "shell/events.h"
@@ -166,14 +167,20 @@ int main(int argc, char **argv)
     clrscr();
     Design = argc > 1 && strcmp(argv[1], "create") == 0;
     gfxmode = -1;
-    // A level on the command line is the user's path, taken as given. Play
-    // looks for the default level like any other file; the editor keeps to
-    // the current directory, so it never writes into the data folder.
-    std::string default_file = Design ? "level1.lev" : find_data_file("level1.lev");
-    char *file = default_file.data();
-    if (Design && argc > 2) file = argv[2];
-    if (!Design && argc > 1 && !demo.option) file = argv[1];
-    if (recording && demo.level) file = const_cast<char *>(demo.level);
+    // Play begins with the level named on the command line (a bare name
+    // looked for like any other file) or with the series' first; a
+    // recording with the level it records (level1.lev by default), a
+    // playback with the demo's (below). The editor edits the level it is
+    // given, or level1.lev in the current directory, so it never writes
+    // into the data folder.
+    std::string level_file;
+    if (Design)
+        level_file = argc > 2 ? argv[2] : "level1.lev";
+    else if (recording)
+        level_file = demo_level(demo.level ? demo.level : "level1.lev");
+    else if (!demo.option)
+        level_file = first_level(argc > 1 ? argv[1] : nullptr);
+    char *file = level_file.data();
 
     // The sound device is probed in a child process while the platform starts.
     start_sound_probe();
@@ -194,11 +201,11 @@ int main(int argc, char **argv)
     clear_keys();
     gKey = 0;
     load_textures();
-    std::string demo_level;
     if (demo.option && !recording) {
-        demo_level =
-            open_demo_playback(demo.file, strcmp(demo.option, "--timedemo") == 0, demo.nodraw);
-        file = demo_level.data();
+        level_file = demo_level(
+            open_demo_playback(demo.file, strcmp(demo.option, "--timedemo") == 0, demo.nodraw)
+                .c_str());
+        file = level_file.data();
     }
     if (!Design) load_level(file);
     if (demo.option && !recording) check_demo_level(file);
@@ -212,7 +219,7 @@ int main(int argc, char **argv)
     } else {
         start_play();
         start_demo();
-        play_loop();
+        play_game();
         finish_demo();
     }
     shutdown();

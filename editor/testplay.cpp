@@ -51,7 +51,9 @@ static int load_effects()
         show_notice(message);
         return 0;
     }
-    return 1;
+    if (Fanfare.Sample || load_fanfare()) return 1;
+    show_notice("Cant load the file fanfare.wav!");
+    return 0;
 }
 
 // Copies the editor's side of what play changes into Kept (keep 1), or
@@ -161,6 +163,34 @@ static void start_state(int from_pointer, long px, long py)
     if (from_pointer) start_at(px, py);
 }
 
+// Builds play's level, plays it until the frame loop ends and takes it
+// down again; returns 1 when the pause menu asked to restart the level.
+static int play_once(int from_pointer, long px, long py)
+{
+    trade_editor_side(1);
+    if (!build_play_level()) {
+        take_down_play_level();
+        show_notice(TooLittleMemory);
+        return 0;
+    }
+    start_state(from_pointer, px, py);
+    playHandle = MIDASplayModule(testmod, 1);
+    if (!playHandle) {
+        take_down_play_level();
+        show_notice("The music does not start!");
+        return 0;
+    }
+    TestPlay = 1;
+    set_pointer_sprite(NoPointer);
+    set_title("Vorkan Game 1 - test-play");
+    play_loop();
+    MIDASstopModule(playHandle);
+    playHandle = 0;
+    TestPlay = 0;
+    take_down_play_level();
+    return PlayEnd == EndRestart;
+}
+
 void test_play(int from_pointer)
 {
     if (!load_effects()) return;
@@ -171,28 +201,8 @@ void test_play(int from_pointer)
         return;
     }
     clear_to_color(NoPointer, 0);
-    long px = place_x(), py = place_y();
-    trade_editor_side(1);
-    if (!build_play_level()) {
-        take_down_play_level();
-        show_notice(TooLittleMemory);
-        return;
-    }
-    start_state(from_pointer, px, py);
-    playHandle = MIDASplayModule(testmod, 1);
-    if (!playHandle) {
-        take_down_play_level();
-        show_notice("The music does not start!");
-        return;
-    }
-    TestPlay = 1;
-    set_pointer_sprite(NoPointer);
-    set_title("Vorkan Game 1 - test-play");
-    play_loop();
-    MIDASstopModule(playHandle);
-    playHandle = 0;
-    TestPlay = 0;
-    take_down_play_level();
+    const long px = place_x(), py = place_y();
+    while (play_once(from_pointer, px, py)) {}
     restore_pointer_sprite();
 }
 
@@ -202,6 +212,8 @@ void release_test_play()
         if (s.Sample) MIDASfreeSample(s.Sample);
         s.Sample = 0;
     }
+    if (Fanfare.Sample) MIDASfreeSample(Fanfare.Sample);
+    Fanfare.Sample = 0;
     if (Vir1) destroy_bitmap(Vir1);
     if (NoPointer) destroy_bitmap(NoPointer);
     Vir1 = NoPointer = nullptr;

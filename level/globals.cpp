@@ -24,6 +24,7 @@ const int JumpPath[60] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 
                           0, 1, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 1};
 
 TSndSample SndSample[4];
+TSndSample Fanfare;
 TLevelData LevelData;
 TPlayerInfo Player;
 TTexture Texture[13];
@@ -61,6 +62,7 @@ void reset_globals()
     RestartXoff = 0;
     RestartYoff = 0;
     for (auto &s : SndSample) zero_record(s);
+    zero_record(Fanfare);
     zero_record(LevelData);
     zero_record(Player);
     for (auto &t : Texture) zero_record(t);

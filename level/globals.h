@@ -162,6 +162,7 @@ extern unsigned RestartYoff;         // but the editor's view in a test-play fro
 extern const int JumpPath[60];       // vertical steps of a jump, one a frame
 
 extern TSndSample SndSample[4];
+extern TSndSample Fanfare; // play: the goal's fanfare, "fanfare.wav"
 extern TLevelData LevelData;
 extern TPlayerInfo Player;
 extern TTexture Texture[13];

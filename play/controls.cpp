@@ -44,8 +44,9 @@ static void hold(Hold &h, int Hold::*side, int on)
     h.flag = h.keys || h.pad;
 }
 
-// The pad as last read.
+// The pad as last read, and what went down at that reading.
 static PadState Pad{};
+static PadState PadPressed{};
 
 // 1 while a demo plays back: the keys and the pad leave the player alone.
 static int Locked = 0;
@@ -167,6 +168,17 @@ static void pad_input(const PadState &now)
     Pad = now;
 }
 
+// Keeps what went down on the pad since it was read before.
+static void note_pad_presses(const PadState &now)
+{
+    PadPressed.left = now.left && !Pad.left;
+    PadPressed.right = now.right && !Pad.right;
+    PadPressed.up = now.up && !Pad.up;
+    PadPressed.down = now.down && !Pad.down;
+    PadPressed.jump = now.jump && !Pad.jump;
+    PadPressed.start = now.start && !Pad.start;
+}
+
 int get_input()
 {
     pump_events();
@@ -175,11 +187,18 @@ int get_input()
         gKey = read_key();
     else if (TestPlay ? close_requested() : take_close_request())
         gKey = KeyEscape;
+    PadPressed = PadState{};
     if (joyen) {
         const PadState now = read_pads();
+        note_pad_presses(now);
         if (!editing()) pad_input(now);
     }
     return 0;
+}
+
+PadState pad_presses()
+{
+    return PadPressed;
 }
 
 void set_controls_locked(int locked)
@@ -195,5 +214,6 @@ void reset_controls()
     hold(RightHold, &Hold::keys, 0);
     hold(RightHold, &Hold::pad, 0);
     Pad = PadState{};
+    PadPressed = PadState{};
     JumpSoundFailed = 0;
 }

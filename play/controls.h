@@ -3,6 +3,8 @@
 // requests (editor), and the per-frame reading of the key buffer.
 #pragma once
 
+#include "shell/input.h"
+
 // Keyboard callback: Key is a PC scan code, bit 7 set for a release. Turns
 // the movement and jump keys into the player's control fields (play) and the
 // arrow keys into the view's scroll requests (editor).
@@ -16,6 +18,9 @@ void install_controls();
 // A jump sound that failed inside the callback ends the program here.
 // Returns 0.
 int get_input();
+// What went down on the pads at the last get_input(): each field 1 for a
+// direction or button pressed then that was not before.
+PadState pad_presses();
 // Starts a jump if the player stands on ground and is not already jumping,
 // and play is not paused: the jump sound (in play), the jump's start point,
 // the jump path from its first step.

@@ -3,6 +3,7 @@
 #include "play/draw.h"
 #include "play/effect.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "shell/exits.h"
 #include "shell/midas.h"
 #include "shell/present.h"
@@ -18,9 +19,11 @@ void player_hurt()
     Player.BlinkCount = 200;
 }
 
-// Draws the level, the status line and the player, and shows the frame.
+// Draws the level, the status line and the player, and shows the frame,
+// which counts in the level's game time.
 static void show_death_frame()
 {
+    LevelFrames++;
     update_level();
     draw_in_view(Player.Dir == 0 ? Player.Bitmap1 : Player.Bitmap2, Player.x, Player.y);
     show_frame(Vir1);
@@ -50,9 +53,11 @@ static void restart_level()
 }
 
 // Stops the music, lets the player jump 30 rows and drop off the screen's
-// bottom one frame a row, restarts the level and the music.
+// bottom one frame a row, restarts the level and the music; counts the
+// death.
 void player_die()
 {
+    LevelDeaths++;
     MIDASstopModule(playHandle);
     const unsigned y0 = Player.y;
     while (Player.y > y0 - 30u) {

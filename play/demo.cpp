@@ -115,6 +115,11 @@ int demo_playing()
     return Mode == Playing;
 }
 
+int demo_timed()
+{
+    return Mode == Playing && Timed;
+}
+
 const Demo &recorded_demo()
 {
     return Recorded;

@@ -33,6 +33,9 @@ void play_demo(const Demo &demo);
 void stop_demo();
 // 1 while a demo plays back.
 int demo_playing();
+// 1 while a demo plays back as fast as the machine goes (--timedemo): no
+// panel waits at the level's end.
+int demo_timed();
 // The demo recorded: up to now, or up to the frame that completed the level.
 const Demo &recorded_demo();
 

@@ -2,12 +2,17 @@
 #include "level/globals.h"
 #include "play/controls.h"
 #include "play/demo.h"
+#include "play/goal.h"
+#include "play/menu.h"
 #include "play/pause.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "shell/exits.h"
 #include "shell/keycodes.h"
 
 int FrameView = 1;
+int PlayEnd = EndQuit;
+int ChosenLevel = 0;
 
 // Takes this frame's input: gKey cleared, then at most one buffered key.
 static void take_frame_input()
@@ -18,6 +23,7 @@ static void take_frame_input()
 
 void play_frame()
 {
+    LevelFrames++;
     if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
     if (FrameView) update_level();
     update_items();
@@ -28,18 +34,20 @@ void play_frame()
 void play_loop()
 {
     int done = 0;
+    PlayEnd = EndQuit;
     install_pause();
     while (!done) {
         take_frame_input();
         if (gKey == KeyEscape) done = 1;
         if (update_pause()) {
-            if (!done) show_pause();
+            if (!done) done = pause_menu();
             continue;
         }
         if (!demo_frame_input()) break;
         play_frame();
         demo_frame_end();
         show_frame(Vir1);
+        if (!done && level_complete() && !demo_timed()) done = complete_level();
     }
     end_pause();
 }

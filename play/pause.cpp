@@ -18,6 +18,8 @@ static int FocusLost = 0;
 // Vir1 with "Paused" over it, and whether it is shown since the pause began.
 static BITMAP *PausedFrame = nullptr;
 static int PauseShown = 0;
+// The pauses begun so far.
+static unsigned Pauses = 0;
 
 // A pad is read once a refresh while paused, for its start button; without
 // one nothing can end the pause but an event.
@@ -47,6 +49,7 @@ static void set_paused(int paused)
     if (paused == PlayPaused) return;
     PlayPaused = paused;
     PauseShown = 0;
+    Pauses += paused;
     if (paused)
         MIDASpauseModule(playHandle);
     else
@@ -62,15 +65,40 @@ int update_pause()
     return PlayPaused;
 }
 
+void draw_paused(BITMAP *picture)
+{
+    const int w = text_length(font, "Paused");
+    rectfill(picture, 160 - w / 2 - 4, 97, 160 + w / 2 + 3, 112, 0);
+    textout_centre_ex(picture, font, "Paused", 160, 101, 100, -1);
+}
+
+void wait_while_paused()
+{
+    wait_for_input(pads_open() ? PadPollMs : -1);
+}
+
 void show_pause()
 {
-    if (PauseShown) wait_for_input(pads_open() ? PadPollMs : -1);
+    if (PauseShown) wait_while_paused();
     blit(Vir1, PausedFrame, 0, 0, 0, 0, 320, 200);
-    const int w = text_length(font, "Paused");
-    rectfill(PausedFrame, 160 - w / 2 - 4, 97, 160 + w / 2 + 3, 112, 0);
-    textout_centre_ex(PausedFrame, font, "Paused", 160, 101, 100, -1);
+    draw_paused(PausedFrame);
     show_frame(PausedFrame);
     PauseShown = 1;
+}
+
+int key_paused()
+{
+    return KeyPause;
+}
+
+void end_key_pause()
+{
+    KeyPause = 0;
+}
+
+unsigned pause_number()
+{
+    return Pauses;
 }
 
 void end_pause()

@@ -4,6 +4,8 @@
 // nothing moves and no frame of the game passes; the music is held.
 #pragma once
 
+#include <allegro.h>
+
 // Watches the window's focus from now on and makes the paused picture;
 // once, the first time.
 void install_pause();
@@ -16,6 +18,18 @@ int update_pause();
 // sleeps until an event comes (a pad, if one is open, is read once a
 // refresh), since nothing else can change it.
 void show_pause();
+// Draws "Paused" in the middle of the view of `picture`, on a black box.
+void draw_paused(BITMAP *picture);
+// Sleeps until an event comes, or a refresh passes while a pad is open
+// (for its buttons): the wait of a picture that nothing but input changes.
+void wait_while_paused();
+// 1 while a key (p, Pause, the pad's start button) holds the pause.
+int key_paused();
+// Lets go of the keys' hold on the pause (the pause menu's Resume); the
+// next update_pause() ends the pause unless the focus holds it.
+void end_key_pause();
+// The number of pauses begun so far, which tells one pause from the next.
+unsigned pause_number();
 // Ends a pause that is still on, letting the music go on.
 void end_pause();
 // Puts the pause back to its start: not paused, the focus not watched, the

@@ -1,6 +1,7 @@
 // The play set-up that runs once before the frame loop.
 #include "level/globals.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "shell/exits.h"
 
 void play_setup()
@@ -27,4 +28,6 @@ void start_play_state()
         LevelData.EnemyPos[i].xinc = 0;
     }
     LevelData.xoff = 0;
+    LevelFrames = 0;
+    LevelDeaths = 0;
 }

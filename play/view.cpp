@@ -4,7 +4,9 @@
 
 #include "level/globals.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "shell/exits.h"
+#include "shell/settings.h"
 
 // The status row as last painted (rows 0-9 of the frame), and what it
 // shows: it is painted again only when the name, the score or the health
@@ -52,11 +54,20 @@ static void copy_rows(const BITMAP *src, unsigned sx, unsigned sy, int dy, unsig
     for (unsigned r = 0; r < h; r++) copy_row(Vir1->line[dy + r], src->line[sy + r] + sx, w);
 }
 
-// Copies the level picture in view into Vir1 and the status row above it.
+// Writes the level's game time at the status line's right end, over the
+// status row: it changes every frame, the row's text seldom.
+static void draw_timer()
+{
+    textout_right_ex(Vir1, font, game_time(LevelFrames).text, 320, 0, 100, 0);
+}
+
+// Copies the level picture in view into Vir1 and the status row above it,
+// and writes the time there when the settings ask for it.
 int update_level()
 {
     copy_rows(LevelData.LevelBitmap, LevelData.xoff, LevelData.yoff, 10, 320, 190);
     paint_status_row();
     copy_rows(StatusRow, 0, 0, 0, 320, 10);
+    if (TimerSetting) draw_timer();
     return 0;
 }

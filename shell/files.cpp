@@ -74,6 +74,13 @@ std::string find_data_file(const char *name)
     return name;
 }
 
+std::string search_places()
+{
+    std::string places = "the current directory";
+    for (const std::string &dir : data_folders()) places += ", " + dir;
+    return places;
+}
+
 void set_program_path(const char *path)
 {
     ProgramPath = path ? path : "";

@@ -16,6 +16,9 @@ std::vector<std::string> data_folders();
 // Returns the bare name when the current directory holds `name`, else its
 // path in the first of data_folders() that holds it, else the bare name.
 std::string find_data_file(const char *name);
+// The places find_data_file() looks in, for a message: "the current
+// directory, DIR, DIR".
+std::string search_places();
 // Test seam: take `path` as the program's own file in place of the running
 // program's; null goes back to the running program's.
 void set_program_path(const char *path);

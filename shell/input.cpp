@@ -15,6 +15,9 @@ static void (*KeyCallback)(int key) = nullptr;
 // and more.
 static const int BufferSize = 64;
 static int Buffer[BufferSize];
+// Whether each buffered key came from a repeat, and the key read last did.
+static unsigned char BufferRepeat[BufferSize];
+static int LastRepeated = 0;
 static int BufferStart = 0;
 static int BufferEnd = 0;
 static int (*HookWaiting)() = nullptr;
@@ -38,12 +41,19 @@ void set_key_callback(void (*callback)(int key))
     KeyCallback = callback;
 }
 
-void push_key(int code)
+// Puts a key into the buffer, marked as a repeat or a press.
+static void buffer_key(int code, int repeated)
 {
     const int next = (BufferEnd + 1) % BufferSize;
     if (next == BufferStart) return;
     Buffer[BufferEnd] = code;
+    BufferRepeat[BufferEnd] = repeated;
     BufferEnd = next;
+}
+
+void push_key(int code)
+{
+    buffer_key(code, 0);
 }
 
 // 1 for the Shift, Ctrl, Alt, Windows and menu keys and the locks, which
@@ -71,11 +81,11 @@ static int modifier_key(SDL_Keycode sym)
 // Buffers a press: its PC scan code and the character it gives, or, when
 // text events come, the place where the character of its text goes. A key
 // without a PC scan code goes in with 0 there.
-static void buffer_press(SDL_Keycode sym, Uint16 mod, int pc)
+static void buffer_press(SDL_Keycode sym, Uint16 mod, int pc, int repeated)
 {
     const int c = key_character(sym, mod, SDL_IsTextInputActive());
     const int at = BufferEnd;
-    push_key(pc << 8 | (c == TextCharacter ? 0 : c));
+    buffer_key(pc << 8 | (c == TextCharacter ? 0 : c), repeated);
     if (c == TextCharacter && BufferEnd != at) AwaitingText = at;
 }
 
@@ -90,7 +100,7 @@ void input_key_event(const SDL_KeyboardEvent &event)
     if (!released && pause_key(sym) && !event.repeat) request_pause();
     if (!released) {
         PressShifts[pc] = key_shifts & (KB_SHIFT_FLAG | KB_CTRL_FLAG);
-        if (!modifier_key(sym)) buffer_press(sym, mod, pc);
+        if (!modifier_key(sym)) buffer_press(sym, mod, pc, event.repeat);
     }
     if (pc && KeyCallback) KeyCallback(pc | (released ? ScanRelease : 0));
 }
@@ -118,11 +128,18 @@ int key_waiting()
 
 int read_key()
 {
+    LastRepeated = 0;
     if (BufferStart == BufferEnd) return HookRead ? HookRead() : 0;
     const int code = Buffer[BufferStart];
+    LastRepeated = BufferRepeat[BufferStart];
     if (AwaitingText == BufferStart) AwaitingText = -1;
     BufferStart = (BufferStart + 1) % BufferSize;
     return code;
+}
+
+int last_key_repeated()
+{
+    return LastRepeated;
 }
 
 void clear_keys()
@@ -262,6 +279,10 @@ PadState read_pads()
             x <= -StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
         p.right |=
             x >= StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+        p.up |= y <= -StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+        p.down |=
+            y >= StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         p.jump |= SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
         p.start |= SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START);
     }
@@ -284,6 +305,7 @@ void reset_input()
 {
     KeyCallback = nullptr;
     clear_keys();
+    LastRepeated = 0;
     set_key_hooks(nullptr, nullptr);
     for (int &s : PressShifts) s = 0;
     CloseRequested = 0;

@@ -20,6 +20,9 @@ void input_text_event(const SDL_TextInputEvent &event);
 int key_waiting();
 // Takes the oldest key from the buffer; 0 when it is empty.
 int read_key();
+// 1 when the key read last by read_key() came from the key's repeat while
+// held, 0 for a press (and for a key put in by push_key).
+int last_key_repeated();
 // Empties the key buffer.
 void clear_keys();
 // Puts a key into the buffer as a press would.
@@ -51,13 +54,16 @@ int pause_requests();
 void input_mouse_motion(int x, int y);
 void input_mouse_button(Uint8 button, int down);
 
-// What the game reads of the pads: left and right (the left stick or the
-// d-pad), the south button (A on the usual pads) and the start button.
+// What the game reads of the pads: left, right, up and down (the left
+// stick or the d-pad), the south button (A on the usual pads) and the
+// start button.
 struct PadState {
     int left;
     int right;
     int jump;
     int start;
+    int up;
+    int down;
 };
 // Starts SDL's game controllers; the pads then come and go by their events.
 void open_pads();

@@ -18,6 +18,7 @@
 
 int ScaleSetting = 0;
 int FullscreenSetting = 0;
+int TimerSetting = 0;
 
 // The largest settings file that is read; a larger one is named and ignored.
 static const size_t MaxSettingsBytes = 64 * 1024;
@@ -74,6 +75,7 @@ struct Setting {
 static const Setting Settings[] = {
     {"scale", "auto", "auto or 1-8", parse_scale, &ScaleSetting},
     {"fullscreen", "0", "0 or 1", parse_flag, &FullscreenSetting},
+    {"timer", "0", "0 or 1", parse_flag, &TimerSetting},
 };
 
 std::string settings_path()

@@ -9,6 +9,7 @@
 //
 //   scale = auto        # window pixels per picture pixel: auto or 1 to 8
 //   fullscreen = 0      # 1 starts the game fullscreen
+//   timer = 0           # 1 shows the level's time at the status line's right end
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@
 extern int ScaleSetting;
 // 1 to start fullscreen.
 extern int FullscreenSetting;
+// 1 to show the level's game time at the right end of the status line.
+extern int TimerSetting;
 
 // Where the settings file is; empty when neither XDG_CONFIG_HOME nor HOME
 // is set.

@@ -9,7 +9,10 @@
 static const char Usage[] = R"(Vorkan Game 1, a side-scrolling platform game with a level editor.
 
 Usage:
-  vkgame [LEVEL]           play LEVEL (default: level1.lev, searched for)
+  vkgame                   play the series of levels, from the first
+  vkgame [LEVEL]           play LEVEL alone, again after its end (a bare
+                           name that is no file here is looked for like
+                           the game's other files)
   vkgame create [LEVEL]    edit LEVEL (default: level1.lev in the current
                            directory); a file that does not exist is
                            started as an empty 320 x 200 level
@@ -41,11 +44,22 @@ Keys in play:
   f, Right                 right
   s, Left                  left
   b                        move the view one pixel down
-  p, Pause                 pause and go on
+  p, Pause                 pause, with the pause menu: Resume, Restart
+                           level, Choose level, Quit (Up and Down move,
+                           Enter or e chooses, Backspace goes back, p goes
+                           on)
   F11, Alt+Enter           fullscreen and back
   Esc, the close button    quit
   gamepad                  stick or d-pad left and right, first button jumps,
-                           start button pauses
+                           start button pauses; in the menu the stick or
+                           d-pad moves and the first button chooses
+
+A level is complete when the player reaches its right end: then the
+"Level complete" panel shows the score, the items and enemies taken, the
+deaths, the time and the level's records; Enter, e, Up or the pad's first
+button go on to the next level of the series, and after the last an ending
+panel shows the series' totals before the first comes again. The shipped series:
+level1.lev "Vorkan Hills", level2.lev "Frost Well", level3.lev "Deep Mines".
 
 Keys in the editor:
   left click               place the object under the pointer (an enemy then
@@ -85,12 +99,14 @@ each test-play; opening a level with a newer autosave offers to restore it.
 // level are looked for, in order.
 static void print_search_order()
 {
-    printf("Files: the images, the font, the sounds, the music and, in play, the\n"
-           "default level are looked for in this order:\n"
+    printf("Files: the images, the font, the sounds, the music, the series of levels\n"
+           "series.txt (one level file a line, played in that order) and, in play,\n"
+           "its levels are looked for in this order:\n"
            "  the current directory\n");
     for (const std::string &dir : data_folders()) printf("  %s\n", dir.c_str());
-    printf("A level named on the command line is opened as given; the editor opens\n"
-           "and saves only the level it was given.\n\n");
+    printf("A level named on the command line by a path is opened as given, by a bare\n"
+           "name looked for in the same places; the editor opens and saves only the\n"
+           "level it was given.\n\n");
 }
 
 int print_help()
@@ -100,7 +116,15 @@ int print_help()
     printf("Settings: the file $XDG_CONFIG_HOME/vkgame/vkgame.cfg (default\n"
            "~/.config/vkgame/vkgame.cfg) may set\n"
            "  scale = auto or 1 to 8    the window's scale (auto: the largest that fits)\n"
-           "  fullscreen = 0 or 1       start in fullscreen\n\n"
+           "  fullscreen = 0 or 1       start in fullscreen\n"
+           "  timer = 0 or 1            show the level's time at the status line's end\n\n"
+           "Records: the file $XDG_DATA_HOME/vkgame/records.txt (default\n"
+           "~/.local/share/vkgame/records.txt) keeps, for each level (known by its\n"
+           "file's bytes, so an edited level has records of its own), whether it was\n"
+           "completed, the best time, the best score and the fewest deaths. Choose\n"
+           "level opens the first level and each level after a completed one. A\n"
+           "damaged records file is named, kept aside as records.txt.damaged and\n"
+           "never overwritten.\n\n"
            "Exit status: 0 after a normal end, 1 after an error (the message names it;\n"
            "a demo that is refused or goes out of step is one);\n"
            "after Ctrl+C, a hang-up or kill the program shuts down as after the close\n"

@@ -16,8 +16,10 @@ XSHOT=${XSHOT:-$GAME_DIR/../tests/xshot}
 export XSHOT
 XVFB_PID=""
 GAME_PID=""
-# The program's settings file is looked for here, so no user settings leak in.
+# The program's settings file is looked for here, and its records file, so
+# no user settings or records leak in or out.
 export XDG_CONFIG_HOME="$WORK/config"
+export XDG_DATA_HOME="$WORK/data"
 
 # A FIFO that nothing writes to: a read from it with a time limit waits
 # without starting a process (the waits below start few, as process ids

@@ -48,7 +48,9 @@ wait_until 20 walked_away || fail "the player did not walk"
 xdotool key --window "$win" Up
 xdotool key --window "$win" p
 wait_until 20 paused || fail "p did not pause the recording"
-xdotool key --window "$win" e
+# A jump key while paused: Up, which the pause menu takes as a move up from
+# its first entry (nothing), where e would choose Resume.
+xdotool key --window "$win" Up
 xdotool key --window "$win" p
 wait_until 20 going_on || fail "p did not end the pause"
 xdotool keyup --window "$win" Right

@@ -16,7 +16,8 @@ for want in "vkgame \[LEVEL\]" "vkgame create \[LEVEL\]" "Press \[Enter\]" "e, U
   "^  b " "p, Pause" "F11, Alt+Enter" "gamepad" "Ctrl+Right, Ctrl+Down" "Page Up, Page Down" \
   "Home, End" "e, d, s, f" "Ctrl+Z" "Ctrl+Y, Ctrl+Shift+Z" "^  g " "^  n " "F5" "Shift+F5" \
   "the current directory" "^  $GAME_DIR\$" "^  $(dirname "$GAME_DIR")/share/games/vkgame\$" \
-  "XDG_CONFIG_HOME/vkgame/vkgame.cfg" "scale = auto or 1 to 8" "fullscreen = 0 or 1" "Exit status: 0"; do
+  "XDG_CONFIG_HOME/vkgame/vkgame.cfg" "scale = auto or 1 to 8" "fullscreen = 0 or 1" "Exit status: 0" \
+  "timer = 0 or 1" "XDG_DATA_HOME/vkgame/records.txt" "series.txt" "Choose level" "Level complete"; do
   grep -q -e "$want" "$WORK/help.txt" || fail "--help does not say '$want'"
 done
 

@@ -2,8 +2,9 @@
 # The install target into a temporary prefix: every file in its place, the
 # desktop entry and metainfo valid; the installed program plays from an
 # empty directory; files are looked for in the current directory, then the
-# program's directory, then the data folder; a named level is taken as
-# given; the editor writes only the level it was given.
+# program's directory, then the data folder; a level named by a path is
+# taken as given, one named by a bare name is looked for like the other
+# files; the editor writes only the level it was given.
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/editor_lib.sh"
 BUILD_DIR=$(cd "$GAME_DIR/.." && pwd)
@@ -83,8 +84,34 @@ rm level1.lev
 expect_error "$(flat_error "$P/games/level1.lev")"
 rm "$P/games/level1.lev" flat.lev
 
-# A level named on the command line is the user's path, never searched for.
-expect_error "$(printf '%sLoading level: level1.lev\nError!\n  - Error opening file!\nSorry abaout that...' "$BANNER")" level1.lev
+# A level named on the command line by a path is taken as given; a bare
+# name found nowhere is named on stderr with the places looked in.
+expect_error "$(printf '%sLoading level: ./level1.lev\nError!\n  - Error opening file!\nSorry abaout that...' "$BANNER")" ./level1.lev
+expect_error "$(printf '%sLoading level: nowhere.lev\nError!\n  - Error opening file!\nSorry abaout that...' "$BANNER")" nowhere.lev
+grep -qxF "The level nowhere.lev is in none of the current directory, $P/games, $DATA." "$WORK/err.txt" ||
+  fail "a level found nowhere: $(cat "$WORK/err.txt")"
+
+# A bare name that is no file here is looked for like the other files:
+# "vkgame level2.lev" plays the installed Frost Well from an empty folder.
+mkdir "$WORK/empty"
+cd "$WORK/empty"
+start_game level2.lev
+win=$(game_window)
+wait_mapped "$win"
+# 1 when the status line reads Frost Well's start.
+shows_frost_well() {
+  screenshot named_level
+  convert "$SHOTS/named_level.png" ppm:"$WORK/named_level.ppm"
+  (cd "$DATA" && "$GAME_DIR/../tests/shotinfo" level2.lev "$WORK/named_level.ppm") >"$WORK/named_level.txt"
+  grep -qx "status Frost Well  Score: 0  Health: 3" "$WORK/named_level.txt"
+}
+wait_until 10 shows_frost_well || fail "vkgame level2.lev: $(cat "$WORK/named_level.txt")"
+press_in "$win" Escape
+wait_exit 10
+[ "$RC" = 0 ] || fail "vkgame level2.lev: exit code $RC"
+grep -qx "Loading level: $DATA/level2.lev" "$WORK/out.txt" || fail "level2.lev was not read from $DATA"
+[ -z "$(ls -A)" ] || fail "vkgame level2.lev wrote into the current directory: $(ls -A)"
+cd "$WORK/here"
 
 # Starts the editor with the given arguments and waits until it runs.
 edit() {

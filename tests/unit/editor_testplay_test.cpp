@@ -240,4 +240,55 @@ TEST_F(EditorTestPlay, TooLittleMemoryRefusesWithAMessage)
     expect_kept(before);
 }
 
+// The key each pass of test-play reads, by the pass's number (0: none).
+std::function<int(int)> KeyOf;
+
+int script_waiting()
+{
+    return 1;
+}
+
+int script_read()
+{
+    return KeyOf(Frame++);
+}
+
+TEST_F(EditorTestPlay, TheGoalsPanelOrTheMenusRestartEndsARun)
+{
+    open_test_level();
+    LevelData.xoff = 380;
+    mouse(300, 151);
+    Kept before = keep();
+    set_key_hooks(script_waiting, script_read);
+    // From P = (679, ...), Right held: the right end at the fifth frame.
+    // The panel takes no key but going on; Enter returns to the editor.
+    int panel_pass = -1;
+    KeyOf = [&](int pass) {
+        if (pass == 0) KeyRelease(0x4D);
+        if (panel_pass < 0 && PlayPaused) panel_pass = pass;
+        if (pass == 20) KeyRelease(0x4D | 0x80);
+        return pass == 20 ? KeyLowerX : pass == 25 ? KeyEnter : pass > 25 ? KeyEscape : 0;
+    };
+    capture_stdout([] { test_play(1); });
+    EXPECT_EQ(Frame, 26) << "going on from the panel ended test-play";
+    EXPECT_GT(panel_pass, 0);
+    EXPECT_LE(panel_pass, 6);
+    expect_kept(before);
+
+    // The pause menu's Restart level plays the level again from the same
+    // place; Escape then ends it.
+    Frame = 0;
+    std::vector<unsigned> starts;
+    KeyOf = [&](int pass) {
+        if (pass == 0 || pass == 10) starts.push_back(Player.x + LevelData.xoff);
+        if (pass == 3) Player.x = Player.x - 30;
+        const int keys[] = {0, 0, 0, 0, KeyLowerP, ScanDown << 8, KeyEnter};
+        return pass < 7 ? keys[pass] : pass < 10 ? 0 : KeyEscape;
+    };
+    capture_stdout([] { test_play(1); });
+    EXPECT_EQ(starts, (std::vector<unsigned>{679, 679})) << "the restart begins where the run did";
+    EXPECT_EQ(Frame, 11);
+    expect_kept(before);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "level/globals.h"
 #include "play/controls.h"
+#include "play/menukeys.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
 
@@ -187,6 +188,28 @@ TEST_F(Pad, AKeyLetGoInTheEditorHoldsNothingInTheNextTestPlay)
     EXPECT_EQ(Player.xinc, 0) << "the key's hold ended with its release";
     TestPlay = 0;
     Design = 0;
+}
+
+TEST_F(Pad, MenusTakeEachPressOnce)
+{
+    PlayPaused = 1;
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+    frame();
+    EXPECT_EQ(menu_command(0), MenuUp);
+    frame();
+    EXPECT_EQ(menu_command(0), MenuNone) << "held, it moves no further";
+    button(SDL_CONTROLLER_BUTTON_DPAD_UP, 0);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    frame();
+    EXPECT_EQ(menu_command(0), MenuDown);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    button(SDL_CONTROLLER_BUTTON_A, 1);
+    frame();
+    EXPECT_EQ(menu_command(1), MenuChoose);
+    frame();
+    EXPECT_EQ(menu_command(1), MenuNone) << "a button held from play goes on from no panel";
+    EXPECT_EQ(Player.jump, 0) << "nor does it jump while play stands";
+    PlayPaused = 0;
 }
 
 TEST_F(Pad, FirstButtonJumpsAsUpDoes)

@@ -1,13 +1,19 @@
 // The in-memory play world shared by the play logic tests.
 #include "play_fixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "level/levelbuild.h"
 #include "play/controls.h"
+#include "play/menu.h"
 #include "play/pause.h"
 #include "play/play.h"
+#include "shell/exits.h"
 #include "shell/input.h"
+#include "shell/keycodes.h"
 #include "shell/present.h"
 
 // A w x h memory bitmap filled with one colour, standing in for a sprite.
@@ -58,6 +64,7 @@ void PlayWorld::TearDown()
     reset_input();
     reset_controls();
     reset_pause();
+    reset_menu();
     reset_globals();
 }
 
@@ -129,6 +136,39 @@ void PlayWorld::press_jump()
 void PlayWorld::frame()
 {
     play_frame();
+}
+
+// The keys that run_loop's passes read, and the next one.
+static const std::vector<int> *Script = nullptr;
+static size_t ScriptAt = 0;
+
+static int script_waiting()
+{
+    return 1;
+}
+
+static int script_read()
+{
+    return ScriptAt < Script->size() ? (*Script)[ScriptAt++] : KeyEscape;
+}
+
+void PlayWorld::run_loop(const std::vector<int> &script)
+{
+    Script = &script;
+    ScriptAt = 0;
+    set_key_hooks(script_waiting, script_read);
+    std::atomic<int> stop{0};
+    std::thread refresh([&] {
+        while (!stop) {
+            WaitRefr();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    play_loop();
+    stop = 1;
+    refresh.join();
+    Refr = 0;
+    set_key_hooks(nullptr, nullptr);
 }
 
 long PlayWorld::player_lx() const

@@ -35,6 +35,10 @@ protected:
     static void press_jump();
     // One play frame, as the frame loop runs it.
     void frame();
+    // Runs play_loop as the program does, a thread standing in for the
+    // display's refresh: each pass reads the next key of `script` (0: none
+    // that pass), and Escape once the script is over.
+    static void run_loop(const std::vector<int> &script);
     // Player's level column and row.
     long player_lx() const;
     long player_ly() const;

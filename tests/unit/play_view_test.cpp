@@ -6,7 +6,9 @@
 
 #include "level/globals.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "play_fixture.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -101,6 +103,28 @@ TEST_F(ViewTest, StatusLinePaintsItsWholeRowAndTheLine)
     EXPECT_EQ(getpixel(Vir1, (int)strlen(text) * 8 + 3, 4), 0) << "right of the text is painted";
     EXPECT_EQ(getpixel(Vir1, 5, 8), 0) << "row 8 is painted";
     for (int x = 0; x < 320; x++) ASSERT_EQ(getpixel(Vir1, x, 9), 100);
+}
+
+TEST_F(ViewTest, TheTimerSettingShowsTheLevelsTimeAtTheRightEnd)
+{
+    make_level(320, 200);
+    strcpy(LevelData.Name, "Test Level 6");
+    LevelFrames = 4321;
+    for (int timer : {0, 1}) {
+        TimerSetting = timer;
+        clear_to_color(Vir1, 33);
+        update_level();
+        clear_to_color(reference, 0);
+        textout_ex(reference, font, "Test Level 6  Score: 0  Health: 0", 0, 0, 100, 0);
+        if (timer) textout_right_ex(reference, font, "1:01.72", 320, 0, 100, 0);
+        int wrong = 0;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 320; x++)
+                wrong += getpixel(Vir1, x, y) != getpixel(reference, x, y);
+        EXPECT_EQ(wrong, 0) << "timer " << timer;
+    }
+    TimerSetting = 0;
+    LevelFrames = 0;
 }
 
 // A level scrolled down with the player, an enemy and an item partly above

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "shell/settings.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -50,20 +51,7 @@ protected:
     // Loads the settings and returns what it wrote on stderr.
     static std::string load_capturing_stderr()
     {
-        // A file of this process's own: ctest runs the cases side by side.
-        FILE *tmp = tmpfile();
-        fflush(stderr);
-        const int saved = dup(2);
-        dup2(fileno(tmp), 2);
-        load_settings();
-        fflush(stderr);
-        dup2(saved, 2);
-        close(saved);
-        std::string text;
-        rewind(tmp);
-        for (int c; (c = fgetc(tmp)) != EOF;) text += (char)c;
-        fclose(tmp);
-        return text;
+        return stderr_of([] { load_settings(); });
     }
 
     fs::path Dir;
@@ -135,6 +123,24 @@ TEST_F(SettingsFile, ValuesAndDefaults)
         EXPECT_NE(said.find(c.named), std::string::npos) << said;
         if (c.bad) { EXPECT_NE(said.find(settings_path()), std::string::npos) << said; }
     }
+}
+
+TEST_F(SettingsFile, TheTimerIsOffUnlessTheFileSaysOne)
+{
+    const struct {
+        const char *text;
+        int timer, bad;
+    } cases[] = {
+        {nullptr, 0, 0}, {"timer = 1\n", 1, 0}, {"timer = 0\n", 0, 0}, {"timer = on\n", 0, 1}};
+    for (auto c : cases) {
+        fs::remove(Dir / "vkgame" / "vkgame.cfg");
+        if (c.text) write_file(c.text);
+        TimerSetting = 7;
+        const std::string said = load_capturing_stderr();
+        EXPECT_EQ(TimerSetting, c.timer) << (c.text ? c.text : "(no file)");
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.bad) << said;
+    }
+    TimerSetting = 0;
 }
 
 TEST_F(SettingsFile, EachBadValueIsNamedOnce)

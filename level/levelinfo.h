@@ -1,0 +1,25 @@
+// What the game learns of a level file without building it: whether play's
+// loader would take it, its name, and a hash of its bytes that tells one
+// version of a level from another (an edited level hashes differently).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct TLevelInfo {
+    std::string Name; // the name field's text, up to its first zero or line feed
+    uint64_t Hash;    // level_hash() of the file's bytes
+};
+
+// The 64-bit FNV-1a hash of `n` bytes.
+uint64_t level_hash(const unsigned char *bytes, size_t n);
+// The hash as 16 lower-case hex digits.
+std::string hash_text(uint64_t hash);
+
+// Reads the level file at `path` whole and checks it as play's loader
+// reads it: a regular file with the magic, a whole header, a width and a
+// height, the records its counts announce, and a size that fits the
+// memory a level may take. Returns 1 with `info` filled, or 0 with `why`
+// saying what is wrong. Never ends the program.
+int read_level_info(const std::string &path, TLevelInfo &info, std::string &why);

@@ -1,0 +1,277 @@
+// The pause menu: its entries, its pages, its keys and its picture.
+#include "play/menu.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <string>
+
+#include "level/globals.h"
+#include "play/menukeys.h"
+#include "play/panel.h"
+#include "play/pause.h"
+#include "play/play.h"
+#include "play/records.h"
+#include "play/series.h"
+#include "play/stats.h"
+#include "shell/exits.h"
+
+// One entry of the menu's first page: its text, whether it is offered
+// now, and what choosing it does (1: the frame loop ends).
+struct TMenuEntry {
+    const char *Text;
+    int (*Offered)();
+    int (*Choose)();
+};
+
+// One page: how many entries it has, how it is drawn over the paused view
+// (its entry `focus` marked), what choosing entry i does (1: the frame loop
+// ends), and the page that Backspace goes back to (-1: none).
+struct TMenuPage {
+    int (*Count)();
+    void (*Draw)(BITMAP *picture, int focus);
+    int (*Choose)(int i);
+    int Back;
+};
+
+enum { MainPage, LevelsPage };
+
+// The menu's state: the pause it belongs to, its page and focused entry,
+// the first row shown of a long list, and its picture and whether that is
+// to be drawn again.
+static unsigned OpenPause = 0;
+static int MenuOpen = 0;
+static int Page = MainPage;
+static int Focus = 0;
+static int ListTop = 0;
+// The entry focused again when Backspace or Back leaves a page.
+static int BackFocus = 0;
+static BITMAP *MenuFrame = nullptr;
+static int Redraw = 1;
+
+static void open_page(int page, int focus);
+
+static int always()
+{
+    return 1;
+}
+
+static int not_in_test_play()
+{
+    return !TestPlay;
+}
+
+static int resume()
+{
+    end_key_pause();
+    return 0;
+}
+
+static int restart()
+{
+    PlayEnd = EndRestart;
+    return 1;
+}
+
+static int choose_level()
+{
+    refresh_series();
+    BackFocus = Focus;
+    open_page(LevelsPage, SeriesLevel >= 0 ? SeriesLevel : 0);
+    return 0;
+}
+
+static int quit()
+{
+    PlayEnd = EndQuit;
+    return 1;
+}
+
+static const TMenuEntry Entries[] = {
+    {"Resume", always, resume},
+    {"Restart level", always, restart},
+    {"Choose level", not_in_test_play, choose_level},
+    {"Quit", always, quit},
+};
+
+// The entry of the table that is the i-th one offered now, or null.
+static const TMenuEntry *offered_entry(int i)
+{
+    for (const TMenuEntry &e : Entries)
+        if (e.Offered() && i-- == 0) return &e;
+    return nullptr;
+}
+
+static int main_count()
+{
+    int n = 0;
+    while (offered_entry(n)) n++;
+    return n;
+}
+
+// The first page's box, its first row and the rows' step.
+static const int MainTop = 88, MainRow = 120, RowStep = 12;
+
+static void draw_main(BITMAP *picture, int focus)
+{
+    const int n = main_count();
+    draw_box(picture, 96, MainTop, 223, MainRow + n * RowStep + 4);
+    draw_paused(picture);
+    for (int i = 0; i < n; i++) {
+        const int colour = i == focus ? TitleColour : TextColour;
+        if (i == focus) textout_ex(picture, font, ">", 106, MainRow + i * RowStep, colour, -1);
+        textout_ex(picture, font, offered_entry(i)->Text, 118, MainRow + i * RowStep, colour, -1);
+    }
+}
+
+static int main_choose(int i)
+{
+    return offered_entry(i)->Choose();
+}
+
+// The level choice: a row for each level of the series, then "Back".
+static const int ListRows = 9;
+static const int ListTitle = 20, ListHead = 36, ListFirst = 50;
+static const int MarkX = 10, NameX = 20, TimeX = 180, ScoreX = 260;
+
+static int levels_count()
+{
+    return static_cast<int>(Series.size()) + 1;
+}
+
+// Draws level i's row at y: its name, and its best time and best score or
+// why it cannot be chosen.
+static void draw_level_row(BITMAP *picture, int i, int y, int focused)
+{
+    const TSeriesLevel &level = Series[i];
+    const int open = series_level_open(i);
+    const int colour = !open ? DimColour : focused ? TitleColour : TextColour;
+    const std::string name = level.Ok ? level.Info.Name : level.File.substr(0, 19);
+    textout_ex(picture, font, name.c_str(), NameX, y, colour, -1);
+    const TLevelRecord *r = level.Ok ? find_record(level.Info.Hash) : nullptr;
+    char score[24] = "-";
+    if (!level.Ok) {
+        textout_ex(picture, font, "no level", TimeX, y, colour, -1);
+        return;
+    }
+    if (!open) {
+        textout_ex(picture, font, "locked", TimeX, y, colour, -1);
+        return;
+    }
+    const int done = r && r->Completed;
+    if (done) snprintf(score, sizeof score, "%lu", r->BestScore);
+    textout_ex(picture, font, done ? game_time(r->BestTime).text : "-:--.--", TimeX, y, colour, -1);
+    textout_ex(picture, font, score, ScoreX, y, colour, -1);
+}
+
+static void draw_levels(BITMAP *picture, int focus)
+{
+    const int count = levels_count();
+    const int rows = count < ListRows + 1 ? count : ListRows + 1;
+    draw_box(picture, 4, ListTitle - 8, 315, ListFirst + rows * RowStep + 2);
+    textout_centre_ex(picture, font, "Choose level", 160, ListTitle, TitleColour, -1);
+    textout_ex(picture, font, "Level", NameX, ListHead, DimColour, -1);
+    textout_ex(picture, font, "Best time", TimeX, ListHead, DimColour, -1);
+    textout_ex(picture, font, "Score", ScoreX, ListHead, DimColour, -1);
+    const int last = count - 1;
+    for (int row = 0; row < rows - 1; row++) {
+        const int i = ListTop + row;
+        if (i >= last) break;
+        const int y = ListFirst + row * RowStep;
+        if (i == focus) textout_ex(picture, font, ">", MarkX, y, TitleColour, -1);
+        draw_level_row(picture, i, y, i == focus);
+    }
+    const int y = ListFirst + (rows - 1) * RowStep;
+    const int colour = focus == last ? TitleColour : TextColour;
+    if (focus == last) textout_ex(picture, font, ">", MarkX, y, colour, -1);
+    textout_ex(picture, font, "Back", NameX, y, colour, -1);
+}
+
+static int levels_choose(int i)
+{
+    if (i == levels_count() - 1) {
+        open_page(MainPage, BackFocus);
+        return 0;
+    }
+    if (!series_level_open(i)) return 0;
+    PlayEnd = EndChoose;
+    ChosenLevel = i;
+    return 1;
+}
+
+static const TMenuPage Pages[] = {
+    {main_count, draw_main, main_choose, -1},
+    {levels_count, draw_levels, levels_choose, MainPage},
+};
+
+// Shows page `page` with entry `focus` focused.
+static void open_page(int page, int focus)
+{
+    Page = page;
+    Focus = focus;
+    ListTop = 0;
+    Redraw = 1;
+}
+
+// Moves the focus one entry up or down, within the page; a long list
+// follows the focus.
+static void move_focus(int by)
+{
+    const int n = Pages[Page].Count();
+    const int to = Focus + by;
+    if (to < 0 || to >= n) return;
+    Focus = to;
+    if (Focus < ListTop) ListTop = Focus;
+    if (Focus >= ListTop + ListRows && Focus < n - 1) ListTop = Focus - ListRows + 1;
+    Redraw = 1;
+}
+
+// Takes this pass's command; returns 1 when it ends the frame loop.
+static int take_command()
+{
+    switch (menu_command(0)) {
+    case MenuUp: move_focus(-1); break;
+    case MenuDown: move_focus(1); break;
+    case MenuChoose: return Pages[Page].Choose(Focus);
+    case MenuBack:
+        if (Pages[Page].Back >= 0) open_page(Pages[Page].Back, BackFocus);
+        break;
+    }
+    return 0;
+}
+
+int pause_menu()
+{
+    if (!key_paused()) {
+        show_pause();
+        return 0;
+    }
+    if (!MenuOpen || OpenPause != pause_number()) {
+        MenuOpen = 1;
+        OpenPause = pause_number();
+        open_page(MainPage, 0);
+    } else if (take_command()) {
+        return 1;
+    }
+    if (!key_paused()) return 0;
+    if (!MenuFrame) MenuFrame = create_bitmap_ex(8, 320, 200);
+    if (!MenuFrame) equit("Error creating bitmaps!");
+    if (Redraw) {
+        blit(Vir1, MenuFrame, 0, 0, 0, 0, 320, 200);
+        Pages[Page].Draw(MenuFrame, Focus);
+        Redraw = 0;
+    } else {
+        wait_while_paused();
+    }
+    show_frame(MenuFrame);
+    return 0;
+}
+
+void reset_menu()
+{
+    MenuOpen = 0;
+    OpenPause = 0;
+    open_page(MainPage, 0);
+    if (MenuFrame) destroy_bitmap(MenuFrame);
+    MenuFrame = nullptr;
+}

@@ -1,0 +1,116 @@
+// The level's panel and the ending panel: their drawing and their wait.
+#include "play/panel.h"
+
+#include <cstdio>
+
+#include "level/globals.h"
+#include "play/controls.h"
+#include "play/menukeys.h"
+#include "play/pause.h"
+#include "play/records.h"
+#include "play/stats.h"
+#include "shell/exits.h"
+#include "shell/input.h"
+#include "shell/keycodes.h"
+
+// The panels' box, its rows and columns.
+static const int BoxLeft = 24, BoxTop = 28, BoxRight = 295, BoxBottom = 177;
+static const int LabelX = 48, ValueX = 160, NewsX = 224;
+static const int FirstRow = 68, RowStep = 12;
+
+static BITMAP *PanelFrame = nullptr;
+
+void draw_box(BITMAP *picture, int x0, int y0, int x1, int y1)
+{
+    rectfill(picture, x0, y0, x1, y1, 0);
+    rect(picture, x0, y0, x1, y1, TextColour);
+}
+
+// One row of a panel: its label, its value and, with `news`, "New best".
+static void draw_row(BITMAP *picture, int y, const char *label, const char *value, int news)
+{
+    textout_ex(picture, font, label, LabelX, y, TextColour, -1);
+    textout_ex(picture, font, value, ValueX, y, TextColour, -1);
+    if (news) textout_ex(picture, font, "New best", NewsX, y, NewsColour, -1);
+}
+
+// The box, its title and the name under it, and the hint at its foot.
+static void draw_frame(BITMAP *picture, const char *title, const char *name, const char *hint)
+{
+    draw_box(picture, BoxLeft, BoxTop, BoxRight, BoxBottom);
+    textout_centre_ex(picture, font, title, 160, BoxTop + 8, TitleColour, -1);
+    if (name) textout_centre_ex(picture, font, name, 160, BoxTop + 22, TextColour, -1);
+    textout_centre_ex(picture, font, hint, 160, BoxBottom - 13, DimColour, -1);
+}
+
+void draw_level_panel(BITMAP *picture, const TLevelResult &r)
+{
+    char text[64];
+    draw_frame(picture, "Level complete", r.Name.c_str(), "Enter or jump: go on");
+    int y = FirstRow;
+    snprintf(text, sizeof text, "%lu", r.Score);
+    draw_row(picture, y, "Score", text, 0);
+    snprintf(text, sizeof text, "%u / %u", r.Items, r.AllItems);
+    draw_row(picture, y += RowStep, "Items", text, 0);
+    snprintf(text, sizeof text, "%u / %u", r.Enemies, r.AllEnemies);
+    draw_row(picture, y += RowStep, "Enemies", text, 0);
+    snprintf(text, sizeof text, "%lu", r.Deaths);
+    draw_row(picture, y += RowStep, "Deaths", text, 0);
+    draw_row(picture, y += RowStep, "Time", game_time(r.Frames).text, 0);
+    if (!r.HasRecords) return;
+    y += RowStep + 6;
+    draw_row(picture, y, "Best time", game_time(r.BestTime).text, r.Beat & BeatTime);
+    snprintf(text, sizeof text, "%lu", r.BestScore);
+    draw_row(picture, y += RowStep, "Best score", text, r.Beat & BeatScore);
+}
+
+void draw_ending_panel(BITMAP *picture, const TSeriesTotals &t)
+{
+    char text[64];
+    draw_frame(picture, "All levels complete", "The series' totals", "Enter or jump: play again");
+    int y = FirstRow;
+    snprintf(text, sizeof text, "%u", t.Levels);
+    draw_row(picture, y, "Levels", text, 0);
+    snprintf(text, sizeof text, "%lu", t.Score);
+    draw_row(picture, y += RowStep, "Score", text, 0);
+    draw_row(picture, y += RowStep, "Time", game_time(t.Frames).text, 0);
+    snprintf(text, sizeof text, "%lu", t.Deaths);
+    draw_row(picture, y += RowStep, "Deaths", text, 0);
+}
+
+BITMAP *panel_picture()
+{
+    if (!PanelFrame) PanelFrame = create_bitmap_ex(8, 320, 200);
+    if (!PanelFrame) equit("Error creating bitmaps!");
+    return PanelFrame;
+}
+
+// 1 for a fresh press that goes on from a panel: Enter, e, Up (the jump
+// keys) or the pad's first button.
+static int goes_on()
+{
+    const int command = menu_command(1);
+    return command == MenuChoose || command == MenuUp;
+}
+
+int wait_on_panel(BITMAP *picture)
+{
+    PlayPaused = 1;
+    clear_keys();
+    show_frame(picture);
+    int on = 0;
+    for (;;) {
+        wait_while_paused();
+        gKey = 0;
+        get_input();
+        if (gKey == KeyEscape) break;
+        if (goes_on()) {
+            on = 1;
+            break;
+        }
+        show_frame(picture);
+    }
+    pause_requests();
+    PlayPaused = 0;
+    return on;
+}

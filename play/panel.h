@@ -1,0 +1,46 @@
+// The panels that stand over the view when a level is complete and when
+// the last level of the series is: drawn in the game's own style (the
+// built-in font, the status line's colours) into a 320 x 200 picture, drawn
+// once, and shown until the player goes on or quits.
+#pragma once
+
+#include <allegro.h>
+
+#include <string>
+
+// What the "Level complete" panel shows of a completed run.
+struct TLevelResult {
+    std::string Name;
+    unsigned long Score, Frames, Deaths;
+    unsigned Items, AllItems, Enemies, AllEnemies;
+    int HasRecords;          // 0 where no records are kept (test-play)
+    unsigned long BestTime;  // the records' best time and best score,
+    unsigned long BestScore; // this run taken in
+    int Beat;                // BeatTime and BeatScore of the records
+};
+
+// The series' totals over the levels completed since it was last begun.
+struct TSeriesTotals {
+    unsigned Levels;
+    unsigned long Score, Frames, Deaths;
+};
+
+// The colours of the panels and the menu: the status line's text, titles
+// and the focused entry, what cannot be chosen, and news.
+enum PanelColour { TextColour = 100, TitleColour = 125, DimColour = 8, NewsColour = 254 };
+
+// A black box framed in the text colour, corners (x0, y0) and (x1, y1).
+void draw_box(BITMAP *picture, int x0, int y0, int x1, int y1);
+// Draws the "Level complete" panel into `picture`, over what it holds.
+void draw_level_panel(BITMAP *picture, const TLevelResult &r);
+// Draws the ending panel with the series' totals into `picture`.
+void draw_ending_panel(BITMAP *picture, const TSeriesTotals &t);
+// The picture that the panels are drawn in (made the first time).
+BITMAP *panel_picture();
+// Shows `picture` until the player goes on (returns 1: a fresh press of
+// Enter, e, Up or the pad's first button) or quits (returns 0: Escape or
+// the close button). Nothing of play moves meanwhile and no jump starts;
+// keys typed before it opened, and a Pause key or start button pressed on
+// it, are dropped. It sleeps until input comes and shows the picture
+// again only then.
+int wait_on_panel(BITMAP *picture);
