@@ -17,6 +17,7 @@
 #include "play/demo.h"
 #include "play/game.h"
 #include "play/play.h"
+#include "play/volume.h"
 #include "shell/console.h"
 #include "shell/events.h"
 #include "shell/exits.h"
@@ -118,11 +119,12 @@ static void print_banner()
     printf("e, Upp   - Jump\nf, Right   - Right\ns, Left   - Left\nEsc - Quit\n\n");
 }
 
-// Reads the settings and opens the game's window for its 320 x 200,
-// 256-colour pictures.
+// Reads the settings (the sound takes their volumes) and opens the game's
+// window for its 320 x 200, 256-colour pictures.
 static void set_game_mode()
 {
     load_settings();
+    apply_volumes();
     if (!present_open()) equit("Setting VGA graphics mode (320*200*256c)!");
     gfxmode = GFX_VGA;
     if (joyen) open_pads();

@@ -1,9 +1,11 @@
 // One play frame's work, timed: play_frame (update_level, update_items,
 // update_enemies, update_player) and the copy of Vir1 to a 320 x 200 memory
 // screen, with the frame loop's demo hooks around it, and the same while a
-// demo records; and the shipped first level's demo played back as
-// --timedemo --nodraw plays it. Run it in the game folder (build/game),
-// where the assets and level1.lev are.
+// demo records; the shipped first level's demo played back as --timedemo
+// --nodraw plays it; and the frame's input (get_input: the events, the key
+// buffer and the pads) with a bound key pressed and let go each frame,
+// without a pad and with one of SDL's virtual pads. Run it in the game
+// folder (build/game), where the assets and level1.lev are.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -16,10 +18,13 @@
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/controls.h"
 #include "play/demo.h"
 #include "play/demofile.h"
 #include "play/play.h"
 #include "shell/exits.h"
+#include "shell/input.h"
+#include "shell/keycodes.h"
 
 namespace {
 
@@ -119,5 +124,39 @@ void BM_FrameLargeLevel(benchmark::State &state)
     release_bench_assets();
 }
 BENCHMARK(BM_FrameLargeLevel)->ArgName("view")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameInput(benchmark::State &state)
+{
+    reset_globals();
+    joyen = 1;
+    open_pads();
+    SDL_Joystick *device = nullptr;
+    int index = -1;
+    if (state.range(0)) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "bench pad";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        device = SDL_JoystickOpen(index);
+    }
+    gKey = 0;
+    get_input();
+    if (state.range(0) && !pads_open()) state.SkipWithError("the virtual pad did not open");
+    for (auto _ : state) {
+        KeyRelease(ScanRight);
+        KeyRelease(ScanRight | ScanRelease);
+        gKey = 0;
+        get_input();
+    }
+    if (device) SDL_JoystickClose(device);
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+    close_pads();
+    reset_controls();
+    reset_globals();
+}
+BENCHMARK(BM_FrameInput)->ArgName("pads")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "level/globals.h"
+#include "shell/bindings.h"
 #include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
@@ -65,66 +66,72 @@ void jump_start()
     JumpPathNum = 0;
 }
 
-// A press or repeat of one of the handled keys.
-static void key_press(int code)
+// Holds left or right for the keys, facing that way.
+static void hold_left()
+{
+    hold(LeftHold, &Hold::keys, 1);
+    Player.Dir = 1;
+}
+
+static void hold_right()
+{
+    hold(RightHold, &Hold::keys, 1);
+    Player.Dir = 0;
+}
+
+// A press or repeat of one of the editor's keys: E and Up start a jump (Up
+// also scrolls up), Down scrolls down, S and F hold left and right, Left
+// and Right scroll.
+static void editor_key_press(int code)
 {
     switch (code) {
     case ScanE: jump_start(); break;
     case ScanUp:
         jump_start();
-        if (editing()) LevelData.ydec = 1;
+        LevelData.ydec = 1;
         break;
-    case ScanDown:
-        if (editing()) LevelData.yinc = 1;
-        break;
-    case ScanS:
-        hold(LeftHold, &Hold::keys, 1);
-        Player.Dir = 1;
-        break;
-    case ScanF:
-        hold(RightHold, &Hold::keys, 1);
-        Player.Dir = 0;
-        break;
-    case ScanLeft:
-        if (editing())
-            LevelData.xdec = 1;
-        else {
-            hold(LeftHold, &Hold::keys, 1);
-            Player.Dir = 1;
-        }
-        break;
-    case ScanRight:
-        if (editing())
-            LevelData.xinc = 1;
-        else {
-            hold(RightHold, &Hold::keys, 1);
-            Player.Dir = 0;
-        }
-        break;
+    case ScanDown: LevelData.yinc = 1; break;
+    case ScanS: hold_left(); break;
+    case ScanF: hold_right(); break;
+    case ScanLeft: LevelData.xdec = 1; break;
+    case ScanRight: LevelData.xinc = 1; break;
     }
 }
 
-// A release of one of the handled keys. An arrow let go in the editor also
-// ends the keys' hold on the player's flag, should test-play have left it
-// held, so that the pad alone decides that flag in the next test-play.
+// A press or repeat of a key in play: every action it is bound to.
+static void key_press(int code)
+{
+    if (editing()) {
+        editor_key_press(code);
+        return;
+    }
+    if (key_bound(ActJump, code)) jump_start();
+    if (key_bound(ActLeft, code)) hold_left();
+    if (key_bound(ActRight, code)) hold_right();
+}
+
+// A release: a key bound to left or right lets go of the keys' hold, which
+// every key of that direction shares. In the editor S, F and the arrows
+// end it too, should test-play have left it held, so that the pad alone
+// decides the player's flag in the next test-play; the arrows end their
+// scrolling.
 static void key_release(int code)
 {
+    if (key_bound(ActLeft, code)) hold(LeftHold, &Hold::keys, 0);
+    if (key_bound(ActRight, code)) hold(RightHold, &Hold::keys, 0);
+    if (!editing()) return;
     switch (code) {
-    case ScanUp:
-        if (editing()) LevelData.ydec = 0;
-        break;
-    case ScanDown:
-        if (editing()) LevelData.yinc = 0;
-        break;
+    case ScanUp: LevelData.ydec = 0; break;
+    case ScanDown: LevelData.yinc = 0; break;
     case ScanS: hold(LeftHold, &Hold::keys, 0); break;
     case ScanF: hold(RightHold, &Hold::keys, 0); break;
     case ScanLeft:
         hold(LeftHold, &Hold::keys, 0);
-        if (editing()) LevelData.xdec = 0;
+        LevelData.xdec = 0;
         break;
     case ScanRight:
         hold(RightHold, &Hold::keys, 0);
-        if (editing()) LevelData.xinc = 0;
+        LevelData.xinc = 0;
         break;
     }
 }
@@ -177,6 +184,7 @@ static void note_pad_presses(const PadState &now)
     PadPressed.down = now.down && !Pad.down;
     PadPressed.jump = now.jump && !Pad.jump;
     PadPressed.start = now.start && !Pad.start;
+    PadPressed.held = now.held & ~Pad.held;
 }
 
 int get_input()
@@ -191,7 +199,13 @@ int get_input()
     if (joyen) {
         const PadState now = read_pads();
         note_pad_presses(now);
-        if (!editing()) pad_input(now);
+        if (editing()) {
+            Pad.held = now.held;
+            Pad.up = now.up;
+            Pad.down = now.down;
+        } else {
+            pad_input(now);
+        }
     }
     return 0;
 }
@@ -199,6 +213,11 @@ int get_input()
 PadState pad_presses()
 {
     return PadPressed;
+}
+
+unsigned pad_held()
+{
+    return Pad.held;
 }
 
 void set_controls_locked(int locked)

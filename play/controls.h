@@ -18,15 +18,18 @@ void install_controls();
 // A jump sound that failed inside the callback ends the program here.
 // Returns 0.
 int get_input();
-// What went down on the pads at the last get_input(): each field 1 for a
-// direction or button pressed then that was not before.
+// What went down on the pads at the last get_input(): each field 1 for an
+// action's inputs or a direction pressed then that were not before, and
+// the inputs pressed, by their places (pad_bit(PadInput)).
 PadState pad_presses();
+// The inputs held at the last get_input(), by their places.
+unsigned pad_held();
 // Starts a jump if the player stands on ground and is not already jumping,
 // and play is not paused: the jump sound (in play), the jump's start point,
 // the jump path from its first step.
 void jump_start();
 // 1: the keys and the pad no longer reach the player, for a demo that plays
-// back in their place; the pad's start button still pauses. 0 (the start
+// back in their place; the pad's pause inputs still pause. 0 (the start
 // value) gives them back.
 void set_controls_locked(int locked);
 // Lets go of every hold of the keys and the pad and of the lock, as at the

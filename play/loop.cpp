@@ -4,9 +4,11 @@
 #include "play/demo.h"
 #include "play/goal.h"
 #include "play/menu.h"
+#include "play/pages.h"
 #include "play/pause.h"
 #include "play/play.h"
 #include "play/stats.h"
+#include "play/volume.h"
 #include "shell/exits.h"
 #include "shell/keycodes.h"
 
@@ -38,16 +40,24 @@ void play_loop()
     install_pause();
     while (!done) {
         take_frame_input();
+        if (page_takes_keys()) {
+            page_pass();
+            continue;
+        }
         if (gKey == KeyEscape) done = 1;
         if (update_pause()) {
             if (!done) done = pause_menu();
             continue;
         }
+        if (page_open()) close_page();
+        update_mute();
         if (!demo_frame_input()) break;
         play_frame();
         demo_frame_end();
+        draw_sound_note(Vir1);
         show_frame(Vir1);
         if (!done && level_complete() && !demo_timed()) done = complete_level();
     }
+    close_page();
     end_pause();
 }

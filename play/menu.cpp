@@ -8,6 +8,7 @@
 
 #include "level/globals.h"
 #include "play/menukeys.h"
+#include "play/pages.h"
 #include "play/panel.h"
 #include "play/pause.h"
 #include "play/play.h"
@@ -81,6 +82,20 @@ static int choose_level()
     return 0;
 }
 
+// The settings pages: the menu stays on its first page, the entry focused,
+// for when the page is left.
+static int controls()
+{
+    open_settings_page(ControlsPage);
+    return 0;
+}
+
+static int sound()
+{
+    open_settings_page(SoundPage);
+    return 0;
+}
+
 static int quit()
 {
     PlayEnd = EndQuit;
@@ -91,6 +106,8 @@ static const TMenuEntry Entries[] = {
     {"Resume", always, resume},
     {"Restart level", always, restart},
     {"Choose level", not_in_test_play, choose_level},
+    {"Controls", always, controls},
+    {"Sound", always, sound},
     {"Quit", always, quit},
 };
 
@@ -250,8 +267,17 @@ int pause_menu()
         MenuOpen = 1;
         OpenPause = pause_number();
         open_page(MainPage, 0);
+        close_page();
+    } else if (page_open()) {
+        if (page_pass()) return 0;
+        Redraw = 1;
     } else if (take_command()) {
         return 1;
+    }
+    // A settings page chosen just now: shown, without this pass's input.
+    if (page_open()) {
+        page_pass();
+        return 0;
     }
     if (!key_paused()) return 0;
     if (!MenuFrame) MenuFrame = create_bitmap_ex(8, 320, 200);
@@ -269,6 +295,7 @@ int pause_menu()
 
 void reset_menu()
 {
+    close_page();
     MenuOpen = 0;
     OpenPause = 0;
     open_page(MainPage, 0);

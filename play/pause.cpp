@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "level/globals.h"
+#include "shell/bindings.h"
 #include "shell/events.h"
 #include "shell/exits.h"
 #include "shell/input.h"
@@ -22,8 +23,10 @@ static int PauseShown = 0;
 static unsigned Pauses = 0;
 
 // A pad is read once a refresh while paused, for its start button; without
-// one nothing can end the pause but an event.
+// one, SDL looks for a pad plugged in four times a second (it sends no
+// event for one until it looks), and otherwise only an event ends the wait.
 static const int PadPollMs = 14;
+static const int HotplugPollMs = 250;
 
 static void focus_out()
 {
@@ -37,6 +40,7 @@ static void focus_in()
 
 void install_pause()
 {
+    pads_lost();
     if (PausedFrame) return;
     set_focus_callbacks(focus_out, focus_in);
     PausedFrame = create_bitmap_ex(8, 320, 200);
@@ -56,11 +60,21 @@ static void set_paused(int paused)
         MIDASresumeModule(playHandle);
 }
 
+// 1 when gKey is a key bound to the pause (p at first), typed without
+// Ctrl, which makes a letter a control character.
+static int pause_key_read()
+{
+    const int c = gKey & 0xFF;
+    return gKey != 0 && key_bound(ActPause, gKey >> 8) && (c == 0 || c >= 0x20);
+}
+
 int update_pause()
 {
     int presses = pause_requests();
-    if (gKey == KeyLowerP || gKey == KeyUpperP) presses++;
+    if (pause_key_read()) presses++;
     if (presses % 2) KeyPause = !KeyPause;
+    // The pad in use gone: play waits for the player, as after p.
+    if (pads_lost()) KeyPause = 1;
     set_paused(KeyPause || FocusLost);
     return PlayPaused;
 }
@@ -74,7 +88,7 @@ void draw_paused(BITMAP *picture)
 
 void wait_while_paused()
 {
-    wait_for_input(pads_open() ? PadPollMs : -1);
+    wait_for_input(pads_open() ? PadPollMs : HotplugPollMs);
 }
 
 void show_pause()

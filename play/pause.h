@@ -1,7 +1,7 @@
-// The pause of play. p, the Pause key and the pad's start button toggle
-// it; losing the window's focus pauses as well, and getting it back goes
-// on unless a key paused play. While paused no play update runs, so
-// nothing moves and no frame of the game passes; the music is held.
+// The pause of play. p, the Pause key and the pad's start button (or the
+// keys and buttons bound to the pause) toggle it; losing the window's focus pauses as well, and
+// getting it back goes on unless a key paused play. While paused no play update runs, so nothing
+// moves and no frame of the game passes; the music is held.
 #pragma once
 
 #include <allegro.h>
@@ -9,14 +9,17 @@
 // Watches the window's focus from now on and makes the paused picture;
 // once, the first time.
 void install_pause();
-// Takes this frame's pause keys (p or P in gKey, the Pause key, the pad's
-// start button) and the focus into account, holding or letting go the
-// music when the pause begins or ends. Returns 1 while play is paused.
+// Takes this frame's pause keys (a key bound to the pause in gKey, p at
+// first; the Pause key; the pad's pause buttons, start at first), the pad
+// in use pulled out (which pauses as p does) and the focus into account,
+// holding or letting go the music when the pause begins or ends. Returns 1
+// while play is paused.
 int update_pause();
 // Shows the last play frame with "Paused" in the middle of the view, on
 // the next refresh, as a play frame is shown. Once it is shown, it first
 // sleeps until an event comes (a pad, if one is open, is read once a
-// refresh), since nothing else can change it.
+// refresh; without one SDL looks for one plugged in four times a second),
+// since nothing else can change it.
 void show_pause();
 // Draws "Paused" in the middle of the view of `picture`, on a black box.
 void draw_paused(BITMAP *picture);

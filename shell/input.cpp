@@ -3,10 +3,16 @@
 
 #include <allegro.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <string>
 #include <vector>
 
+#include "shell/bindings.h"
 #include "shell/keycodes.h"
+#include "shell/regular_file.h"
+#include "shell/settings.h"
 #include "shell/signals.h"
 
 static void (*KeyCallback)(int key) = nullptr;
@@ -29,12 +35,20 @@ static int AwaitingText = -1;
 // code.
 static int PressShifts[128];
 
+// The PC scan code of the latest key pressed (not repeated) since
+// take_key_press(), with the Alt key's state then; 0 for none.
+static int FreshPress = 0;
+static int FreshPressAlt = 0;
+
 // Close requests, from the window or another thread; Pause presses.
 static std::atomic<int> CloseRequested{0};
 static std::atomic<int> PauseRequests{0};
 
-// The open pads.
+// The open pads; the one whose input was read last (-1: none), and how
+// often that pad in use went away since the last pads_lost().
 static std::vector<SDL_GameController *> Pads;
+static SDL_JoystickID PadInUse = -1;
+static int PadsLost = 0;
 
 void set_key_callback(void (*callback)(int key))
 {
@@ -98,6 +112,10 @@ void input_key_event(const SDL_KeyboardEvent &event)
     AwaitingText = -1;
     const int pc = pc_scancode(sym);
     if (!released && pause_key(sym) && !event.repeat) request_pause();
+    if (!released && pc && !event.repeat) {
+        FreshPress = pc;
+        FreshPressAlt = (mod & KMOD_ALT) != 0;
+    }
     if (!released) {
         PressShifts[pc] = key_shifts & (KB_SHIFT_FLAG | KB_CTRL_FLAG);
         if (!modifier_key(sym)) buffer_press(sym, mod, pc, event.repeat);
@@ -152,6 +170,14 @@ void set_key_hooks(int (*waiting)(), int (*read)())
 {
     HookWaiting = waiting;
     HookRead = read;
+}
+
+int take_key_press(int *alt)
+{
+    const int pc = FreshPress;
+    if (alt) *alt = FreshPressAlt;
+    FreshPress = 0;
+    return pc;
 }
 
 int pressed_shifts(int code)
@@ -213,15 +239,52 @@ void input_mouse_button(Uint8 button, int down)
     mouse_b = down ? mouse_b | bit : mouse_b & ~bit;
 }
 
+// The largest gamecontrollerdb.txt that is read (the community's file of
+// every known pad is under one megabyte).
+static const long MaxMappingBytes = 4L << 20;
+
+// Adds the pad mappings of gamecontrollerdb.txt in the settings folder, when
+// there is one, to SDL's own. A file that cannot be taken is named on stderr.
+static void load_pad_mappings()
+{
+    std::string path = settings_path();
+    if (path.empty()) return;
+    path = path.substr(0, path.rfind('/') + 1) + "gamecontrollerdb.txt";
+    if (access(path.c_str(), F_OK) != 0) return;
+    FILE *f = open_regular_file(path.c_str());
+    std::vector<char> text;
+    const char *trouble = f ? nullptr : "is not a regular file that can be read";
+    if (f) {
+        char buf[65536];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0 && !trouble;) {
+            text.insert(text.end(), buf, buf + n);
+            if ((long)text.size() > MaxMappingBytes) trouble = "is larger than 4 MB";
+        }
+        fclose(f);
+    }
+    if (!trouble && SDL_GameControllerAddMappingsFromRW(
+                        SDL_RWFromConstMem(text.data(), (int)text.size()), 1) < 0)
+        trouble = "holds no mappings SDL can read";
+    if (trouble) fprintf(stderr, "%s: %s; SDL's own mappings are used\n", path.c_str(), trouble);
+}
+
 void open_pads()
 {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
     // The pads are read once a frame, when the game asks (waits on the event
     // queue then need not poll the devices), whether the window has the
-    // keyboard's focus or not.
+    // keyboard's focus or not. The face buttons go by their places: "a" is
+    // the one at the bottom, whatever its label says.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // The mappings come before any pad is opened; a pad that only they make
+    // a game controller has had no event of its own, so every pad there is
+    // now is opened here.
+    load_pad_mappings();
+    for (int i = 0; i < SDL_NumJoysticks(); i++)
+        if (SDL_IsGameController(i)) input_pad_added(i);
 }
 
 void input_pad_added(int device_index)
@@ -236,18 +299,78 @@ void input_pad_added(int device_index)
     Pads.push_back(pad);
 }
 
+// The instance of an open pad's device.
+static SDL_JoystickID pad_instance(SDL_GameController *pad)
+{
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+}
+
 void input_pad_removed(SDL_JoystickID instance)
 {
     for (size_t i = 0; i < Pads.size(); i++)
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pads[i])) == instance) {
+        if (pad_instance(Pads[i]) == instance) {
             SDL_GameControllerClose(Pads[i]);
             Pads.erase(Pads.begin() + i);
+            if (instance == PadInUse) {
+                PadInUse = -1;
+                PadsLost++;
+            }
             return;
         }
 }
 
-// A stick counts as pushed one way past half its travel.
+// A stick or a trigger counts as pushed one way past half its travel; less
+// than that is its dead zone.
 static const int StickHalf = 16384;
+
+// The inputs the pages move and choose with, always read.
+static const unsigned PageInputs =
+    pad_bit(PadDpadUp) | pad_bit(PadDpadDown) | pad_bit(PadDpadLeft) | pad_bit(PadDpadRight) |
+    pad_bit(PadStickUp) | pad_bit(PadStickDown) | pad_bit(PadStickLeft) | pad_bit(PadStickRight) |
+    pad_bit(PadSouth) | pad_bit(PadEast);
+// 1 while every input is read, not only the bound ones and the pages'.
+static int EveryInput = 0;
+
+void read_every_pad_input(int on)
+{
+    EveryInput = on;
+}
+
+// The inputs of `wanted` held on one pad, pad_bit(PadInput) each. Each
+// input read costs a look through the pad's mapping, so only those wanted
+// are read.
+static unsigned held_inputs(SDL_GameController *pad, unsigned wanted)
+{
+    unsigned held = 0;
+    for (int b = 0; b < PadButtonCount; b++)
+        if ((wanted & pad_bit(b)) && SDL_GameControllerGetButton(pad, (SDL_GameControllerButton)b))
+            held |= pad_bit(b);
+    // Each stick's two axes, each with its two halves, then the triggers.
+    static const struct {
+        SDL_GameControllerAxis axis;
+        int minus, plus;
+    } Halves[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, PadStickLeft, PadStickRight},
+        {SDL_CONTROLLER_AXIS_LEFTY, PadStickUp, PadStickDown},
+        {SDL_CONTROLLER_AXIS_RIGHTX, PadRightStickLeft, PadRightStickRight},
+        {SDL_CONTROLLER_AXIS_RIGHTY, PadRightStickUp, PadRightStickDown},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, -1, PadLeftTrigger},
+        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -1, PadRightTrigger},
+    };
+    for (const auto &h : Halves) {
+        const unsigned halves = (h.minus >= 0 ? pad_bit(h.minus) : 0) | pad_bit(h.plus);
+        if (!(wanted & halves)) continue;
+        const int value = SDL_GameControllerGetAxis(pad, h.axis);
+        if (value <= -StickHalf && h.minus >= 0) held |= pad_bit(h.minus);
+        if (value >= StickHalf) held |= pad_bit(h.plus);
+    }
+    return held;
+}
+
+// Without a pad, SDL is asked for one plugged in this often: it costs about
+// a microsecond, as much as reading a pad.
+static const Uint32 HotplugLookMs = 200;
+static Uint32 LastLook = 0;
 
 // The pads' buttons pressed while SDL read the devices, a bit for each of
 // SDL's buttons: each press comes as an event of its own, so a press let
@@ -265,28 +388,38 @@ static unsigned take_pad_presses()
 PadState read_pads()
 {
     PadState p{};
-    if (Pads.empty()) return p;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return p;
+    // Reading the devices also finds the pads plugged in since: their events
+    // come with the next pump.
+    const Uint32 now = SDL_GetTicks();
+    if (Pads.empty() && now - LastLook < HotplugLookMs) return p;
+    LastLook = now;
     SDL_GameControllerUpdate();
-    // A press of the jump or the start button that was let go again before
-    // this read is held for this frame, as a press and release of a key
-    // within one frame still starts a jump or pauses.
-    const unsigned pressed = take_pad_presses();
-    p.jump = (pressed >> SDL_CONTROLLER_BUTTON_A) & 1;
-    p.start = (pressed >> SDL_CONTROLLER_BUTTON_START) & 1;
+    unsigned wanted = EveryInput ? ~0u : PageInputs;
+    for (int a = 0; a < ActionCount; a++) wanted |= pad_mask(a);
+    // A press of a button that was let go again before this read is held
+    // for this frame, as a press and release of a key within one frame
+    // still starts a jump or pauses.
+    p.held = take_pad_presses() & wanted;
     for (SDL_GameController *pad : Pads) {
-        const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-        p.left |=
-            x <= -StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        p.right |=
-            x >= StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-        const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-        p.up |= y <= -StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
-        p.down |=
-            y >= StickHalf || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-        p.jump |= SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
-        p.start |= SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START);
+        const unsigned held = held_inputs(pad, wanted);
+        if (held) PadInUse = pad_instance(pad);
+        p.held |= held;
     }
+    p.left = (p.held & pad_mask(ActLeft)) != 0;
+    p.right = (p.held & pad_mask(ActRight)) != 0;
+    p.jump = (p.held & pad_mask(ActJump)) != 0;
+    p.start = (p.held & pad_mask(ActPause)) != 0;
+    p.up = (p.held & (pad_bit(PadDpadUp) | pad_bit(PadStickUp))) != 0;
+    p.down = (p.held & (pad_bit(PadDpadDown) | pad_bit(PadStickDown))) != 0;
     return p;
+}
+
+int pads_lost()
+{
+    const int lost = PadsLost;
+    PadsLost = 0;
+    return lost;
 }
 
 int pads_open()
@@ -298,6 +431,9 @@ void close_pads()
 {
     for (SDL_GameController *pad : Pads) SDL_GameControllerClose(pad);
     Pads.clear();
+    PadInUse = -1;
+    PadsLost = 0;
+    EveryInput = 0;
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -308,6 +444,7 @@ void reset_input()
     LastRepeated = 0;
     set_key_hooks(nullptr, nullptr);
     for (int &s : PressShifts) s = 0;
+    FreshPress = 0;
     CloseRequested = 0;
     PauseRequests = 0;
     key_shifts = 0;

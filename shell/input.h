@@ -30,6 +30,10 @@ void push_key(int code);
 // Test seam: with hooks set, an empty buffer asks `waiting` and `read`
 // instead; null for both goes back to the buffer alone.
 void set_key_hooks(int (*waiting)(), int (*read)());
+// The PC scan code of the latest key pressed since the last call, a
+// modifier key included, repeats not counted; 0 for none. *alt (when
+// given) says whether Alt was held with it.
+int take_key_press(int *alt);
 // The Shift and Ctrl flags (as key_shifts has them) held when the key of a
 // key-buffer code was last pressed: a key read from the buffer a little
 // later keeps the modifiers it was pressed with.
@@ -54,9 +58,13 @@ int pause_requests();
 void input_mouse_motion(int x, int y);
 void input_mouse_button(Uint8 button, int down);
 
-// What the game reads of the pads: left, right, up and down (the left
-// stick or the d-pad), the south button (A on the usual pads) and the
-// start button.
+// What the game reads of the pads, all of them together: whether an input
+// bound to each action is held (left, right, jump and the pause, which is
+// the start button at first: shell/bindings.h); whether the d-pad or the
+// left stick is pushed up or down, which the menus go by; and the inputs
+// held, by their places (pad_bit(PadInput)): the bound ones and those the
+// menus and pages go by (the d-pad, the left stick, south and east), or
+// every one.
 struct PadState {
     int left;
     int right;
@@ -64,14 +72,24 @@ struct PadState {
     int start;
     int up;
     int down;
+    unsigned held;
 };
-// Starts SDL's game controllers; the pads then come and go by their events.
+// Starts SDL's game controllers, with SDL's own mappings and those of
+// gamecontrollerdb.txt in the settings folder, and opens the pads there
+// are; the pads then come and go by their events.
 void open_pads();
 // Opens a pad that SDL found, or lets go of one that went away.
 void input_pad_added(int device_index);
 void input_pad_removed(SDL_JoystickID instance);
-// Reads the state of every open pad, after SDL has read the devices.
+// Reads the state of every open pad, after SDL has read the devices (and
+// found the pads plugged in since, whose events then come).
 PadState read_pads();
+// 1: read_pads() reads every input of the pads, for binding one; 0 (the
+// start) only the bound ones and the pages'.
+void read_every_pad_input(int on);
+// How often, since the last call, the pad in use (the one whose input was
+// read last) went away.
+int pads_lost();
 // 1 while a pad is open.
 int pads_open();
 // Closes the pads and SDL's game controllers.

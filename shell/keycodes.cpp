@@ -53,6 +53,25 @@ int pc_scancode(SDL_Keycode sym)
     return 0;
 }
 
+// 1 for a key of the numeric keypad, whose SDL keys are made from their
+// places.
+static int keypad_key(SDL_Keycode sym)
+{
+    return sym >= SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_KP_DIVIDE) &&
+           sym <= SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_KP_PERIOD);
+}
+
+SDL_Keycode key_of_scancode(int pc)
+{
+    SDL_Keycode found = SDLK_UNKNOWN;
+    for (const KeyPair &k : KeyTable) {
+        if (k.pc != pc || pc == 0) continue;
+        if (!keypad_key(k.sdl)) return k.sdl;
+        if (found == SDLK_UNKNOWN) found = k.sdl;
+    }
+    return found;
+}
+
 int shift_flags(Uint16 mod)
 {
     int flags = 0;

@@ -11,6 +11,8 @@ enum PcScanCode {
     ScanQ = 0x10,
     ScanE = 0x12,
     ScanY = 0x15,
+    ScanP = 0x19,
+    ScanEnter = 0x1C,
     ScanA = 0x1E,
     ScanS = 0x1F,
     ScanF = 0x21,
@@ -18,11 +20,13 @@ enum PcScanCode {
     ScanX = 0x2D,
     ScanC = 0x2E,
     ScanV = 0x2F,
+    ScanM = 0x32,
     ScanUp = 0x48,
     ScanLeft = 0x4B,
     ScanRight = 0x4D,
     ScanDown = 0x50,
     ScanDelete = 0x53,
+    ScanF11 = 0x57,
     ScanRelease = 0x80, // bit 7, set in the key callback's code for a release
 };
 enum KeyCode {
@@ -59,6 +63,9 @@ enum KeyCode {
 // cursor keys share the keypad's codes, as on a PC keyboard, so the
 // keypad's 8, 2, 4 and 6 act as the arrows.
 int pc_scancode(SDL_Keycode sym);
+// The SDL key of a PC scan code, the one off the keypad where the keypad
+// shares the code (Up, not Keypad 8); SDLK_UNKNOWN for none.
+SDL_Keycode key_of_scancode(int pc);
 // The Shift, Ctrl and Alt flags (KB_SHIFT_FLAG, KB_CTRL_FLAG, KB_ALT_FLAG)
 // and the lock flags of SDL's modifier state, as key_shifts has them.
 int shift_flags(Uint16 mod);

@@ -52,6 +52,7 @@ struct ForcedDriver {
 struct EffectPlay {
     MIDASsamplePlayHandle Handle;
     MIDASsample Sample;
+    unsigned Volume; // as the game asked for it, 0..64
 };
 
 } // namespace
@@ -74,6 +75,9 @@ static MODULE *PlayingModule = nullptr;
 static MIDASmodulePlayHandle ModuleHandle = 0;
 static unsigned long LastPlayHandle = 0;
 static std::map<int, EffectPlay> VoicePlays; // by libmikmod voice
+// The player's volumes of the music and of the effects, in percent.
+static unsigned MusicPercent = 100;
+static unsigned EffectsPercent = 100;
 
 namespace {
 
@@ -236,10 +240,18 @@ static int mix_sound()
     return 1;
 }
 
-// Maps a volume of 0..64 to libmikmod's 0..256.
+// Maps an effect's volume of 0..64 to libmikmod's 0..256, at the player's
+// effects volume.
 static unsigned voice_volume(unsigned volume)
 {
-    return (volume > 64 ? 64 : volume) * 4;
+    return (volume > 64 ? 64 : volume) * 4 * EffectsPercent / 100;
+}
+
+// Gives libmikmod the music's volume: its own 0..128 at the player's
+// music volume. The module's voices take it at their next update.
+static void apply_music_volume()
+{
+    md_musicvolume = 128 * MusicPercent / 100;
 }
 
 // Maps a pan of -64..64 to libmikmod's 0..255, 128 in the middle.
@@ -279,6 +291,7 @@ int MIDASinit()
     md_mixfreq = 44100;
     md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_STEREO | DMODE_16BITS | DMODE_INTERP;
     if (!open_any_driver()) return 0;
+    apply_music_volume();
     SoundInitialised = true;
     OpenChannels = 0;
     EffectChannels = 0;
@@ -415,12 +428,19 @@ MIDASmodulePlayHandle MIDASplayModule(MIDASmodule module, int loopSong)
     return ModuleHandle;
 }
 
-// Sets up the voice an effect has started on: the one place where an
-// effect's rate, volume (0..64) and pan (-64..64) are given to libmikmod.
+// The one place where an effect voice's volume is given to libmikmod:
+// the game's 0..64 at the player's effects volume.
+static void set_effect_volume(SBYTE voice, unsigned volume)
+{
+    Voice_SetVolume(voice, voice_volume(volume));
+}
+
+// Sets up the voice an effect has started on: its rate, volume (0..64)
+// and pan (-64..64).
 static void set_effect_voice(SBYTE voice, unsigned rate, unsigned volume, int panning)
 {
     if (rate != 0) Voice_SetFrequency(voice, rate);
-    Voice_SetVolume(voice, voice_volume(volume));
+    set_effect_volume(voice, volume);
     Voice_SetPanning(voice, voice_panning(panning));
 }
 
@@ -447,7 +467,7 @@ MIDASsamplePlayHandle MIDASplaySample(MIDASsample sample, unsigned channel, int 
     }
     set_effect_voice(voice, rate, volume, panning);
     MIDASsamplePlayHandle handle = ++LastPlayHandle;
-    VoicePlays[voice] = EffectPlay{handle, sample};
+    VoicePlays[voice] = EffectPlay{handle, sample, volume};
     timer_want_mixing();
     return handle;
 }
@@ -610,5 +630,19 @@ int MIDASresumeModule(MIDASmodulePlayHandle playHandle)
     if (!module_playing(playHandle)) return 0;
     if (Player_Paused()) Player_TogglePause();
     timer_want_mixing();
+    return 1;
+}
+
+// Sets the music's and the effects' volumes, each 0..100 percent of what
+// the game asks for; the effects that sound go on at the new volume.
+int MIDASsetVolumes(unsigned musicPercent, unsigned effectsPercent)
+{
+    SoundGuard guard;
+    MusicPercent = musicPercent > 100 ? 100 : musicPercent;
+    EffectsPercent = effectsPercent > 100 ? 100 : effectsPercent;
+    if (!SoundInitialised) return 1;
+    apply_music_volume();
+    for (auto &entry : VoicePlays)
+        if (!Voice_Stopped(entry.first)) set_effect_volume(entry.first, entry.second.Volume);
     return 1;
 }

@@ -55,3 +55,8 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle);
 int MIDASpauseModule(MIDASmodulePlayHandle playHandle);
 // Lets a held module and the effects play on from where they stood.
 int MIDASresumeModule(MIDASmodulePlayHandle playHandle);
+
+// Sets the music's and the effects' volumes, each in percent (0..100) of
+// the volumes the game plays them at: at once, for the music and for the
+// effects that sound. 100 for both (the start) plays as made. Returns 1.
+int MIDASsetVolumes(unsigned musicPercent, unsigned effectsPercent);

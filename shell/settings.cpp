@@ -10,14 +10,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/bindings.h"
+
 int ScaleSetting = 0;
 int FullscreenSetting = 0;
+int MusicVolumeSetting = 100;
+int EffectsVolumeSetting = 100;
 int TimerSetting = 0;
 
 // The largest settings file that is read; a larger one is named and ignored.
@@ -26,6 +31,11 @@ static const size_t MaxSettingsBytes = 64 * 1024;
 static const int NamedProblems = 10;
 // The problems met in the file being read.
 static int Problems = 0;
+// What kept the file last read from being read whole ("" for nothing); a
+// file that could not be read is not written either.
+static std::string FileTrouble;
+// 1 once a failed write has been named since the file was read.
+static int WriteNamed = 0;
 
 // Names one problem of the settings file on stderr, "<path>: <text>\n",
 // while no more than NamedProblems were named.
@@ -56,6 +66,11 @@ static int parse_scale(const char *text, int *value)
     return 1;
 }
 
+static std::string format_scale(const int *value)
+{
+    return *value == 0 ? "auto" : std::to_string(*value);
+}
+
 // Reads "0" and "1"; 0 when the text is something else.
 static int parse_flag(const char *text, int *value)
 {
@@ -64,19 +79,87 @@ static int parse_flag(const char *text, int *value)
     return 1;
 }
 
+// Reads a whole number from 0 to 100.
+static int parse_volume(const char *text, int *value)
+{
+    char *end = nullptr;
+    const long n = strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n < 0 || n > 100 || !isdigit((unsigned char)text[0]))
+        return 0;
+    *value = (int)n;
+    return 1;
+}
+
+static std::string format_number(const int *value)
+{
+    return std::to_string(*value);
+}
+
+// The keys of an action, and its pad inputs; the pause keeps at least one
+// pad input, the pad's one way to the pause menu.
+static int parse_keys(const char *text, int *list)
+{
+    return parse_binding(text, 0, list);
+}
+
+static int parse_pad(const char *text, int *list)
+{
+    return parse_binding(text, 1, list);
+}
+
+static int parse_pad_pause(const char *text, int *list)
+{
+    int found[MaxBound];
+    if (!parse_binding(text, 1, found) || found[0] == 0) return 0;
+    memcpy(list, found, sizeof found);
+    return 1;
+}
+
+static std::string format_keys(const int *list)
+{
+    return format_binding(list, 0);
+}
+
+static std::string format_pad(const int *list)
+{
+    return format_binding(list, 1);
+}
+
 struct Setting {
     const char *name;
     const char *fallback; // the default, as the file would write it
     const char *values;   // what the file may say, for the message
     int (*parse)(const char *text, int *value);
+    std::string (*format)(const int *value);
     int *variable;
 };
 
+static const char KeyNames[] = "key names as Up, E; not Escape, F11 or Pause";
+static const char PadNames[] = "pad inputs as a, start, dpleft, -leftx";
+
 static const Setting Settings[] = {
-    {"scale", "auto", "auto or 1-8", parse_scale, &ScaleSetting},
-    {"fullscreen", "0", "0 or 1", parse_flag, &FullscreenSetting},
-    {"timer", "0", "0 or 1", parse_flag, &TimerSetting},
+    {"scale", "auto", "auto or 1-8", parse_scale, format_scale, &ScaleSetting},
+    {"fullscreen", "0", "0 or 1", parse_flag, format_number, &FullscreenSetting},
+    {"music_volume", "100", "0-100", parse_volume, format_number, &MusicVolumeSetting},
+    {"effects_volume", "100", "0-100", parse_volume, format_number, &EffectsVolumeSetting},
+    {"timer", "0", "0 or 1", parse_flag, format_number, &TimerSetting},
+    {"key_left", "Left, S", KeyNames, parse_keys, format_keys, KeyBinding[ActLeft]},
+    {"key_right", "Right, F", KeyNames, parse_keys, format_keys, KeyBinding[ActRight]},
+    {"key_jump", "Up, E", KeyNames, parse_keys, format_keys, KeyBinding[ActJump]},
+    {"key_pause", "P", KeyNames, parse_keys, format_keys, KeyBinding[ActPause]},
+    {"pad_left", "dpleft, -leftx", PadNames, parse_pad, format_pad, PadBinding[ActLeft]},
+    {"pad_right", "dpright, +leftx", PadNames, parse_pad, format_pad, PadBinding[ActRight]},
+    {"pad_jump", "a", PadNames, parse_pad, format_pad, PadBinding[ActJump]},
+    {"pad_pause", "start", "at least one pad input as start", parse_pad_pause, format_pad,
+     PadBinding[ActPause]},
 };
+static const int SettingCount = sizeof Settings / sizeof Settings[0];
+
+// Each setting's value as the file last read or written it, as the writer
+// would put it: a setting whose value differs has been changed since.
+// Before the file is read, the defaults.
+static std::string Stored[SettingCount];
+static int StoredNoted = 0;
 
 std::string settings_path()
 {
@@ -192,16 +275,26 @@ static void take_line(const std::string &path, int n, const std::string &raw)
     problem(path, "line %d: no setting is called \"%s\"; ignored", n, name.c_str());
 }
 
+// Notes every setting's value as the file now holds it.
+static void note_stored()
+{
+    for (int i = 0; i < SettingCount; i++) Stored[i] = Settings[i].format(Settings[i].variable);
+    StoredNoted = 1;
+}
+
 void load_settings()
 {
     for (const Setting &s : Settings) s.parse(s.fallback, s.variable);
+    note_stored();
+    FileTrouble.clear();
+    WriteNamed = 0;
     const std::string path = settings_path();
     if (path.empty()) return;
     Problems = 0;
     std::string text;
-    const std::string trouble = read_settings_file(path, &text);
-    if (!trouble.empty()) {
-        fprintf(stderr, "%s: %s; using the defaults\n", path.c_str(), trouble.c_str());
+    FileTrouble = read_settings_file(path, &text);
+    if (!FileTrouble.empty()) {
+        fprintf(stderr, "%s: %s; using the defaults\n", path.c_str(), FileTrouble.c_str());
         return;
     }
     size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -215,4 +308,141 @@ void load_settings()
     }
     if (Problems > NamedProblems)
         fprintf(stderr, "%s: %d more problems; ignored\n", path.c_str(), Problems - NamedProblems);
+    note_stored();
+}
+
+// Where a line sets a setting: the setting's index, and the span of its
+// value in the line (after the blanks that follow "=", before the blanks
+// and the comment that end it); -1 for a line that sets none.
+static int line_setting(const std::string &raw, size_t *from, size_t *to)
+{
+    if (!text_line(raw)) return -1;
+    const std::string content = raw.substr(0, raw.find('#'));
+    const size_t eq = content.find('=');
+    if (eq == std::string::npos) return -1;
+    const std::string name = trimmed(content.substr(0, eq));
+    for (int i = 0; i < SettingCount; i++) {
+        if (strcasecmp(name.c_str(), Settings[i].name) != 0) continue;
+        const size_t first = content.find_first_not_of(" \t", eq + 1);
+        const size_t last = content.find_last_not_of(" \t");
+        *from = first == std::string::npos ? content.size() : first;
+        *to = last == std::string::npos || last < *from ? *from : last + 1;
+        return i;
+    }
+    return -1;
+}
+
+// The settings file's text with the changed settings' values put in: each
+// line that sets one gets the new value in place of the old, keeping the
+// rest of the line; one the file does not set is added at its end. Every
+// other line stays as it was.
+static std::string changed_text(const std::string &text, const int *changed)
+{
+    std::string out;
+    int seen[SettingCount] = {};
+    const char *ending = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    out = text.substr(0, at);
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        size_t body = line.size();
+        while (body > 0 && (line[body - 1] == '\n' || line[body - 1] == '\r')) body--;
+        size_t from, to;
+        const int i = line_setting(line.substr(0, body), &from, &to);
+        if (i >= 0) {
+            seen[i] = 1;
+            if (changed[i]) {
+                const std::string value = Settings[i].format(Settings[i].variable);
+                const char *gap = from == to && line[from - 1] == '=' ? " " : "";
+                line = line.substr(0, from) + gap + value + line.substr(to);
+            }
+        }
+        out += line;
+        at = end;
+    }
+    for (int i = 0; i < SettingCount; i++) {
+        if (!changed[i] || seen[i]) continue;
+        if (!out.empty() && out.back() != '\n') out += ending;
+        out += std::string(Settings[i].name) + " = " + Settings[i].format(Settings[i].variable) +
+               ending;
+    }
+    return out;
+}
+
+// Makes the folder and the folders above it that are missing.
+static int make_folders(const std::string &folder)
+{
+    struct stat st;
+    if (folder.empty() || stat(folder.c_str(), &st) == 0) return 1;
+    const size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash))) return 0;
+    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// Writes the text into the file through a new file beside it that then
+// takes its place, so that a failed write leaves the old file whole. The
+// new file keeps the old one's mode. Returns "" or what went wrong.
+static std::string replace_file(const std::string &path, const std::string &text)
+{
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (!make_folders(folder)) return strerror(errno);
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return strerror(errno);
+    struct stat st;
+    mode_t mode = 0644;
+    if (stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    std::string trouble;
+    if (fchmod(fd, mode) != 0) trouble = strerror(errno);
+    for (size_t done = 0; trouble.empty() && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) trouble = n < 0 ? strerror(errno) : "nothing could be written";
+        done += n > 0 ? n : 0;
+    }
+    if (trouble.empty() && fsync(fd) != 0) trouble = strerror(errno);
+    if (close(fd) != 0 && trouble.empty()) trouble = strerror(errno);
+    if (trouble.empty() && rename(temp.c_str(), path.c_str()) != 0) trouble = strerror(errno);
+    if (!trouble.empty()) unlink(temp.c_str());
+    return trouble;
+}
+
+int save_settings()
+{
+    if (!StoredNoted)
+        for (int i = 0; i < SettingCount; i++) {
+            int value[MaxBound] = {};
+            Settings[i].parse(Settings[i].fallback, value);
+            Stored[i] = Settings[i].format(value);
+        }
+    StoredNoted = 1;
+    int changed[SettingCount], any = 0;
+    for (int i = 0; i < SettingCount; i++) {
+        changed[i] = Settings[i].format(Settings[i].variable) != Stored[i];
+        any |= changed[i];
+    }
+    if (!any) return 1;
+    std::string path = settings_path();
+    std::string trouble = path.empty() ? "neither XDG_CONFIG_HOME nor HOME is set" : FileTrouble;
+    std::string text;
+    if (trouble.empty()) trouble = read_settings_file(path, &text);
+    if (trouble.empty()) {
+        // A link is followed: its file gets the new text, and the link stays.
+        char *target = realpath(path.c_str(), nullptr);
+        if (target) path = target;
+        free(target);
+        const std::string updated = changed_text(text, changed);
+        if (updated != text) trouble = replace_file(path, updated);
+    }
+    if (!trouble.empty()) {
+        if (!WriteNamed)
+            fprintf(stderr, "%s: cannot be written (%s); the change holds for this run\n",
+                    path.empty() ? "the settings file" : path.c_str(), trouble.c_str());
+        WriteNamed = 1;
+        return 0;
+    }
+    note_stored();
+    return 1;
 }

@@ -10,6 +10,13 @@
 //   scale = auto        # window pixels per picture pixel: auto or 1 to 8
 //   fullscreen = 0      # 1 starts the game fullscreen
 //   timer = 0           # 1 shows the level's time at the status line's right end
+//   music_volume = 100  # 0 to 100
+//   effects_volume = 100
+//   key_left = Left, S  # key_right, key_jump, key_pause: up to four keys
+//   pad_jump = a        # pad_left, pad_right, pad_pause: up to four inputs
+//
+// The writer puts changed values back into the file, keeping every other
+// line as it stands.
 #pragma once
 
 #include <string>
@@ -20,6 +27,11 @@ extern int ScaleSetting;
 extern int FullscreenSetting;
 // 1 to show the level's game time at the right end of the status line.
 extern int TimerSetting;
+// The music's and the effects' volumes, 0 to 100 (100: as loud as made).
+extern int MusicVolumeSetting;
+extern int EffectsVolumeSetting;
+// The keys and pad inputs of the actions are KeyBinding and PadBinding
+// (shell/bindings.h).
 
 // Where the settings file is; empty when neither XDG_CONFIG_HOME nor HOME
 // is set.
@@ -27,3 +39,10 @@ std::string settings_path();
 // Reads the settings file into the settings, after setting every one to its
 // default; the library's own config state is not touched.
 void load_settings();
+// Writes the settings changed since they were read or last written into
+// the file, through a new file that takes the old one's place; nothing is
+// written when nothing changed. Returns 1 when the file holds them; 0 when
+// it cannot be written (a file that could not be read, a folder that
+// cannot be made or written): named once on stderr, the settings keep
+// their values for this run.
+int save_settings();

@@ -45,14 +45,19 @@ Keys in play:
   s, Left                  left
   b                        move the view one pixel down
   p, Pause                 pause, with the pause menu: Resume, Restart
-                           level, Choose level, Quit (Up and Down move,
-                           Enter or e chooses, Backspace goes back, p goes
-                           on)
+                           level, Choose level, Controls, Sound, Quit (Up and
+                           Down move, Enter or e chooses, Backspace goes
+                           back, p goes on)
+  m                        sound off and on again
   F11, Alt+Enter           fullscreen and back
   Esc, the close button    quit
-  gamepad                  stick or d-pad left and right, first button jumps,
-                           start button pauses; in the menu the stick or
-                           d-pad moves and the first button chooses
+  gamepad                  stick or d-pad left and right, the south button
+                           (A, by its place) jumps, start pauses; in the menu
+                           the stick or d-pad moves, south chooses and east
+                           goes back; plugged in at any time; the one in use
+                           pulled out pauses
+The keys and pad buttons of left, right, jump and the pause are chosen on
+the menu's Controls page, the music and effects volumes on its Sound page.
 
 A level is complete when the player reaches its right end: then the
 "Level complete" panel shows the score, the items and enemies taken, the
@@ -117,7 +122,18 @@ int print_help()
            "~/.config/vkgame/vkgame.cfg) may set\n"
            "  scale = auto or 1 to 8    the window's scale (auto: the largest that fits)\n"
            "  fullscreen = 0 or 1       start in fullscreen\n"
-           "  timer = 0 or 1            show the level's time at the status line's end\n\n"
+           "  timer = 0 or 1            show the level's time at the status line's end\n"
+           "  music_volume = 0 to 100   the music's volume (default 100)\n"
+           "  effects_volume = 0 to 100 the effects' volume (default 100)\n"
+           "  key_left, key_right,      up to four keys each, by SDL's names (Left, S;\n"
+           "  key_jump, key_pause       Right, F; Up, E; P); Escape, F11 and Pause are\n"
+           "                            the game's own, and Pause always pauses\n"
+           "  pad_left, pad_right,      up to four pad inputs each, by SDL's names: a\n"
+           "  pad_jump, pad_pause       (south), b, x, y, start, back, dpleft, -leftx,\n"
+           "                            lefttrigger, ... (dpleft, -leftx; dpright,\n"
+           "                            +leftx; a; start); the pause keeps one\n"
+           "The Controls and Sound pages write their changes back into the file, keeping\n"
+           "its other lines. A gamecontrollerdb.txt beside it adds SDL pad mappings.\n\n"
            "Records: the file $XDG_DATA_HOME/vkgame/records.txt (default\n"
            "~/.local/share/vkgame/records.txt) keeps, for each level (known by its\n"
            "file's bytes, so an edited level has records of its own), whether it was\n"

@@ -20,10 +20,14 @@ player_right_of() { player_at "$1"; [ "$X" -gt "$2" ]; }
 player_left_of() { player_at "$1"; [ "$X" -lt "$2" ]; }
 player_above() { player_at "$1"; [ "$Y" -lt "$2" ]; }
 
+# 1 once the shim says its pad is there.
+pad_ready() { grep -q ready "$WORK/pad.txt" 2>/dev/null; }
+
 # Plays the busy level with the pad: the triggers at rest move nothing, the
 # stick and the d-pad move the player, the first button jumps, the start
 # button pauses and goes on. Each input is held until the picture shows
-# its effect.
+# its effect. With PAD_LATE set the pad is plugged in only once play runs,
+# and pulled out at the end, which pauses play.
 run_pad_checks() {
   start_xvfb
   game_copy
@@ -39,6 +43,10 @@ run_pad_checks() {
   sleep 0.5
   player_at resting
   [ "$X" = "$start" ] || fail "the pad at rest moved the player from $start to $X"
+  if [ -n "${PAD_LATE:-}" ]; then
+    pad attach
+    wait_until 10 pad_ready || fail "the shim did not plug its pad in"
+  fi
 
   pad axis 0 32767
   wait_until 20 player_right_of stick_right "$start" || true
@@ -75,6 +83,10 @@ run_pad_checks() {
   wait_picture_changes "$sum" || fail "the start button again did not go on"
   screenshot going_b
 
+  if [ -n "${PAD_LATE:-}" ]; then
+    pad detach
+    wait_until 20 paused_now || fail "pulling out the pad in use did not pause"
+  fi
   press_in "$win" Escape
   wait_exit 10
   [ "$RC" = 0 ] || fail "exit code $RC"

@@ -7,12 +7,16 @@
 //                   (0..255), 6 and 7 the d-pad (-1..1)
 //   button N 0|1    A, B, X, Y, the shoulders, select, start, mode and the
 //                   stick buttons, 0 to 10
+//   attach          plugs the pad in, where VK_PAD_LATE is set: then it is
+//                   not there when the game starts
+//   detach          pulls it out again
 // It writes "ready" into the file named by VK_PAD_LOG once the pad is there.
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -53,6 +57,9 @@ void apply(int axis, int button, int value)
     }
 }
 
+void attach_pad();
+void detach_pad();
+
 // Reads the commands until the FIFO ends.
 void read_commands(const char *path)
 {
@@ -63,12 +70,17 @@ void read_commands(const char *path)
         int n, value;
         if (sscanf(line, "axis %d %d", &n, &value) == 2) apply(n, -1, value);
         if (sscanf(line, "button %d %d", &n, &value) == 2) apply(-1, n, value);
+        if (strncmp(line, "attach", 6) == 0 && !Pad) attach_pad();
+        if (strncmp(line, "detach", 6) == 0 && Pad) detach_pad();
     }
     fclose(in);
 }
 
-// Attaches the virtual pad and starts reading its commands.
-void attach()
+// The virtual pad's device index while it is plugged in.
+int Index = -1;
+
+// Attaches the virtual pad and says so.
+void attach_pad()
 {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -76,15 +88,33 @@ void attach()
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "vkgame test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    Pad = index < 0 ? nullptr : SDL_JoystickOpen(index);
-    const char *commands = getenv("VK_PAD_COMMANDS"), *log = getenv("VK_PAD_LOG");
-    if (!Pad || !commands) return;
+    Index = SDL_JoystickAttachVirtualEx(&desc);
+    Pad = Index < 0 ? nullptr : SDL_JoystickOpen(Index);
+    const char *log = getenv("VK_PAD_LOG");
+    if (!Pad) return;
     if (FILE *f = log ? fopen(log, "w") : nullptr) {
         fprintf(f, "ready\n");
         fclose(f);
     }
-    std::thread(read_commands, commands).detach();
+}
+
+// Pulls the virtual pad out.
+void detach_pad()
+{
+    SDL_Joystick *pad = Pad;
+    Pad = nullptr;
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(Index);
+    Index = -1;
+}
+
+// Attaches the virtual pad (unless it comes later) and starts reading its
+// commands.
+void attach()
+{
+    const char *commands = getenv("VK_PAD_COMMANDS");
+    if (!getenv("VK_PAD_LATE")) attach_pad();
+    if (commands) std::thread(read_commands, commands).detach();
 }
 
 } // namespace
@@ -94,6 +124,10 @@ extern "C" int SDL_InitSubSystem(Uint32 flags)
 {
     static auto real = reinterpret_cast<int (*)(Uint32)>(dlsym(RTLD_NEXT, "SDL_InitSubSystem"));
     const int result = real(flags);
-    if (result == 0 && (flags & SDL_INIT_GAMECONTROLLER) && !Pad) attach();
+    static bool started = false;
+    if (result == 0 && (flags & SDL_INIT_GAMECONTROLLER) && !started) {
+        started = true;
+        attach();
+    }
     return result;
 }

@@ -26,9 +26,11 @@
 #include "play/goal.h"
 #include "play/play.h"
 #include "play_fixture.h"
+#include "shell/bindings.h"
 #include "shell/exits.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -94,6 +96,7 @@ protected:
     {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
         reset_demo();
+        default_bindings();
         PlayWorld::TearDown();
     }
 
@@ -246,6 +249,15 @@ void deep_floor(DemoTest &t)
 {
     t.floor_level(0, 0, 1);
 }
+// The plain level with keys of the player's choosing: D right, W jump, Q
+// the pause.
+void bound_keys(DemoTest &t)
+{
+    t.floor_level();
+    parse_binding("D", 0, KeyBinding[ActRight]);
+    parse_binding("W", 0, KeyBinding[ActJump]);
+    parse_binding("Q", 0, KeyBinding[ActPause]);
+}
 void with_enemies_beside(DemoTest &t)
 {
     t.floor_level(2);
@@ -290,6 +302,21 @@ const KeyRun Runs[] = {
       {20, Up, SDLK_LEFT}},
      // 145 refreshes, some 70 of them paused.
      [](const std::string &l) { EXPECT_LT(field(l, "frames"), 120) << l; }},
+    {"bound keys",
+     bound_keys,
+     {{5, Down, SDLK_RIGHT},
+      {20, Up, SDLK_RIGHT},
+      {5, Down, SDLK_d},
+      {10, Tap, SDLK_w},
+      {20, Tap, SDLK_q},
+      {20, Tap, SDLK_UP},
+      {10, Tap, SDLK_q},
+      {30, Up, SDLK_d}},
+     // Right (no longer bound) moved nothing: only D's 50 frames, 20 paused.
+     [](const std::string &l) {
+         EXPECT_GT(field(l, "player"), 60) << l;
+         EXPECT_LT(field(l, "player"), 110) << l;
+     }},
     {"keys pressed mid-frame",
      deep_floor,
      {{5, Tap, SDLK_b},
@@ -407,6 +434,62 @@ TEST_F(DemoTest, ARecordingEndsWithTheFrameThatCompletesTheLevel)
         EXPECT_EQ(play_state_bytes(), at_end);
         EXPECT_EQ(field(demo_end_line(), "frames"), 344);
     }
+}
+
+// A pad's inputs of the player's choosing (x right, the right shoulder
+// jump) drive a recording frame by frame, the inputs no longer bound doing
+// nothing; played back while the pad presses other things, it ends in the
+// recorded state.
+TEST_F(DemoTest, APadsBoundInputsRecordAndPlayBackExactly)
+{
+    joyen = 1;
+    open_pads();
+    const int index = attach_virtual_pad("demo pad");
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick *device = SDL_JoystickOpen(index);
+    ASSERT_TRUE(parse_binding("x", 1, PadBinding[ActRight]));
+    ASSERT_TRUE(parse_binding("rightshoulder", 1, PadBinding[ActJump]));
+    // Frame f's pad: the bound inputs, or (`other`) the unbound ones.
+    auto run = [&](int other) {
+        for (int f = 0; f < 220; f++) {
+            const int jump = f == 30 || f == 31 || f == 200;
+            SDL_JoystickSetVirtualButton(
+                device, other ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_X,
+                f >= 10 && f < 80);
+            SDL_JoystickSetVirtualButton(
+                device, other ? SDL_CONTROLLER_BUTTON_A : SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                jump);
+            SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, f >= 100);
+            SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, other || f >= 100);
+            gKey = 0;
+            get_input();
+            if (!demo_frame_input()) break;
+            play_frame();
+            demo_frame_end();
+        }
+    };
+    floor_level();
+    const long start = Player.x + LevelData.xoff;
+    record_demo("fixture.lev", 1);
+    run(0);
+    stop_demo();
+    const std::vector<uint8_t> recorded = play_state_bytes();
+    const Demo demo = recorded_demo();
+    const long moved = Player.x + LevelData.xoff - start;
+    EXPECT_GE(moved, 60) << "x did not move the player";
+    EXPECT_LE(moved, 75) << "the d-pad, no longer bound, moved the player";
+    int jumps = 0;
+    for (const DemoRun &r : demo.runs) jumps += r.jump;
+    EXPECT_EQ(jumps, 2) << "the shoulder's jumps; south no longer jumps";
+
+    fresh({"pad", plain, {}, nullptr});
+    play_demo(demo);
+    run(1);
+    EXPECT_EQ(play_state_bytes(), recorded);
+    stop_demo();
+    SDL_JoystickClose(device);
+    SDL_JoystickDetachVirtual(index);
+    close_pads();
 }
 
 } // namespace

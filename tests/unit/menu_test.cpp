@@ -1,8 +1,8 @@
 // The pause menu through the real frame loop: each entry does what it says,
-// the level choice starts only an open level, Back and Backspace return,
-// p ends the pause from any page, test-play offers no level choice, and a
-// new pause opens on Resume. The keys of the panels and the menu, and the
-// rule that a key's repeat does not go on from a panel.
+// the level choice starts only an open level, the settings pages open,
+// Back and Backspace return, p ends the pause from any page, test-play offers no level choice, and
+// a new pause opens on Resume. The keys of the panels and the menu, and the rule that a key's
+// repeat does not go on from a panel.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -67,7 +67,7 @@ TEST_F(MenuRun, EachEntryDoesWhatItSays)
         {"Up on the first entry stays there", {P, Up, Enter, 0}, 0, EndQuit, 0, 2},
         {"Restart level", {P, Down, Enter}, 0, EndRestart, 0, 0},
         {"Quit, and Down stops at the last entry",
-         {P, Down, Down, Down, Down, Down, Enter},
+         {P, Down, Down, Down, Down, Down, Down, Enter, P, 0},
          0,
          EndQuit,
          0,
@@ -92,7 +92,30 @@ TEST_F(MenuRun, EachEntryDoesWhatItSays)
          0},
         {"so does Backspace", {P, Down, Down, Enter, Back, Down, Enter}, 0, EndQuit, 0, 0},
         {"p on the level choice ends the pause", {P, Down, Down, Enter, P, 0}, 0, EndQuit, 0, 3},
-        {"test-play offers no level choice", {P, Down, Down, Enter}, 1, EndQuit, 0, 0},
+        {"test-play offers no level choice",
+         {P, Down, Down, Down, Down, Enter, P, 0},
+         1,
+         EndQuit,
+         0,
+         0},
+        {"Controls opens its page; Back returns to the menu on Controls",
+         {P, Down, Down, Down, Enter, Back, Up, Up, Enter},
+         0,
+         EndRestart,
+         0,
+         0},
+        {"so does Sound",
+         {P, Down, Down, Down, Down, Enter, Back, Up, Up, Up, Enter},
+         0,
+         EndRestart,
+         0,
+         0},
+        {"p on a settings page ends the pause",
+         {P, Down, Down, Down, Enter, P, 0},
+         0,
+         EndQuit,
+         0,
+         3},
         {"a new pause opens on Resume", {P, Down, P, 0, P, Enter}, 0, EndQuit, 0, 3},
     };
     for (const auto &c : cases) {
@@ -133,6 +156,7 @@ TEST(MenuKeys, KeysAndTheirCommands)
         {SDLK_RETURN, 0, MenuChoose},  {SDLK_KP_ENTER, 0, MenuChoose},
         {SDLK_e, 0, MenuChoose},       {SDLK_e, KMOD_LSHIFT, MenuChoose},
         {SDLK_BACKSPACE, 0, MenuBack}, {SDLK_RETURN, KMOD_LALT, MenuNone},
+        {SDLK_LEFT, 0, MenuLeft},      {SDLK_KP_6, 0, MenuRight},
         {SDLK_x, 0, MenuNone},         {SDLK_p, 0, MenuNone},
     };
     reset_input();

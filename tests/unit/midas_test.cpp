@@ -164,6 +164,7 @@ protected:
     void TearDown() override
     {
         MIDASclose();
+        MIDASsetVolumes(100, 100);
         MIDASforceDriver(nullptr, nullptr);
         for (const std::string &file : TempFiles) std::filesystem::remove(file);
     }
@@ -336,6 +337,57 @@ TEST_F(MidasTest, EffectsOfEveryLayoutPlayAsTheir16BitMonoSource)
         const Wave out = record_effect(file, record_to("layout_out.wav"));
         EXPECT_GT(channel_level(out, 0).Peak, 1000);
         EXPECT_NEAR(double(sounding_span(out, 200)), double(plainSpan), plainSpan * 0.05);
+    }
+}
+
+// The player's volumes scale what the layer plays: the music and the
+// effects each by their own, at once, the effects that sound included,
+// while every call keeps its result.
+TEST_F(MidasTest, TheVolumesScaleTheMusicAndTheEffects)
+{
+    // Records the looping music or a looping effect for `updates`, at
+    // volumes `first`, then at volumes `then` for as long again; returns
+    // the left channel's level in the two halves.
+    struct Volumes {
+        unsigned Music, Effects;
+    };
+    auto record = [this](bool music, Volumes first, Volumes then) {
+        const std::string path = record_to("volume.wav");
+        MIDASmodule module = start_like_game();
+        EXPECT_NE(module, nullptr);
+        EXPECT_EQ(MIDASsetVolumes(first.Music, first.Effects), 1);
+        MIDASsample sample = MIDASloadWaveSample("Snd1.wav", 1);
+        if (music) {
+            EXPECT_NE(MIDASplayModule(module, 1), 0u);
+        } else {
+            EXPECT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
+        }
+        mix(12);
+        EXPECT_EQ(MIDASsetVolumes(then.Music, then.Effects), 1);
+        mix(12);
+        MIDASclose();
+        const Wave out = read_wave(path);
+        Wave half[2] = {out, out};
+        const size_t frames = out.frames() / 2, skip = frames / 6;
+        half[0].Samples.assign(out.Samples.begin() + skip * 2, out.Samples.begin() + frames * 2);
+        half[1].Samples.assign(out.Samples.begin() + (frames + skip) * 2, out.Samples.end());
+        return std::pair<double, double>(channel_level(half[0], 0).Rms,
+                                         channel_level(half[1], 0).Rms);
+    };
+    for (bool music : {true, false}) {
+        SCOPED_TRACE(music ? "music" : "an effect");
+        const auto full = record(music, {100, 100}, {100, 100});
+        ASSERT_GT(full.first, 100.0);
+        // The other's volume leaves it alone; its own scales it, at once.
+        const auto other = record(music, music ? Volumes{100, 0} : Volumes{0, 100}, {100, 100});
+        EXPECT_NEAR(other.first / full.first, 1.0, 0.05);
+        const auto half = record(music, music ? Volumes{50, 100} : Volumes{100, 50},
+                                 music ? Volumes{0, 100} : Volumes{100, 0});
+        EXPECT_NEAR(half.first / full.first, 0.5, 0.05);
+        EXPECT_LT(half.second, 1.0) << "silenced while it sounds";
+        const auto back = record(music, {0, 0}, {100, 100});
+        EXPECT_LT(back.first, 1.0);
+        EXPECT_NEAR(back.second / full.second, 1.0, 0.1) << "back to full while it sounds";
     }
 }
 

@@ -1,14 +1,24 @@
 // The pad in play, a virtual pad of SDL's game controller API read as
 // get_input reads the pads each frame: stick and d-pad as the arrow keys,
 // the first button as jump, the start button as the Pause key, beside the
-// keys and by their rules; and the window's own keys.
+// keys and by their rules, or the inputs the player bound; pads plugged in
+// and out mid-play, several at once, and one that only the settings
+// folder's gamecontrollerdb.txt makes a pad; and the window's own keys.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "level/globals.h"
 #include "play/controls.h"
+#include "play/controls_page.h"
 #include "play/menukeys.h"
+#include "play/pause.h"
+#include "settings_scratch.h"
+#include "shell/bindings.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -45,8 +55,7 @@ TEST(WindowKeys, FullscreenAndPause)
     reset_input();
 }
 
-// One pad of SDL's game controller API, attached as a virtual device: the
-// sticks, the triggers and the buttons in SDL's own order.
+// One pad of SDL's game controller API, attached as a virtual device.
 class Pad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,13 +65,7 @@ protected:
         reset_input();
         joyen = 1;
         open_pads();
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "test pad";
-        Index = SDL_JoystickAttachVirtualEx(&desc);
+        Index = attach_virtual_pad("test pad");
         ASSERT_GE(Index, 0) << SDL_GetError();
         Device = SDL_JoystickOpen(Index);
         ASSERT_NE(Device, nullptr);
@@ -73,6 +76,8 @@ protected:
     {
         detach();
         close_pads();
+        default_bindings();
+        reset_pause();
         reset_controls();
         reset_input();
         reset_globals();
@@ -212,6 +217,34 @@ TEST_F(Pad, MenusTakeEachPressOnce)
     PlayPaused = 0;
 }
 
+// The menus and pages go by the pad's places, whatever the actions are
+// bound to: south chooses, east goes back, the d-pad moves.
+TEST_F(Pad, MenusGoByPlacesWhateverIsBound)
+{
+    ASSERT_TRUE(parse_binding("rightshoulder", 1, PadBinding[ActJump]));
+    ASSERT_TRUE(parse_binding("x", 1, PadBinding[ActLeft]));
+    PlayPaused = 1;
+    const struct {
+        SDL_GameControllerButton button;
+        int command;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, MenuChoose},
+        {SDL_CONTROLLER_BUTTON_B, MenuBack},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, MenuLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, MenuRight},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, MenuNone},
+        {SDL_CONTROLLER_BUTTON_X, MenuNone},
+    };
+    for (auto c : cases) {
+        button(c.button, 1);
+        frame();
+        EXPECT_EQ(menu_command(0), c.command) << c.button;
+        button(c.button, 0);
+        frame();
+    }
+    PlayPaused = 0;
+}
+
 TEST_F(Pad, FirstButtonJumpsAsUpDoes)
 {
     Player.x = 40;
@@ -310,6 +343,187 @@ TEST_F(Pad, NoPadOrTheEditorChangesNothing)
     EXPECT_EQ(Player.xdec, 0);
     EXPECT_EQ(Player.jump, 0);
     EXPECT_EQ(pause_requests(), 0);
+}
+
+TEST_F(Pad, BoundInputsActAndTheOldOnesNoLonger)
+{
+    ASSERT_TRUE(parse_binding("b", 1, PadBinding[ActJump]));
+    ASSERT_TRUE(parse_binding("lefttrigger, -rightx", 1, PadBinding[ActLeft]));
+    ASSERT_TRUE(parse_binding("back", 1, PadBinding[ActPause]));
+    button(SDL_CONTROLLER_BUTTON_A, 1);
+    stick(3, 1, 0);
+    button(SDL_CONTROLLER_BUTTON_START, 1);
+    frame();
+    EXPECT_EQ(Player.jump, 0) << "south no longer jumps";
+    EXPECT_EQ(Player.xdec, 0) << "the d-pad no longer moves";
+    EXPECT_EQ(pause_requests(), 0) << "start no longer pauses";
+    // A virtual trigger's whole range, -32768 to 32767, is SDL's 0 to 32767.
+    button(SDL_CONTROLLER_BUTTON_B, 1);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8000);
+    button(SDL_CONTROLLER_BUTTON_BACK, 1);
+    frame();
+    EXPECT_EQ(Player.jump, 1);
+    EXPECT_EQ(Player.xdec, 1);
+    EXPECT_EQ(pause_requests(), 1);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -8000);
+    frame();
+    EXPECT_EQ(Player.xdec, 0) << "a trigger within its first half is let go";
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, -30000);
+    frame();
+    EXPECT_EQ(Player.xdec, 1) << "the right stick's left half";
+}
+
+TEST_F(Pad, PadsPluggedInAndOutMidPlay)
+{
+    install_pause();
+    // A second pad, plugged in during play, moves the player at once; both
+    // drive the one player.
+    const int second = attach_virtual_pad("second pad");
+    ASSERT_GE(second, 0) << SDL_GetError();
+    SDL_Joystick *device = SDL_JoystickOpen(second);
+    SDL_JoystickSetVirtualAxis(device, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    stick(0, 1, 0);
+    frame();
+    EXPECT_EQ(Player.xinc, 1) << "the pad plugged in did not move the player";
+    EXPECT_EQ(Player.xdec, 1) << "the first pad stopped driving the player";
+    EXPECT_EQ(update_pause(), 0);
+
+    // The pad in use (the one whose input came last) unplugged: play pauses
+    // and what it held is let go.
+    stick(0, 0, 0);
+    frame();
+    SDL_JoystickClose(device);
+    SDL_JoystickDetachVirtual(second);
+    frame();
+    EXPECT_EQ(Player.xinc, 0);
+    EXPECT_EQ(update_pause(), 1) << "unplugging the pad in use did not pause";
+    button(SDL_CONTROLLER_BUTTON_START, 1);
+    frame();
+    EXPECT_EQ(update_pause(), 0) << "the other pad's start goes on";
+    button(SDL_CONTROLLER_BUTTON_START, 0);
+    frame();
+
+    // A pad not in use unplugged changes nothing.
+    const int third = attach_virtual_pad("third pad");
+    frame();
+    button(SDL_CONTROLLER_BUTTON_A, 1);
+    frame();
+    SDL_JoystickDetachVirtual(third);
+    frame();
+    EXPECT_EQ(update_pause(), 0);
+}
+
+// A joystick that SDL does not know as a game controller, made one by the
+// settings folder's gamecontrollerdb.txt: its third button is south.
+class PadMappings : public SettingsFile {};
+
+TEST_F(PadMappings, TheSettingsFoldersMappingsMakeAPad)
+{
+    reset_globals();
+    reset_controls();
+    joyen = 1;
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = 2;
+    desc.nbuttons = 4;
+    desc.vendor_id = 0x1234;
+    desc.product_id = 0x5678;
+    desc.name = "odd stick";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick *device = SDL_JoystickOpen(index);
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+
+    open_pads();
+    EXPECT_FALSE(pads_open()) << "SDL knew the odd stick already";
+    close_pads();
+    std::ofstream(Dir / "vkgame" / "gamecontrollerdb.txt")
+        << "# a comment\n"
+        << guid << ",Odd stick,a:b2,start:b0,leftx:a0,lefty:a1,platform:Linux,\n";
+    open_pads();
+    EXPECT_TRUE(pads_open()) << "the mapping did not make the odd stick a pad";
+    SDL_JoystickSetVirtualButton(device, 2, 1);
+    gKey = 0;
+    get_input();
+    EXPECT_EQ(Player.jump, 1) << "its third button did not jump";
+
+    close_pads();
+    SDL_JoystickClose(device);
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    reset_controls();
+    reset_globals();
+}
+
+// The Controls page binding a pad input: the button that chose the row
+// binds only once let go and pressed again, and an input no action reads
+// (north) is read while the page waits for one.
+class PadOnThePage : public SettingsFile {};
+
+TEST_F(PadOnThePage, AnInputPressedAfterTheWaitBeganBindsIt)
+{
+    reset_globals();
+    reset_controls();
+    joyen = 1;
+    open_pads();
+    const int index = attach_virtual_pad("page pad");
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick *device = SDL_JoystickOpen(index);
+    auto pass = [](int key) {
+        gKey = key;
+        get_input();
+        if (key) gKey = key;
+        return controls_page_input();
+    };
+    pass(0);
+    ASSERT_TRUE(pads_open());
+    open_controls_page();
+    // Down to the jump's pad inputs (the fifth row down from the first).
+    for (int row = 0; row < ActJump * 2 + 1; row++) pass(ScanDown << 8);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 1);
+    pass(0);
+    ASSERT_TRUE(controls_page_waiting());
+    for (int held = 0; held < 3; held++) pass(0);
+    EXPECT_TRUE(controls_page_waiting()) << "the button held from the choice bound";
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_Y, 1);
+    pass(0);
+    EXPECT_FALSE(controls_page_waiting());
+    EXPECT_EQ(format_binding(PadBinding[ActJump], 1), "y, a");
+    EXPECT_NE(file_text().find("pad_jump = y, a"), std::string::npos) << file_text();
+
+    // South held at the next wait, let go and pressed again, binds.
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_Y, 0);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 0);
+    pass(0);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 1);
+    pass(0);
+    pass(0);
+    ASSERT_TRUE(controls_page_waiting());
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 0);
+    pass(0);
+    EXPECT_TRUE(controls_page_waiting());
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 1);
+    pass(0);
+    EXPECT_FALSE(controls_page_waiting());
+    EXPECT_EQ(format_binding(PadBinding[ActJump], 1), "a, y");
+
+    // Away from the page, north is no longer read.
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 0);
+    ASSERT_TRUE(parse_binding("a", 1, PadBinding[ActJump]));
+    pass(0);
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_Y, 1);
+    gKey = 0;
+    get_input();
+    EXPECT_EQ(pad_held(), 0u);
+
+    close_pads();
+    SDL_JoystickClose(device);
+    SDL_JoystickDetachVirtual(index);
+    reset_controls();
+    reset_globals();
 }
 
 } // namespace

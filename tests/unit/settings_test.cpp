@@ -13,51 +13,13 @@
 #include <fstream>
 #include <string>
 
+#include "settings_scratch.h"
 #include "shell/settings.h"
 #include "stderr_capture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class SettingsFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Dir = fs::temp_directory_path() / ("settings_test_" + std::to_string(getpid()));
-        fs::create_directories(Dir / "vkgame");
-        const char *xdg = getenv("XDG_CONFIG_HOME");
-        const char *home = getenv("HOME");
-        SavedXdg = xdg ? xdg : "";
-        SavedHome = home ? home : "";
-        HadXdg = xdg != nullptr;
-        setenv("XDG_CONFIG_HOME", Dir.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (HadXdg)
-            setenv("XDG_CONFIG_HOME", SavedXdg.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        setenv("HOME", SavedHome.c_str(), 1);
-        fs::remove_all(Dir);
-        ScaleSetting = 0;
-        FullscreenSetting = 0;
-    }
-    void write_file(const std::string &text)
-    {
-        std::ofstream(Dir / "vkgame" / "vkgame.cfg") << text;
-    }
-    // Loads the settings and returns what it wrote on stderr.
-    static std::string load_capturing_stderr()
-    {
-        return stderr_of([] { load_settings(); });
-    }
-
-    fs::path Dir;
-    std::string SavedXdg, SavedHome;
-    bool HadXdg = false;
-};
 
 TEST_F(SettingsFile, ThePathFollowsXdgConfigHomeElseHome)
 {
