@@ -126,18 +126,21 @@ static int main_count()
     return n;
 }
 
-// The first page's box, its first row and the rows' step.
+// The first page's box, its first row and the rows' step; the box is wide
+// enough for the longest entry with a margin on each side, centred.
 static const int MainTop = 88, MainRow = 120, RowStep = 12;
+static const int MainLeft = 88, MainRight = 231, MarkLeft = 102, EntryLeft = 114;
 
 static void draw_main(BITMAP *picture, int focus)
 {
     const int n = main_count();
-    draw_box(picture, 96, MainTop, 223, MainRow + n * RowStep + 4);
+    draw_box(picture, MainLeft, MainTop, MainRight, MainRow + n * RowStep + 4);
     draw_paused(picture);
     for (int i = 0; i < n; i++) {
         const int colour = i == focus ? TitleColour : TextColour;
-        if (i == focus) textout_ex(picture, font, ">", 106, MainRow + i * RowStep, colour, -1);
-        textout_ex(picture, font, offered_entry(i)->Text, 118, MainRow + i * RowStep, colour, -1);
+        if (i == focus) textout_ex(picture, font, ">", MarkLeft, MainRow + i * RowStep, colour, -1);
+        textout_ex(picture, font, offered_entry(i)->Text, EntryLeft, MainRow + i * RowStep, colour,
+                   -1);
     }
 }
 
