@@ -135,7 +135,7 @@ grow_level() {
 leave_editor() {
   xdotool key Escape 2>/dev/null
   wait_exit 10
-  [ "$RC" = 0 ] || fail "the editor ended with code $RC: $(cat "$WORK/out.txt")"
+  [ "$RC" = 0 ] || fail "the editor ended with code $RC: $(cat "$WORK/out.txt"); stderr: $(cat "$WORK/err.txt")"
 }
 
 # Checks that the level file $1 holds the line $2 of levbytes.py's dump.
