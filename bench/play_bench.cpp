@@ -25,6 +25,7 @@
 #include "shell/exits.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -133,13 +134,7 @@ void BM_FrameInput(benchmark::State &state)
     SDL_Joystick *device = nullptr;
     int index = -1;
     if (state.range(0)) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "bench pad";
-        index = SDL_JoystickAttachVirtualEx(&desc);
+        index = attach_virtual_pad("bench pad");
         device = SDL_JoystickOpen(index);
     }
     gKey = 0;

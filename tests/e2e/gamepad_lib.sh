@@ -1,9 +1,25 @@
 # The gamepad's end-to-end checks, shared by the tests that drive the real
 # program with a virtual pad made through /dev/uinput and with the joystick
 # device stood in by a FIFO. Source it after lib.sh; the test defines
-# pad() (one vpad command) and may set PAD_PRELOAD for the program.
+# pad() (one vpad command) and may set PAD_PRELOAD for the program, or
+# calls use_pad_shim for both.
 SHOTINFO="$GAME_DIR/../tests/shotinfo"
 VPAD="$GAME_DIR/../tests/vpad"
+
+# Builds the preloaded shim of pad_shim.cpp (SDL's virtual pad, driven by
+# vpad's commands through a FIFO) into $WORK/pad_shim.so, and defines pad()
+# for it. The FIFO is held open for writing from here on; the shim's reader
+# opens it when the game starts its pads. Extra words are the shim's
+# environment, e.g. VK_PAD_LATE=1.
+use_pad_shim() {
+  c++ -std=c++20 -shared -fPIC -O1 -o "$WORK/pad_shim.so" "$E2E_DIR/pad_shim.cpp" \
+    -I"$E2E_DIR/../unit" $(pkg-config --cflags --libs sdl2) -ldl || fail "the shim does not build"
+  mkfifo "$WORK/commands"
+  export VK_PAD_COMMANDS="$WORK/commands" VK_PAD_LOG="$WORK/pad.txt" "$@"
+  exec 4<>"$WORK/commands"
+  pad() { echo "$*" >&4; }
+  PAD_PRELOAD="$WORK/pad_shim.so"
+}
 
 # Sets X and Y to the player's place on the screen.
 player_at() {

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <thread>
 
+#include "virtual_pad.h"
+
 namespace {
 
 SDL_Joystick *Pad = nullptr;
@@ -82,13 +84,7 @@ int Index = -1;
 // Attaches the virtual pad and says so.
 void attach_pad()
 {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "vkgame test pad";
-    Index = SDL_JoystickAttachVirtualEx(&desc);
+    Index = attach_virtual_pad("vkgame test pad");
     Pad = Index < 0 ? nullptr : SDL_JoystickOpen(Index);
     const char *log = getenv("VK_PAD_LOG");
     if (!Pad) return;

@@ -5,12 +5,7 @@
 # again, it pauses play.
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/gamepad_lib.sh"
-c++ -std=c++20 -shared -fPIC -O1 -o "$WORK/pad_shim.so" "$E2E_DIR/pad_shim.cpp" \
-  $(pkg-config --cflags --libs sdl2) -ldl || fail "the shim does not build"
-mkfifo "$WORK/commands"
-export VK_PAD_COMMANDS="$WORK/commands" VK_PAD_LOG="$WORK/pad.txt" VK_PAD_LATE=1
-exec 4<>"$WORK/commands"
-pad() { echo "$*" >&4; }
+use_pad_shim VK_PAD_LATE=1
 
-PAD_PRELOAD="$WORK/pad_shim.so" PAD_LATE=1 run_pad_checks
+PAD_LATE=1 run_pad_checks
 echo "ok"
