@@ -1,15 +1,14 @@
 // The demo file's bytes: writing, reading and refusing.
 #include "play/demofile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "shell/exits.h"
+#include "shell/file_replace.h"
 #include "shell/regular_file.h"
 
 static const char Magic[] = "VKDEMO";
@@ -225,33 +224,10 @@ static mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
-// Writes all of `bytes` to fd; 0 on success, else the errno.
-static int write_all(int fd, const std::vector<uint8_t> &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 void write_demo_file(const char *path, const Demo &demo)
 {
     const std::vector<uint8_t> bytes = encode_demo(demo);
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        if (fchmod(fd, new_file_mode()) != 0) error = errno;
-        if (!error) error = write_all(fd, bytes);
-        if (!error && fsync(fd) != 0) error = errno;
-        if (close(fd) != 0 && !error) error = errno;
-        if (!error && rename(temp.c_str(), path) != 0) error = errno;
-        if (error) unlink(temp.c_str());
-    }
+    const int error = write_file_replacing(path, bytes.data(), bytes.size(), new_file_mode());
     if (error) {
         const std::string msg =
             std::string("Cant write the demo ") + path + ": " + strerror(error) + "!";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level/levelinfo.h"
+#include "shell/file_replace.h"
 
 // The first line of a records file, and the largest file that is read.
 static const char Heading[] = "vkgame records 1";
@@ -221,18 +222,6 @@ static void read_records()
         set_aside(path, "it is damaged: " + why);
 }
 
-// Makes the folders on the way to `path`'s folder; 0 with errno set when
-// one cannot be made.
-static int make_folders(const std::string &path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string dir = path.substr(0, slash);
-        if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return 0;
-    }
-    return 1;
-}
-
 // The name as a records line may hold it: plain ASCII, anything else a '?'.
 static std::string plain_name(const std::string &name)
 {
@@ -247,40 +236,19 @@ static std::string plain_name(const std::string &name)
 // old file as it was.
 static int write_records_file(const std::string &path, std::string &why)
 {
-    if (!make_folders(path)) {
-        why = strerror(errno);
-        return 0;
+    std::string text = std::string(Heading) + "\n";
+    char line[160];
+    for (const TLevelRecord &r : Records) {
+        snprintf(line, sizeof line,
+                 " completed=%d time=%lu score=%lu deaths=%lu name=", r.Completed, r.BestTime,
+                 r.BestScore, r.FewestDeaths);
+        text += hash_text(r.Hash) + line + plain_name(r.Name) + "\n";
     }
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        why = strerror(errno);
-        return 0;
-    }
-    FILE *F = fdopen(fd, "w");
-    if (!F) {
-        why = strerror(errno);
-        close(fd);
-        unlink(temp.c_str());
-        return 0;
-    }
-    fprintf(F, "%s\n", Heading);
-    for (const TLevelRecord &r : Records)
-        fprintf(F, "%s completed=%d time=%lu score=%lu deaths=%lu name=%s\n",
-                hash_text(r.Hash).c_str(), r.Completed, r.BestTime, r.BestScore, r.FewestDeaths,
-                plain_name(r.Name).c_str());
-    int ok = fflush(F) == 0 && fsync(fd) == 0;
-    if (!ok) why = strerror(errno);
-    if (fclose(F) != 0 && ok) {
-        why = strerror(errno);
-        ok = 0;
-    }
-    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-        why = strerror(errno);
-        ok = 0;
-    }
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    const int error = make_parent_folders(path)
+                          ? write_file_replacing(path, text.data(), text.size(), 0600)
+                          : errno;
+    if (error) why = strerror(error);
+    return !error;
 }
 
 // Writes the records file when it may be written; a failure is named once.

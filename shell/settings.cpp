@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "shell/bindings.h"
+#include "shell/file_replace.h"
 
 int ScaleSetting = 0;
 int FullscreenSetting = 0;
@@ -371,42 +372,17 @@ static std::string changed_text(const std::string &text, const int *changed)
     return out;
 }
 
-// Makes the folder and the folders above it that are missing.
-static int make_folders(const std::string &folder)
-{
-    struct stat st;
-    if (folder.empty() || stat(folder.c_str(), &st) == 0) return 1;
-    const size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash))) return 0;
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // Writes the text into the file through a new file beside it that then
 // takes its place, so that a failed write leaves the old file whole. The
 // new file keeps the old one's mode. Returns "" or what went wrong.
 static std::string replace_file(const std::string &path, const std::string &text)
 {
-    const std::string folder = path.substr(0, path.rfind('/'));
-    if (!make_folders(folder)) return strerror(errno);
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return strerror(errno);
+    if (!make_parent_folders(path)) return strerror(errno);
     struct stat st;
     mode_t mode = 0644;
     if (stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    std::string trouble;
-    if (fchmod(fd, mode) != 0) trouble = strerror(errno);
-    for (size_t done = 0; trouble.empty() && done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) trouble = n < 0 ? strerror(errno) : "nothing could be written";
-        done += n > 0 ? n : 0;
-    }
-    if (trouble.empty() && fsync(fd) != 0) trouble = strerror(errno);
-    if (close(fd) != 0 && trouble.empty()) trouble = strerror(errno);
-    if (trouble.empty() && rename(temp.c_str(), path.c_str()) != 0) trouble = strerror(errno);
-    if (!trouble.empty()) unlink(temp.c_str());
-    return trouble;
+    const int error = write_file_replacing(path, text.data(), text.size(), mode);
+    return error ? strerror(error) : "";
 }
 
 int save_settings()
