@@ -14,6 +14,7 @@
 
 #include "level/levelinfo.h"
 #include "shell/file_replace.h"
+#include "shell/files.h"
 
 // The first line of a records file, and the largest file that is read.
 static const char Heading[] = "vkgame records 1";
@@ -30,11 +31,7 @@ static int WriteFailureNamed = 0;
 
 std::string records_path()
 {
-    const char *data = getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return std::string(data) + "/vkgame/records.txt";
-    const char *home = getenv("HOME");
-    if (home && home[0]) return std::string(home) + "/.local/share/vkgame/records.txt";
-    return "";
+    return user_file("XDG_DATA_HOME", ".local/share", "records.txt");
 }
 
 // Reads a whole number of decimal digits that fits an unsigned long.

@@ -85,3 +85,12 @@ void set_program_path(const char *path)
 {
     ProgramPath = path ? path : "";
 }
+
+std::string user_file(const char *variable, const char *home_folder, const char *name)
+{
+    const char *base = getenv(variable);
+    if (base && base[0] == '/') return std::string(base) + "/vkgame/" + name;
+    const char *home = getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/" + home_folder + "/vkgame/" + name;
+    return "";
+}

@@ -19,6 +19,11 @@ std::string find_data_file(const char *name);
 // The places find_data_file() looks in, for a message: "the current
 // directory, DIR, DIR".
 std::string search_places();
+// The path of the game's file `name` in a folder of the desktop's base
+// directories: $<variable>/vkgame/<name> when the variable holds an
+// absolute path, else $HOME/<home_folder>/vkgame/<name>; "" when neither is
+// set. E.g. ("XDG_CONFIG_HOME", ".config", "vkgame.cfg").
+std::string user_file(const char *variable, const char *home_folder, const char *name);
 // Test seam: take `path` as the program's own file in place of the running
 // program's; null goes back to the running program's.
 void set_program_path(const char *path);

@@ -19,6 +19,7 @@
 
 #include "shell/bindings.h"
 #include "shell/file_replace.h"
+#include "shell/files.h"
 
 int ScaleSetting = 0;
 int FullscreenSetting = 0;
@@ -164,11 +165,7 @@ static int StoredNoted = 0;
 
 std::string settings_path()
 {
-    const char *config = getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/vkgame/vkgame.cfg";
-    const char *home = getenv("HOME");
-    if (home && home[0]) return std::string(home) + "/.config/vkgame/vkgame.cfg";
-    return "";
+    return user_file("XDG_CONFIG_HOME", ".config", "vkgame.cfg");
 }
 
 // Reads the whole settings file into *text. Returns "" when it was read or
