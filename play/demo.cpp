@@ -11,6 +11,7 @@
 #include "play/controls.h"
 #include "play/goal.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/usage.h"
@@ -22,18 +23,16 @@ static DemoMode Mode = NoDemo;
 static Demo Recorded;
 static Demo Played;
 // Frames begun (their input taken) and done (their end hook passed) since
-// the demo began; deaths among them.
+// the demo began; the level's deaths when it began.
 static uint32_t FramesBegun = 0;
 static uint32_t FramesDone = 0;
-static unsigned Deaths = 0;
+static unsigned long DeathsAtBegin = 0;
 // Playback: the run of the next frame and the frames of it already played.
 static size_t RunAt = 0;
 static uint32_t InRun = 0;
 // Recording: Player.jump after the last frame; a jump that is on at a
 // frame's start but was not then has started in the frame's input.
 static int JumpAtEnd = 0;
-// The health at the frame's start: more after the frame is a restart.
-static int HealthAtStart = 0;
 // Playback: 1 when the demo has its checksums (a demo made in memory may
 // have none, and plays unchecked).
 static int Checked = 0;
@@ -54,7 +53,7 @@ static void begin(DemoMode mode)
     Mode = mode;
     FramesBegun = 0;
     FramesDone = 0;
-    Deaths = 0;
+    DeathsAtBegin = LevelDeaths;
     RunAt = 0;
     InRun = 0;
     JumpAtEnd = Player.jump;
@@ -156,7 +155,6 @@ int demo_frame_input()
 {
     if (Mode == NoDemo) return 1;
     if (Mode == Playing && RunAt == Played.runs.size()) return 0;
-    HealthAtStart = Player.Health;
     FramesBegun++;
     if (Mode == Recording)
         record_input();
@@ -177,7 +175,6 @@ void demo_frame_end()
 {
     if (Mode == NoDemo) return;
     FramesDone++;
-    if (Player.Health > HealthAtStart) Deaths++;
     const int check = FramesDone % DemoCheckEvery == 0;
     if (Mode == Recording) {
         JumpAtEnd = Player.jump;
@@ -270,7 +267,8 @@ std::string demo_end_line()
     snprintf(line, sizeof line,
              "Demo end: frames %u, score %lu, health %d, deaths %u, player %lld,%lld, view %u,%u, "
              "items left %u, enemies left %u",
-             FramesDone, Player.Score, Player.Health, Deaths,
+             FramesDone, Player.Score, Player.Health,
+             static_cast<unsigned>(LevelDeaths - DeathsAtBegin),
              static_cast<long long>(Player.x) + LevelData.xoff,
              static_cast<long long>(Player.y) + LevelData.yoff - 10, LevelData.xoff, LevelData.yoff,
              items, enemies);
@@ -364,7 +362,7 @@ void reset_demo()
     Played = Demo{};
     FramesBegun = 0;
     FramesDone = 0;
-    Deaths = 0;
+    DeathsAtBegin = 0;
     RunAt = 0;
     InRun = 0;
     JumpAtEnd = 0;
