@@ -1,18 +1,17 @@
 // Reading and writing level files.
 #include "level/levelfile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "shell/exits.h"
+#include "shell/file_replace.h"
 
 static const char LevelEndsEarly[] = "The level file ends too early!";
 
@@ -176,78 +175,9 @@ static std::string dir_part(const std::string &path)
     return path.substr(0, path.rfind('/') + 1);
 }
 
-// The last part of a path.
-static std::string name_part(const std::string &path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
 std::string save_target(const char *filename)
 {
-    std::string path = filename;
-    for (int hops = 0; hops < 40; hops++) {
-        char link[4096];
-        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
-        if (n < 0) break;
-        link[n] = 0;
-        path = link[0] == '/' ? std::string(link) : dir_part(path) + link;
-    }
-    return path;
-}
-
-// The letters of a temporary file's suffix, and how many it has.
-static const char TempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-static const size_t TempSuffix = 8;
-
-// 1 when `name` has the exact shape of the save's temporary files of the
-// level named `level`: "<level>.saving." and 8 of TempLetters.
-static int temp_name(const std::string &name, const std::string &level)
-{
-    const std::string prefix = level + ".saving.";
-    if (name.size() != prefix.size() + TempSuffix || name.compare(0, prefix.size(), prefix) != 0)
-        return 0;
-    for (size_t i = prefix.size(); i < name.size(); i++)
-        if (name[i] == 0 || !strchr(TempLetters, name[i])) return 0;
-    return 1;
-}
-
-// Removes the temporary files that killed saves of the level left beside
-// it: regular files of the exact name shape the save makes. Anything else
-// of a like name (a user's "<level>.saving.notes", a link, a folder) is let be.
-static void remove_stale_temps(const std::string &target)
-{
-    const std::string dir = dir_part(target), level = name_part(target);
-    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return;
-    while (struct dirent *e = readdir(d)) {
-        if (!temp_name(e->d_name, level)) continue;
-        struct stat st;
-        std::string path = dir + e->d_name;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
-    }
-    closedir(d);
-}
-
-// Makes a file beside the level under a fresh name, "<level>.saving.<8
-// letters>", with `make`, which creates it exclusively, so that nothing
-// already there (a link above all) is opened, and says whether it did.
-// Returns 1 with the name in *temp, or 0.
-template <typename Make>
-static int fresh_temp(const std::string &target, std::string *temp, Make make)
-{
-    static unsigned long long counter = 0;
-    for (int tries = 0; tries < 100; tries++) {
-        unsigned long long seed = std::chrono::steady_clock::now().time_since_epoch().count();
-        seed ^= (unsigned long long)getpid() << 32 ^ ++counter * 0x9E3779B97F4A7C15ull;
-        std::string name = target + ".saving.";
-        for (size_t i = 0; i < TempSuffix; i++, seed /= 62) name += TempLetters[seed % 62];
-        if (make(name)) {
-            *temp = name;
-            return 1;
-        }
-        if (errno != EEXIST) return 0;
-    }
-    return 0;
+    return link_target(filename);
 }
 
 // Creates the save's new file beside the level; returns the stream and its
@@ -255,7 +185,7 @@ static int fresh_temp(const std::string &target, std::string *temp, Make make)
 static FILE *create_temp(const std::string &target, std::string *temp)
 {
     FILE *F = nullptr;
-    fresh_temp(target, temp, [&](const std::string &name) {
+    make_temp_beside(target, temp, [&](const std::string &name) {
         return (F = SaveCalls.fopen(name.c_str(), "wbx")) != nullptr;
     });
     return F;
@@ -317,7 +247,7 @@ void check_level_savable(const char *filename)
     // Made with open, not the stream the save writes through.
     std::string temp;
     int fd = -1;
-    const int made = fresh_temp(target, &temp, [&](const std::string &name) {
+    const int made = make_temp_beside(target, &temp, [&](const std::string &name) {
         fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         return fd >= 0;
     });
@@ -382,7 +312,7 @@ int replace_file(const std::string &target, const std::vector<unsigned char> &by
     remove_stale_temps(target);
     std::string temp;
     int fd = -1;
-    const int made = fresh_temp(target, &temp, [&](const std::string &name) {
+    const int made = make_temp_beside(target, &temp, [&](const std::string &name) {
         fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         return fd >= 0;
     });

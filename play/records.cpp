@@ -1,8 +1,8 @@
-// The records file: read once, kept aside when damaged, written whole
-// through a temporary file after each completion.
+// The records file: read when first asked for, kept aside when damaged,
+// and at each completion read again, merged and written whole through a
+// new file, under the lock of its folder.
 #include "play/records.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include "level/levelinfo.h"
 #include "shell/file_replace.h"
 #include "shell/files.h"
+#include "shell/regular_file.h"
 
 // The first line of a records file, and the largest file that is read.
 static const char Heading[] = "vkgame records 1";
@@ -169,18 +170,21 @@ static void set_aside(const std::string &path, const std::string &problem)
     RecordsWritable = 0;
 }
 
-// Reads the records file, the first time only.
-static void read_records()
+// The file the records are read from and written to: records_path() with
+// its links followed, so that a linked records file is used where it is
+// and the link stays. Empty when there is no place for it.
+static std::string records_file()
 {
-    if (RecordsRead) return;
-    RecordsRead = 1;
-    Records.clear();
-    RecordsWritable = 1;
     const std::string path = records_path();
-    if (path.empty()) {
-        RecordsWritable = 0;
-        return;
-    }
+    return path.empty() ? path : link_target(path);
+}
+
+// Reads the records file at `path` into Records, in place of what they
+// held; a damaged one is named and kept aside, and one whose place cannot
+// be looked at leaves the records empty and unwritten in this run.
+static void read_records_file(const std::string &path)
+{
+    Records.clear();
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return;
@@ -189,34 +193,34 @@ static void read_records()
         RecordsWritable = 0;
         return;
     }
-    if (!S_ISREG(st.st_mode)) {
-        set_aside(path, "it is not a regular file");
-        return;
+    std::string text, why;
+    int error = 0;
+    switch (S_ISREG(st.st_mode) ? read_whole_file(path, MaxRecordsBytes, &text, &error)
+                                : FileNotRegular) {
+    case FileReadWhole:
+        if (!parse_records(text, why)) set_aside(path, "it is damaged: " + why);
+        break;
+    case FileMissing: break;
+    case FileNotRegular: set_aside(path, "it is not a regular file"); break;
+    case FileTooLarge: set_aside(path, "it is larger than a records file can be"); break;
+    case FileUnreadable:
+        set_aside(path, std::string("it cannot be read (") + strerror(error) + ")");
+        break;
     }
-    if ((unsigned long long)st.st_size > MaxRecordsBytes) {
-        set_aside(path, "it is larger than a records file can be");
-        return;
-    }
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        set_aside(path, std::string("it cannot be read (") + strerror(errno) + ")");
-        return;
-    }
-    std::string text(MaxRecordsBytes + 1, '\0');
-    size_t got = 0;
-    ssize_t n = 0;
-    while (got < text.size() && (n = read(fd, &text[got], text.size() - got)) > 0) got += n;
-    const int failed = n < 0;
-    const int read_errno = errno;
-    close(fd);
-    text.resize(got);
-    std::string why;
-    if (failed)
-        set_aside(path, std::string("it cannot be read (") + strerror(read_errno) + ")");
-    else if (got > MaxRecordsBytes)
-        set_aside(path, "it is larger than a records file can be");
-    else if (!parse_records(text, why))
-        set_aside(path, "it is damaged: " + why);
+}
+
+// Reads the records file, the first time only.
+static void read_records()
+{
+    if (RecordsRead) return;
+    RecordsRead = 1;
+    Records.clear();
+    RecordsWritable = 1;
+    const std::string path = records_file();
+    if (path.empty())
+        RecordsWritable = 0;
+    else
+        read_records_file(path);
 }
 
 // The name as a records line may hold it: plain ASCII, anything else a '?'.
@@ -248,11 +252,11 @@ static int write_records_file(const std::string &path, std::string &why)
     return !error;
 }
 
-// Writes the records file when it may be written; a failure is named once.
-static void write_records()
+// Writes the records file at `path` when it may be written; a failure is
+// named once.
+static void write_records(const std::string &path)
 {
     if (!RecordsWritable) return;
-    const std::string path = records_path();
     std::string why;
     if (write_records_file(path, why) || WriteFailureNamed) return;
     fprintf(stderr, "%s: the records cannot be written (%s).\n", path.c_str(), why.c_str());
@@ -277,6 +281,18 @@ int record_completion(uint64_t hash, const char *name, unsigned long frames, uns
                       unsigned long deaths, TLevelRecord *before)
 {
     read_records();
+    // Another game may have written the file since it was read: it is read
+    // again under the lock of its folder, this completion taken into it and
+    // the whole written before the lock is let go.
+    std::string path;
+    int lock = -1;
+    if (RecordsWritable) {
+        path = records_file();
+        make_parent_folders(path);
+        lock = lock_folder_of(path);
+        if (lock >= 0) remove_stale_temps(path);
+        read_records_file(path);
+    }
     TLevelRecord *r = record_of(hash);
     if (!r) {
         Records.push_back(TLevelRecord{hash, "", 0, 0, 0, 0});
@@ -295,7 +311,8 @@ int record_completion(uint64_t hash, const char *name, unsigned long frames, uns
     }
     r->Completed = 1;
     r->Name = name;
-    write_records();
+    write_records(path);
+    unlock_folder(lock);
     return beat;
 }
 

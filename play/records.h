@@ -9,9 +9,11 @@
 //
 // one line a level, HASH 16 hex digits, the time in play frames (70 to the
 // second), NAME the level's name for reading. Lines of "#" and blank lines
-// are allowed. The file is read the first time a record is asked for and
-// written whole, through a temporary file and a rename, after each
-// completion. A damaged or unreadable file is named once on stderr and
+// are allowed. The file is read the first time a record is asked for; at
+// each completion it is read again under the lock of its folder (another
+// game may have written it since), the completion is taken into it, and it
+// is written whole through a new file and a rename. A linked records file
+// is followed. A damaged or unreadable file is named once on stderr and
 // kept aside under another name (records.txt.damaged, .damaged.2, ...),
 // never overwritten; the game goes on with empty records.
 #pragma once
@@ -37,8 +39,8 @@ std::string records_path();
 // The record of the level whose bytes hash to `hash`, or null when it has
 // none.
 const TLevelRecord *find_record(uint64_t hash);
-// Takes a completed run of a level into its record, keeps `name` in it,
-// and writes the records file. `before` gets the record as it stood (its
+// Takes a completed run of a level into its record as the records file
+// now holds it, keeps `name` in it, and writes the records file. `before` gets the record as it stood (its
 // Completed 0 for a first completion). Returns the Beat flags of the bests
 // the run beat; a first completion beats none.
 int record_completion(uint64_t hash, const char *name, unsigned long frames, unsigned long score,

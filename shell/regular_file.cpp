@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 FILE *open_regular_file(const char *path)
 {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -20,4 +22,44 @@ FILE *open_regular_file(const char *path)
     FILE *F = fdopen(fd, "rb");
     if (!F) close(fd);
     return F;
+}
+
+// Reads the open regular file into *text, one byte past `limit` at most.
+static FileRead read_open_file(int fd, size_t limit, std::string *text, int *error)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        *error = errno;
+        return FileUnreadable;
+    }
+    if (!S_ISREG(st.st_mode)) return FileNotRegular;
+    if ((unsigned long long)st.st_size > limit) return FileTooLarge;
+    char buf[65536];
+    while (text->size() <= limit) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0) return FileReadWhole;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = errno;
+            return FileUnreadable;
+        }
+        text->append(buf, n);
+    }
+    return FileTooLarge;
+}
+
+FileRead read_whole_file(const std::string &path, size_t limit, std::string *text, int *error)
+{
+    text->clear();
+    *error = 0;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileMissing;
+        *error = errno;
+        return FileUnreadable;
+    }
+    const FileRead got = read_open_file(fd, limit, text, error);
+    close(fd);
+    if (got != FileReadWhole) text->clear();
+    return got;
 }

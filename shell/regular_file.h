@@ -1,10 +1,26 @@
 // Opening a file for reading only when it is a regular file, so that a
 // FIFO, a device or a directory given as a level or an asset never blocks
-// the program or reaches a reader.
+// the program or reaches a reader; and reading such a file whole, up to a
+// limit, for the settings, the records and the pad mappings.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 // Opens `path` (links followed) for reading in binary mode when it names a
 // regular file; returns null for anything else, without blocking.
 FILE *open_regular_file(const char *path);
+
+// What read_whole_file found.
+enum FileRead {
+    FileReadWhole, // the text holds the whole file
+    FileMissing,   // nothing is there (or a part of the path is no folder)
+    FileNotRegular,
+    FileTooLarge, // more than the limit
+    FileUnreadable
+};
+// Reads the regular file at `path` (links followed) whole into *text,
+// without waiting on anything that is not a regular file; *text is empty
+// unless it was read whole. *error gets the errno of FileUnreadable.
+FileRead read_whole_file(const std::string &path, size_t limit, std::string *text, int *error);

@@ -5,10 +5,8 @@
 // take long over it.
 #include "shell/settings.h"
 
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -20,6 +18,7 @@
 #include "shell/bindings.h"
 #include "shell/file_replace.h"
 #include "shell/files.h"
+#include "shell/regular_file.h"
 
 int ScaleSetting = 0;
 int FullscreenSetting = 0;
@@ -172,34 +171,15 @@ std::string settings_path()
 // there is none (*text then empty), else what is wrong with it.
 static std::string read_settings_file(const std::string &path, std::string *text)
 {
-    text->clear();
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return "";
-        return std::string("cannot be read (") + strerror(errno) + ")";
+    int error = 0;
+    switch (read_whole_file(path, MaxSettingsBytes, text, &error)) {
+    case FileReadWhole:
+    case FileMissing: return "";
+    case FileNotRegular: return "is not a regular file";
+    case FileTooLarge: return "is larger than 64 KB";
+    case FileUnreadable: break;
     }
-    std::string trouble;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        trouble = "is not a regular file";
-    } else if ((unsigned long long)st.st_size > MaxSettingsBytes) {
-        trouble = "is larger than 64 KB";
-    } else {
-        char buf[4096];
-        ssize_t n;
-        while (text->size() <= MaxSettingsBytes && (n = read(fd, buf, sizeof buf)) != 0) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                trouble = std::string("cannot be read (") + strerror(errno) + ")";
-                break;
-            }
-            text->append(buf, n);
-        }
-        if (trouble.empty() && text->size() > MaxSettingsBytes) trouble = "is larger than 64 KB";
-    }
-    close(fd);
-    if (!trouble.empty()) text->clear();
-    return trouble;
+    return std::string("cannot be read (") + strerror(error) + ")";
 }
 
 // 1 when the line is UTF-8 text: well-formed sequences of at most four
@@ -374,12 +354,33 @@ static std::string changed_text(const std::string &text, const int *changed)
 // new file keeps the old one's mode. Returns "" or what went wrong.
 static std::string replace_file(const std::string &path, const std::string &text)
 {
-    if (!make_parent_folders(path)) return strerror(errno);
     struct stat st;
     mode_t mode = 0644;
     if (stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
     const int error = write_file_replacing(path, text.data(), text.size(), mode);
     return error ? strerror(error) : "";
+}
+
+// Reads the file at `path` again and writes the changed settings into it,
+// under the lock of its folder, so that another game's change made since
+// is kept. A link is followed: its file gets the new text, and the link
+// stays, also one whose file does not exist yet. Returns "" or what went
+// wrong; *path becomes the file written.
+static std::string write_changes(std::string *path, const int *changed)
+{
+    *path = link_target(*path);
+    if (!make_parent_folders(*path)) return strerror(errno);
+    const int lock = lock_folder_of(*path);
+    if (lock >= 0) remove_stale_temps(*path);
+    std::string text, updated;
+    std::string trouble = read_settings_file(*path, &text);
+    if (trouble.empty()) updated = changed_text(text, changed);
+    // The reader takes no larger file, so none is written.
+    if (trouble.empty() && updated.size() > MaxSettingsBytes)
+        trouble = "it would be larger than 64 KB";
+    if (trouble.empty() && updated != text) trouble = replace_file(*path, updated);
+    unlock_folder(lock);
+    return trouble;
 }
 
 int save_settings()
@@ -399,16 +400,7 @@ int save_settings()
     if (!any) return 1;
     std::string path = settings_path();
     std::string trouble = path.empty() ? "neither XDG_CONFIG_HOME nor HOME is set" : FileTrouble;
-    std::string text;
-    if (trouble.empty()) trouble = read_settings_file(path, &text);
-    if (trouble.empty()) {
-        // A link is followed: its file gets the new text, and the link stays.
-        char *target = realpath(path.c_str(), nullptr);
-        if (target) path = target;
-        free(target);
-        const std::string updated = changed_text(text, changed);
-        if (updated != text) trouble = replace_file(path, updated);
-    }
+    if (trouble.empty()) trouble = write_changes(&path, changed);
     if (!trouble.empty()) {
         if (!WriteNamed)
             fprintf(stderr, "%s: cannot be written (%s); the change holds for this run\n",
