@@ -166,6 +166,14 @@ TEST_F(SettingsFile, WithoutAFileOrAFolderTheyAreMade)
     EXPECT_EQ(save_settings(), 1);
     EXPECT_TRUE(fs::is_symlink(file()));
     EXPECT_EQ(file_text(), "effects_volume = 60\n");
+    // A link to a file not made yet, in a folder not made yet: the same.
+    fs::remove(file());
+    fs::create_symlink("../elsewhere/real.cfg", file());
+    load_capturing_stderr();
+    EffectsVolumeSetting = 70;
+    EXPECT_EQ(save_settings(), 1);
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(file_text(), "effects_volume = 70\n");
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeWrittenIsNamedOnceAndTheChoiceHolds)
@@ -184,6 +192,12 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenIsNamedOnceAndTheChoiceHolds)
         {"a settings file that could not be read",
          [](const fs::path &d) { mkfifo((d / "vkgame" / "vkgame.cfg").c_str(), 0600); },
          "cannot be written (is not a regular file)"},
+        // One line more would make a file that the next start refuses.
+        {"a file that would grow past 64 KB",
+         [](const fs::path &d) {
+             std::ofstream(d / "vkgame" / "vkgame.cfg") << "# " << std::string(65528, 'x') << "\n";
+         },
+         "cannot be written (it would be larger than 64 KB)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,9 @@
 // The records file: where it is, a completion written and read back, a
 // better and a worse run, a damaged file named once, kept aside and never
-// overwritten; and a level file's hash, which gives an edited level
-// records of its own.
+// overwritten; other games' completions kept; a linked file followed; and a level file's hash,
+// which gives an edited level records of its own.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -186,6 +187,89 @@ TEST_F(RecordsFile, AnEditedLevelHasRecordsOfItsOwn)
     reset_records();
     EXPECT_EQ(find_record(before_edit.Hash)->BestTime, 5000u) << "the old level's records stay";
     EXPECT_EQ(find_record(after_edit.Hash)->BestTime, 9000u);
+}
+
+// Games that run side by side, each having read the records at its start:
+// every completion is taken into the file as it stands, so none is lost,
+// whether they come one after another or at once.
+TEST_F(RecordsFile, AnotherGamesCompletionsAreKept)
+{
+    // Another game, in a process of its own: reads the records, then
+    // completes `count` levels from `first` on, one after another.
+    auto other_game = [](uint64_t first, int count) {
+        const pid_t pid = fork();
+        if (pid != 0) return pid;
+        reset_records();
+        find_record(0);
+        TLevelRecord before{};
+        for (int i = 0; i < count; i++) record_completion(first + i, "B", 100, 1, 0, &before);
+        _exit(0);
+    };
+    auto wait_for = [](pid_t pid) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+    EXPECT_EQ(find_record(0xA1), nullptr);
+    complete(0xA1, 700, 5, 0);
+    wait_for(other_game(0xB0, 1));
+    EXPECT_EQ(complete(0xA2, 700, 5, 0), 0);
+    EXPECT_EQ(complete(0xB0, 50, 9, 0), BeatTime | BeatScore)
+        << "the other game's completion of the level is the record to beat";
+    EXPECT_EQ(Before.Name, "B");
+    reset_records();
+    for (uint64_t level : {0xA1, 0xA2, 0xB0}) EXPECT_NE(find_record(level), nullptr) << level;
+
+    // Four games completing at once, each twenty-five levels of its own.
+    pid_t games[4];
+    for (int g = 0; g < 4; g++) games[g] = other_game(0x1000 * (g + 1), 25);
+    for (pid_t pid : games) wait_for(pid);
+    reset_records();
+    for (int g = 0; g < 4; g++)
+        for (int i = 0; i < 25; i++)
+            EXPECT_NE(find_record(0x1000 * (g + 1) + i), nullptr) << "game " << g << " level " << i;
+    EXPECT_NE(find_record(0xA1), nullptr);
+    for (const auto &entry : fs::directory_iterator(Dir / "vkgame"))
+        EXPECT_EQ(entry.path().filename(), "records.txt") << "no new file is left";
+}
+
+// A records file reached through a link is read and written where the link
+// leads, the link kept; also a link to a file not made yet.
+TEST_F(RecordsFile, ALinkedRecordsFileIsFollowed)
+{
+    const std::string line = "0000000000000007 completed=1 time=9 score=9 deaths=9 name=Kept\n";
+    fs::create_directories(Dir / "vkgame");
+    fs::create_directories(Dir / "elsewhere");
+    const struct {
+        const char *what, *link;
+        const fs::path target;
+    } cases[] = {
+        {"an absolute link", "", Dir / "elsewhere" / "records"},
+        {"a relative link", "../elsewhere/records", Dir / "elsewhere" / "records"},
+        {"a link to a link", "chain", Dir / "elsewhere" / "records"},
+    };
+    fs::create_symlink(Dir / "elsewhere" / "records", Dir / "vkgame" / "chain");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Path);
+        fs::create_symlink(c.link[0] ? fs::path(c.link) : c.target, Path);
+        std::ofstream(c.target, std::ios::binary) << "vkgame records 1\n" << line;
+        reset_records();
+        EXPECT_EQ(stderr_of([] { find_record(7); }), "") << "not taken as damaged";
+        ASSERT_NE(find_record(7), nullptr);
+        EXPECT_EQ(find_record(7)->Name, "Kept");
+        complete(8, 10, 10, 0);
+        EXPECT_TRUE(fs::is_symlink(Path));
+        EXPECT_NE(read(c.target.string()).find(line), std::string::npos);
+        EXPECT_NE(read(c.target.string()).find("name=Frost Well"), std::string::npos);
+        fs::remove(c.target);
+        reset_records();
+        EXPECT_EQ(find_record(7), nullptr) << "a link to no file yet: no records";
+        complete(8, 10, 10, 0);
+        EXPECT_TRUE(fs::is_symlink(Path));
+        EXPECT_NE(read(c.target.string()).find("name=Frost Well"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(Dir / "vkgame" / "records.txt.damaged"));
 }
 
 // A level file's name and hash as the loader would read it; a file that
