@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -39,6 +40,15 @@ static std::string locate_level(const char *named)
     return path;
 }
 
+// The first level of the series after level i that can be played, or -1;
+// one that cannot is named and passed over.
+static int next_level(int i)
+{
+    for (int k = i + 1; k < (int)Series.size(); k++)
+        if (playable_level(k)) return k;
+    return -1;
+}
+
 std::string first_level(const char *named)
 {
     load_series("series.txt");
@@ -51,8 +61,10 @@ std::string first_level(const char *named)
         AlonePath = find_data_file("level1.lev");
         return AlonePath;
     }
-    SeriesLevel = 0;
-    return Series[0].Path;
+    // The first level that can be played, as after any other; when none
+    // can, the first, whose loading says why.
+    SeriesLevel = std::max(next_level(-1), 0);
+    return Series[SeriesLevel].Path;
 }
 
 std::string demo_level(const char *named)
@@ -82,15 +94,6 @@ static void note_level_hash()
     TLevelInfo info;
     std::string why;
     LevelHash = read_level_info(level_path(), info, why) ? info.Hash : 0;
-}
-
-// The first level of the series after level i that can be played, or -1;
-// one that cannot is named and passed over.
-static int next_level(int i)
-{
-    for (int k = i + 1; k < (int)Series.size(); k++)
-        if (playable_level(k)) return k;
-    return -1;
 }
 
 // Starts the level of level_path() as a level starts: loaded afresh, the

@@ -9,8 +9,8 @@
 
 // Reads the series and picks the level that play begins with: the level
 // `named` on the command line (null: none), played alone, or else the
-// series' first level (level1.lev, found by the file search, when the
-// series has none). A named level without a slash that is no file in the
+// series' first level that can be played (level1.lev, found by the file
+// search, when the series has none). A named level without a slash that is no file in the
 // current directory is looked for by the file search; one found nowhere
 // is named on stderr with the places looked in, and given back as it was
 // named, for the loader to refuse.

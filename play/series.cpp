@@ -95,20 +95,44 @@ static void take_line(const std::string &line, int number, const std::string &se
     Series.push_back(level);
 }
 
+// Opens the series file `name`: the first regular file of that name that
+// the file search finds, each other thing of the name met before it (a
+// FIFO, a device) named and passed over. Null, named, when there is none.
+static FILE *open_series(const char *name, std::string *path)
+{
+    int passed = 0;
+    for (const std::string &candidate : search_paths(name)) {
+        struct stat st;
+        if (stat(candidate.c_str(), &st) != 0) continue;
+        FILE *F = S_ISREG(st.st_mode) ? open_regular_file(candidate.c_str()) : nullptr;
+        if (F) {
+            *path = candidate;
+            return F;
+        }
+        fprintf(stderr, "%s is not a regular file that can be read; it is passed over.\n",
+                candidate.c_str());
+        passed++;
+    }
+    fprintf(stderr, "%s is in none of %s%s: there is no series of levels to go on to.\n", name,
+            search_places().c_str(), passed ? " as a regular file" : "");
+    return nullptr;
+}
+
 int load_series(const char *name)
 {
     Series.clear();
-    const std::string path = find_data_file(name);
-    FILE *F = is_file(path) ? open_regular_file(path.c_str()) : nullptr;
-    if (!F) {
-        fprintf(stderr, "%s is in none of %s: there is no series of levels to go on to.\n", name,
-                search_places().c_str());
-        return 0;
-    }
+    std::string path;
+    FILE *F = open_series(name, &path);
+    if (!F) return 0;
     std::string line;
     int number = 1;
     long bytes = 0;
     for (int c; (c = fgetc(F)) != EOF && bytes < MaxSeriesBytes; bytes++) {
+        // A byte-order mark that an editor put before the first line.
+        if (bytes == 2 && line == "\xEF\xBB" && c == 0xBF) {
+            line.clear();
+            continue;
+        }
         if (c != '\n') {
             line += static_cast<char>(c);
             continue;

@@ -1,7 +1,9 @@
 // The series: the levels of the game in the order they are played, read
 // from the text file "series.txt", found by the file search like the
-// game's other files. One level file a line, each found by the file search
-// too; blank lines and lines beginning with "#" are passed over. A level
+// game's other files (a FIFO or another thing that is no regular file is
+// named and passed over). One level file a line, each found by the file
+// search too; blank lines, lines beginning with "#" and a byte-order mark
+// before the first line are passed over. A level
 // found nowhere, a line that cannot name a file and a file that is no
 // level the game plays are each named on stderr; the first two are left
 // out of the series, the last stays in it, never open.

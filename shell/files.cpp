@@ -64,13 +64,17 @@ static bool is_file(const std::string &path)
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::vector<std::string> search_paths(const char *name)
+{
+    std::vector<std::string> paths = {name};
+    for (const std::string &dir : data_folders()) paths.push_back((fs::path(dir) / name).string());
+    return paths;
+}
+
 std::string find_data_file(const char *name)
 {
-    if (is_file(name)) return name;
-    for (const std::string &dir : data_folders()) {
-        std::string path = (fs::path(dir) / name).string();
+    for (const std::string &path : search_paths(name))
         if (is_file(path)) return path;
-    }
     return name;
 }
 

@@ -13,6 +13,9 @@
 // The folders searched after the current directory, in order: the
 // program's own directory and the data folder (absolute paths).
 std::vector<std::string> data_folders();
+// The paths the file search looks at for `name`, in order: the bare name
+// (the current directory), then the name in each of data_folders().
+std::vector<std::string> search_paths(const char *name);
 // Returns the bare name when the current directory holds `name`, else its
 // path in the first of data_folders() that holds it, else the bare name.
 std::string find_data_file(const char *name);

@@ -3,6 +3,7 @@
 // never a crash; a missing series file. Unlocking: the first level open,
 // completing a level opens the next.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "play/records.h"
 #include "play/series.h"
 #include "records_scratch.h"
+#include "shell/files.h"
 #include "stderr_capture.h"
 
 namespace {
@@ -29,10 +31,13 @@ protected:
         const char *name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         Dir = fs::temp_directory_path() / ("series_test_" + std::to_string(getpid()) + name);
         fs::create_directories(Dir);
+        Game = fs::current_path();
         forget_records();
     }
     void TearDown() override
     {
+        fs::current_path(Game);
+        set_program_path(nullptr);
         Series.clear();
         SeriesLevel = -1;
         forget_records();
@@ -56,7 +61,7 @@ protected:
         for (const TSeriesLevel &l : Series) n.push_back(l.Ok ? l.Info.Name : "(" + l.File + ")");
         return n;
     }
-    fs::path Dir;
+    fs::path Dir, Game;
 };
 
 TEST_F(SeriesFile, LevelsInOrderAndEveryProblemNamed)
@@ -120,6 +125,70 @@ TEST_F(SeriesFile, CompletingALevelOpensTheNext)
     EXPECT_EQ(open(), "1011");
     EXPECT_EQ(series_level_open(-1), 0);
     EXPECT_EQ(series_level_open(4), 0);
+}
+
+// The series file where the file search finds it: a FIFO (or a folder) of
+// its name in the current directory is passed over for the data folder's,
+// and named; a byte-order mark before its first line is no part of it; a
+// first level that cannot be played is passed over as a later one is.
+TEST_F(SeriesFile, TheSeriesFileFoundAndItsFirstLine)
+{
+    const fs::path game = Game, here = Dir / "here", data = Dir / "bin";
+    fs::create_directories(here);
+    fs::create_directories(data);
+    set_program_path((data / "vkgame").c_str());
+    fs::current_path(here);
+    const std::string notes = file("notes.txt", "no level\n");
+    const std::string level1 = (game / "level1.lev").string(),
+                      level2 = (game / "level2.lev").string();
+    std::ofstream(data / "series.txt") << level2 << "\n";
+    const struct {
+        const char *what;
+        void (*make)();
+        const char *said;
+    } others[] = {
+        {"a FIFO", [] { mkfifo("series.txt", 0600); }, "series.txt is not a regular file"},
+        {"a folder", [] { fs::create_directory("series.txt"); },
+         "series.txt is not a regular file"},
+    };
+    for (const auto &o : others) {
+        SCOPED_TRACE(o.what);
+        fs::remove_all("series.txt");
+        o.make();
+        std::string said = stderr_of([] { load_series("series.txt"); });
+        EXPECT_EQ(names(), std::vector<std::string>{"Frost Well"}) << "the data folder's series";
+        EXPECT_NE(said.find(o.said), std::string::npos) << said;
+        fs::rename(data / "series.txt", Dir / "kept.txt");
+        said = stderr_of([] { load_series("series.txt"); });
+        EXPECT_TRUE(Series.empty());
+        EXPECT_NE(said.find("series.txt is in none of the current directory, " + data.string()),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(" as a regular file: there is no series"), std::string::npos) << said;
+        fs::rename(Dir / "kept.txt", data / "series.txt");
+    }
+    fs::remove_all("series.txt");
+
+    const struct {
+        std::string text;
+        std::vector<std::string> names;
+        int first;
+    } series[] = {
+        {"\xEF\xBB\xBF" + level1 + "\n" + level2 + "\n", {"Vorkan Hills", "Frost Well"}, 0},
+        {"\xEF\xBB\xBF" + notes + "\r\n" + level2 + "\n", {"(" + notes + ")", "Frost Well"}, 1},
+        {notes + "\n" + notes + "\n" + level1 + "\n",
+         {"(" + notes + ")", "(" + notes + ")", "Vorkan Hills"},
+         2},
+    };
+    for (const auto &c : series) {
+        SCOPED_TRACE(c.text);
+        std::ofstream("series.txt", std::ios::binary) << c.text;
+        std::string first;
+        stderr_of([&] { first = first_level(nullptr); });
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(SeriesLevel, c.first);
+        EXPECT_EQ(first, Series[c.first].Path);
+    }
 }
 
 // A demo's level, however its path is written, is played in its place in
