@@ -106,6 +106,7 @@ static void dispatch(const SDL_Event &e)
     case SDL_MOUSEBUTTONUP:
         input_mouse_button(e.button.button, e.button.state == SDL_PRESSED);
         break;
+    case SDL_JOYDEVICEADDED: input_joystick_added(e.jdevice.which); break;
     case SDL_CONTROLLERDEVICEADDED: input_pad_added(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: input_pad_removed(e.cdevice.which); break;
     }

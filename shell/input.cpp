@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -241,31 +243,77 @@ void input_mouse_button(Uint8 button, int down)
 
 // The largest gamecontrollerdb.txt that is read (the community's file of
 // every known pad is under one megabyte).
-static const long MaxMappingBytes = 4L << 20;
+static const size_t MaxMappingBytes = 4 << 20;
+// 1 once a file that cannot be taken has been named, until the pads close.
+static int MappingTroubleNamed = 0;
 
-// Adds the pad mappings of gamecontrollerdb.txt in the settings folder, when
-// there is one, to SDL's own. A file that cannot be taken is named on stderr.
-static void load_pad_mappings()
+// A pad's GUID as the mappings are matched to it: its 32 hex digits in
+// lower case, with the two parts that SDL passes over when it looks for a
+// pad's mapping (the check sum of its name, digits 4-7, and its version,
+// digits 24-27) set to zero; empty for what is no GUID.
+static std::string guid_key(const std::string &guid)
+{
+    if (guid.size() != 32) return "";
+    std::string matched = guid;
+    for (char &c : matched) c = (char)tolower((unsigned char)c);
+    matched.replace(4, 4, "0000");
+    matched.replace(24, 4, "0000");
+    return matched;
+}
+
+// 1 when a mapping line is for this platform: it names none, or this one.
+static int this_platform(const std::string &line)
+{
+    const size_t at = line.find("platform:");
+    if (at == std::string::npos) return 1;
+    const size_t from = at + 9, to = line.find(',', from);
+    return line.compare(from, to == std::string::npos ? std::string::npos : to - from,
+                        SDL_GetPlatform()) == 0;
+}
+
+// Adds to SDL's own mappings those of gamecontrollerdb.txt in the settings
+// folder, when there is one, that are for the attached devices `devices`
+// (device indexes) only: SDL takes each mapping in a time that grows with
+// the number it holds, and a file of thousands would hold up the start for
+// seconds. A file that cannot be taken is named on stderr once.
+static void add_file_mappings(const std::vector<int> &devices)
 {
     std::string path = settings_path();
-    if (path.empty()) return;
+    if (path.empty() || devices.empty()) return;
     path = path.substr(0, path.rfind('/') + 1) + "gamecontrollerdb.txt";
     if (access(path.c_str(), F_OK) != 0) return;
-    FILE *f = open_regular_file(path.c_str());
-    std::vector<char> text;
-    const char *trouble = f ? nullptr : "is not a regular file that can be read";
-    if (f) {
-        char buf[65536];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0 && !trouble;) {
-            text.insert(text.end(), buf, buf + n);
-            if ((long)text.size() > MaxMappingBytes) trouble = "is larger than 4 MB";
-        }
-        fclose(f);
+    std::string text;
+    int error = 0;
+    const char *trouble = nullptr;
+    switch (read_whole_file(path, MaxMappingBytes, &text, &error)) {
+    case FileReadWhole:
+    case FileMissing: break;
+    case FileTooLarge: trouble = "is larger than 4 MB"; break;
+    default: trouble = "is not a regular file that can be read"; break;
     }
-    if (!trouble && SDL_GameControllerAddMappingsFromRW(
-                        SDL_RWFromConstMem(text.data(), (int)text.size()), 1) < 0)
-        trouble = "holds no mappings SDL can read";
-    if (trouble) fprintf(stderr, "%s: %s; SDL's own mappings are used\n", path.c_str(), trouble);
+    if (trouble) {
+        if (!MappingTroubleNamed)
+            fprintf(stderr, "%s: %s; SDL's own mappings are used\n", path.c_str(), trouble);
+        MappingTroubleNamed = 1;
+        return;
+    }
+    std::vector<std::string> keys;
+    for (int device : devices) {
+        char guid[33];
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
+        keys.push_back(guid_key(guid));
+    }
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string line_key = guid_key(line.substr(0, line.find(',')));
+        if (line_key.empty() || std::find(keys.begin(), keys.end(), line_key) == keys.end())
+            continue;
+        if (this_platform(line)) SDL_GameControllerAddMapping(line.c_str());
+    }
 }
 
 void open_pads()
@@ -282,9 +330,18 @@ void open_pads()
     // The mappings come before any pad is opened; a pad that only they make
     // a game controller has had no event of its own, so every pad there is
     // now is opened here.
-    load_pad_mappings();
+    std::vector<int> devices;
+    for (int i = 0; i < SDL_NumJoysticks(); i++) devices.push_back(i);
+    add_file_mappings(devices);
     for (int i = 0; i < SDL_NumJoysticks(); i++)
         if (SDL_IsGameController(i)) input_pad_added(i);
+}
+
+void input_joystick_added(int device_index)
+{
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    add_file_mappings({device_index});
+    if (SDL_IsGameController(device_index)) input_pad_added(device_index);
 }
 
 void input_pad_added(int device_index)
@@ -434,6 +491,7 @@ void close_pads()
     PadInUse = -1;
     PadsLost = 0;
     EveryInput = 0;
+    MappingTroubleNamed = 0;
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -75,9 +75,12 @@ struct PadState {
     unsigned held;
 };
 // Starts SDL's game controllers, with SDL's own mappings and those of
-// gamecontrollerdb.txt in the settings folder, and opens the pads there
-// are; the pads then come and go by their events.
+// gamecontrollerdb.txt in the settings folder for the devices attached,
+// and opens the pads there are; the pads then come and go by their events.
 void open_pads();
+// Takes a device plugged in: the file's mappings for it, then the pad
+// opened when SDL now knows it as one.
+void input_joystick_added(int device_index);
 // Opens a pad that SDL found, or lets go of one that went away.
 void input_pad_added(int device_index);
 void input_pad_removed(SDL_JoystickID instance);

@@ -414,7 +414,11 @@ TEST_F(Pad, PadsPluggedInAndOutMidPlay)
 }
 
 // A joystick that SDL does not know as a game controller, made one by the
-// settings folder's gamecontrollerdb.txt: its third button is south.
+// settings folder's gamecontrollerdb.txt: its third button is south. The
+// mapping is found under the pad's own GUID, or under the GUID as the
+// community's file writes it (no name check sum, no version), among
+// thousands of other pads' mappings, of which none is given to SDL; and
+// for a joystick plugged in after the start.
 class PadMappings : public SettingsFile {};
 
 TEST_F(PadMappings, TheSettingsFoldersMappingsMakeAPad)
@@ -431,28 +435,61 @@ TEST_F(PadMappings, TheSettingsFoldersMappingsMakeAPad)
     desc.vendor_id = 0x1234;
     desc.product_id = 0x5678;
     desc.name = "odd stick";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    // The GUID the stick has, read once from a stick attached for it.
+    int index = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick *device = SDL_JoystickOpen(index);
-    char guid[33];
-    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
-
-    open_pads();
-    EXPECT_FALSE(pads_open()) << "SDL knew the odd stick already";
-    close_pads();
-    std::ofstream(Dir / "vkgame" / "gamecontrollerdb.txt")
-        << "# a comment\n"
-        << guid << ",Odd stick,a:b2,start:b0,leftx:a0,lefty:a1,platform:Linux,\n";
-    open_pads();
-    EXPECT_TRUE(pads_open()) << "the mapping did not make the odd stick a pad";
-    SDL_JoystickSetVirtualButton(device, 2, 1);
-    gKey = 0;
-    get_input();
-    EXPECT_EQ(Player.jump, 1) << "its third button did not jump";
-
-    close_pads();
-    SDL_JoystickClose(device);
+    char own[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), own, sizeof own);
     SDL_JoystickDetachVirtual(index);
+    std::string bare = own;
+    bare.replace(4, 4, "0000");
+    bare.replace(24, 4, "0000");
+    ASSERT_NE(bare, std::string(own)) << "the stick's GUID has a check sum or a version";
+    // Nineteen thousand other pads, some 3 MB.
+    std::string others;
+    for (unsigned i = 0; i < 19000; i++) {
+        char guid[33];
+        snprintf(guid, sizeof guid, "03000000%08x0000%08x0000", 0x10000u + i, 0x20000u + i);
+        others += std::string(guid) + ",Pad " + std::to_string(i) +
+                  ",a:b0,b:b1,x:b2,y:b3,back:b6,start:b7,leftshoulder:b4,rightshoulder:b5,"
+                  "leftx:a0,lefty:a1,rightx:a3,righty:a4,dpup:h0.1,platform:Linux,\n";
+    }
+    const struct {
+        const char *what;
+        std::string guid, before;
+        int late;
+    } cases[] = {
+        {"its own GUID", own, "", 0},
+        {"the community's GUID among thousands", bare, others, 0},
+        {"plugged in after the start", bare, others, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(Dir / "vkgame" / "gamecontrollerdb.txt")
+            << "# a comment\n"
+            << c.before << c.guid << ",Odd stick,a:b2,start:b0,leftx:a0,lefty:a1,platform:Linux,\n"
+            << c.guid << ",Odd stick elsewhere,a:b1,platform:Windows,\n";
+        index = c.late ? -1 : SDL_JoystickAttachVirtualEx(&desc);
+        const int mappings = SDL_GameControllerNumMappings();
+        open_pads();
+        EXPECT_LE(SDL_GameControllerNumMappings(), mappings + 1) << "only the stick's is added";
+        if (c.late) {
+            EXPECT_FALSE(pads_open());
+            index = SDL_JoystickAttachVirtualEx(&desc);
+            gKey = 0;
+            get_input();
+        }
+        ASSERT_TRUE(pads_open()) << "the mapping did not make the odd stick a pad";
+        SDL_Joystick *device = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        SDL_JoystickSetVirtualButton(device, 2, 1);
+        gKey = 0;
+        get_input();
+        EXPECT_EQ(Player.jump, 1) << "its third button did not jump";
+        SDL_JoystickSetVirtualButton(device, 2, 0);
+        Player.jump = 0;
+        close_pads();
+        SDL_JoystickDetachVirtual(index);
+    }
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     reset_controls();
     reset_globals();
