@@ -40,9 +40,10 @@ std::string records_path();
 // none.
 const TLevelRecord *find_record(uint64_t hash);
 // Takes a completed run of a level into its record as the records file
-// now holds it, keeps `name` in it, and writes the records file. `before` gets the record as it
-// stood (its Completed 0 for a first completion). Returns the Beat flags of the bests the run beat;
-// a first completion beats none.
+// now holds it, keeps `name` in it, and writes the records file. `before`
+// gets the record as it stood (its Completed 0 for a first completion).
+// Returns the Beat flags of the bests the run beat; a first completion
+// beats none.
 int record_completion(uint64_t hash, const char *name, unsigned long frames, unsigned long score,
                       unsigned long deaths, TLevelRecord *before);
 // Forgets the records read, so that the next use reads the file again.

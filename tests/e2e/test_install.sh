@@ -4,7 +4,8 @@
 # empty directory; files are looked for in the current directory, then the
 # program's directory, then the data folder; a level named by a path is
 # taken as given, one named by a bare name is looked for like the other
-# files; the editor writes only the level it was given.
+# files; a series' first level that cannot be played is passed over; the
+# editor writes only the level it was given.
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/editor_lib.sh"
 BUILD_DIR=$(cd "$GAME_DIR/.." && pwd)
@@ -71,7 +72,8 @@ mv "$DATA/pfont.dat" "$WORK/pfont.dat"
 expect_error "$(cant_load pfont.dat)"
 mv "$WORK/pfont.dat" "$DATA/"
 
-# The default level likewise; a level that has no height stops the load at once.
+# A level named by a bare name likewise; a level that has no height stops
+# the load at once.
 $LEV write flat.lev 320 0 0 0
 flat_error() {
   printf '%sLoading level: %s\nIdent: 172\nLength: 320\nHeight: 0\nBlockCount: 0\nEnemyCount: 0\n' "$BANNER" "$1"
@@ -79,10 +81,31 @@ flat_error() {
 }
 cp flat.lev level1.lev
 cp flat.lev "$P/games/level1.lev"
-expect_error "$(flat_error level1.lev)"
+expect_error "$(flat_error level1.lev)" level1.lev
 rm level1.lev
-expect_error "$(flat_error "$P/games/level1.lev")"
-rm "$P/games/level1.lev" flat.lev
+expect_error "$(flat_error "$P/games/level1.lev")" level1.lev
+rm "$P/games/level1.lev"
+
+# 1 when the status line reads Frost Well's start.
+shows_frost_well() {
+  screenshot named_level
+  convert "$SHOTS/named_level.png" ppm:"$WORK/named_level.ppm"
+  (cd "$DATA" && "$GAME_DIR/../tests/shotinfo" level2.lev "$WORK/named_level.ppm") >"$WORK/named_level.txt"
+  grep -qx "status Frost Well  Score: 0  Health: 3" "$WORK/named_level.txt"
+}
+# The series' first level, found here, cannot be played: it is passed over
+# as a later one is, and the game starts with the next, Frost Well.
+mv flat.lev level1.lev
+start_game
+win=$(game_window)
+wait_mapped "$win"
+wait_until 10 shows_frost_well || fail "a first level that cannot be played: $(cat "$WORK/named_level.txt")"
+press_in "$win" Escape
+wait_exit 10
+[ "$RC" = 0 ] || fail "a first level that cannot be played: exit code $RC"
+grep -qF "The level level1.lev of the series cannot be played: the level has no width or height." "$WORK/err.txt" ||
+  fail "the first level passed over was not named: $(cat "$WORK/err.txt")"
+rm level1.lev
 
 # A level named on the command line by a path is taken as given; a bare
 # name found nowhere is named on stderr with the places looked in.
@@ -98,13 +121,6 @@ cd "$WORK/empty"
 start_game level2.lev
 win=$(game_window)
 wait_mapped "$win"
-# 1 when the status line reads Frost Well's start.
-shows_frost_well() {
-  screenshot named_level
-  convert "$SHOTS/named_level.png" ppm:"$WORK/named_level.ppm"
-  (cd "$DATA" && "$GAME_DIR/../tests/shotinfo" level2.lev "$WORK/named_level.ppm") >"$WORK/named_level.txt"
-  grep -qx "status Frost Well  Score: 0  Health: 3" "$WORK/named_level.txt"
-}
 wait_until 10 shows_frost_well || fail "vkgame level2.lev: $(cat "$WORK/named_level.txt")"
 press_in "$win" Escape
 wait_exit 10
