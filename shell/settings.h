@@ -16,7 +16,9 @@
 //   pad_jump = a        # pad_left, pad_right, pad_pause: up to four inputs
 //
 // The writer puts changed values back into the file, keeping every other
-// line as it stands.
+// line as it stands: it reads the file again under the lock of its folder
+// (another game's change since is kept), follows a link in its place, and
+// writes no file larger than the reader takes.
 #pragma once
 
 #include <string>
