@@ -7,14 +7,20 @@
 
 #include <cstring>
 
-// The image rows are written into, and its format.
-static PixelImage Into{};
+// The images rows are written into, one or two used in turn, each with the
+// picture as last converted into it; every row counts as changed in an
+// image after it is new or the palette changed. The window shows what was
+// last sent from `Shown`; the next rows go into `Current`.
+struct Target {
+    PixelImage Image;
+    BITMAP *Copy;
+    int AllChanged;
+};
+static Target Targets[2]{};
+static int Images = 0;
+static int Current = 0;
+static int Shown = 0;
 static PixelFormat Format{};
-
-// The picture as last converted, to find the rows that changed; every row
-// counts as changed after a new image or palette.
-static BITMAP *Converted = nullptr;
-static int AllChanged = 1;
 
 // The window's pixel for each palette entry, and the palette it was made
 // from.
@@ -73,7 +79,7 @@ static void update_pixel_table()
     memcpy(TablePalette, pal, sizeof pal);
     for (int i = 0; i < 256; i++) PixelOf[i] = window_pixel(pal[i], i);
     TableValid = 1;
-    AllChanged = 1;
+    mark_all_changed();
 }
 
 // Writes one picture row as `zoom` copies of each pixel.
@@ -120,14 +126,14 @@ static void copy_row(uint8_t *dst, int bytes)
 }
 
 // Converts picture row y into its `Zoom` lines of the image.
-static void convert_row(const BITMAP *picture, int y)
+static void convert_row(const PixelImage &into, const BITMAP *picture, int y)
 {
     const uint8_t *src = picture->line[y];
-    const int bytes = 320 * Into.Zoom * Into.Bytes;
-    uint8_t *first = Into.Data + (Into.Y + y * Into.Zoom) * Into.Pitch + Into.X * Into.Bytes;
+    const int bytes = 320 * into.Zoom * into.Bytes;
+    uint8_t *first = into.Data + (into.Y + y * into.Zoom) * into.Pitch + into.X * into.Bytes;
 #ifdef __SSE2__
     // A picture-sized image: four pixels at a time, straight in.
-    if (Into.Zoom == 1 && Into.Bytes == 4 && (reinterpret_cast<uintptr_t>(first) & 15) == 0) {
+    if (into.Zoom == 1 && into.Bytes == 4 && (reinterpret_cast<uintptr_t>(first) & 15) == 0) {
         __m128i *dst = reinterpret_cast<__m128i *>(first);
         for (int x = 0; x < 320; x += 4)
             _mm_stream_si128(dst++,
@@ -136,61 +142,91 @@ static void convert_row(const BITMAP *picture, int y)
         return;
     }
 #endif
-    switch (Into.Bytes) {
-    case 1: widen_row(src, Row, Into.Zoom); break;
-    case 2: widen_row(src, reinterpret_cast<uint16_t *>(Row), Into.Zoom); break;
-    case 3: widen_row_24(src, Row, Into.Zoom); break;
-    default: widen_row(src, reinterpret_cast<uint32_t *>(Row), Into.Zoom); break;
+    switch (into.Bytes) {
+    case 1: widen_row(src, Row, into.Zoom); break;
+    case 2: widen_row(src, reinterpret_cast<uint16_t *>(Row), into.Zoom); break;
+    case 3: widen_row_24(src, Row, into.Zoom); break;
+    default: widen_row(src, reinterpret_cast<uint32_t *>(Row), into.Zoom); break;
     }
-    for (int k = 0; k < Into.Zoom; k++) copy_row(first + k * Into.Pitch, bytes);
+    for (int k = 0; k < into.Zoom; k++) copy_row(first + k * into.Pitch, bytes);
+}
+
+// Forgets the images and their copies.
+static void drop_images()
+{
+    for (Target &t : Targets)
+        if (t.Copy) destroy_bitmap(t.Copy);
+    for (Target &t : Targets) t = Target{};
+    Images = Current = Shown = 0;
+}
+
+void convert_into_pair(const PixelImage &first, const PixelImage &second, const PixelFormat &format)
+{
+    drop_images();
+    Targets[0].Image = first;
+    Targets[1].Image = second;
+    Images = second.Data ? 2 : 1;
+    Format = format;
+    TableValid = 0;
+    mark_all_changed();
 }
 
 void convert_into(const PixelImage &image, const PixelFormat &format)
 {
-    Into = image;
-    Format = format;
-    TableValid = 0;
-    AllChanged = 1;
+    convert_into_pair(image, PixelImage{}, format);
 }
 
 void mark_all_changed()
 {
-    AllChanged = 1;
+    for (Target &t : Targets) t.AllChanged = 1;
 }
 
-int convert_changed_rows(BITMAP *picture, void (*band)(int y0, int y1))
+int next_image()
 {
-    if (!Into.Data) return 0;
-    if (!Converted) Converted = create_bitmap_ex(8, 320, 200);
-    if (!Converted) return 0;
+    return Current;
+}
+
+int convert_changed_rows(BITMAP *picture, void (*band)(int image, int y0, int y1))
+{
+    if (!Images || !Targets[0].Image.Data) return 0;
+    for (int i = 0; i < Images; i++)
+        if (!Targets[i].Copy && !(Targets[i].Copy = create_bitmap_ex(8, 320, 200))) return 0;
     update_pixel_table();
-    int first = -1, any = 0;
-    for (int y = 0; y <= 200; y++) {
-        const int changed =
-            y < 200 && (AllChanged || memcmp(picture->line[y], Converted->line[y], 320) != 0);
-        if (changed) {
-            convert_row(picture, y);
-            memcpy(Converted->line[y], picture->line[y], 320);
+    Target &into = Targets[Current];
+    const Target &shown = Targets[Shown];
+    // The rows the window lacks are those that differ from what it was sent
+    // last; the image written now may be older still, so its rows are
+    // brought up to date wherever they differ from it.
+    int first = -1, last = -1;
+    for (int y = 0; y < 200; y++) {
+        const uint8_t *row = picture->line[y];
+        const int differs = shown.AllChanged || memcmp(row, shown.Copy->line[y], 320) != 0;
+        const int stale = &into == &shown
+                              ? differs
+                              : into.AllChanged || memcmp(row, into.Copy->line[y], 320) != 0;
+        if (stale) {
+            convert_row(into.Image, picture, y);
+            memcpy(into.Copy->line[y], row, 320);
+        }
+        if (differs) {
             if (first < 0) first = y;
-        } else if (first >= 0) {
-#ifdef __SSE2__
-            _mm_sfence();
-#endif
-            if (band) band(first, y);
-            first = -1;
-            any = 1;
+            last = y;
         }
     }
-    AllChanged = 0;
-    return any;
+    into.AllChanged = 0;
+    if (first < 0) return 0;
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
+    if (band) band(Current, first, last + 1);
+    Shown = Current;
+    Current = (Current + 1) % Images;
+    return 1;
 }
 
 void reset_pixels()
 {
-    if (Converted) destroy_bitmap(Converted);
-    Converted = nullptr;
-    Into = PixelImage{};
+    drop_images();
     Format = PixelFormat{};
     TableValid = 0;
-    AllChanged = 1;
 }
