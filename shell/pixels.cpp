@@ -7,19 +7,17 @@
 
 #include <cstring>
 
-// The images rows are written into, one or two used in turn, each with the
-// picture as last converted into it; every row counts as changed in an
-// image after it is new or the palette changed. The window shows what was
-// last sent from `Shown`; the next rows go into `Current`.
-struct Target {
-    PixelImage Image;
-    BITMAP *Copy;
-    int AllChanged;
-};
-static Target Targets[2]{};
-static int Images = 0;
+// The images rows are written into, one or two used in turn; the next rows
+// go into `Current`. `Sent` is the picture as last sent to the window (the
+// image that was written then holds it too); a row written into one image
+// is stale in the other until that is written again. After a new image or
+// palette every row counts as changed.
+static PixelImage Images[2]{};
+static int ImageCount = 0;
 static int Current = 0;
-static int Shown = 0;
+static BITMAP *Sent = nullptr;
+static uint8_t Stale[2][200];
+static int AllChanged = 1;
 static PixelFormat Format{};
 
 // The window's pixel for each palette entry, and the palette it was made
@@ -79,7 +77,7 @@ static void update_pixel_table()
     memcpy(TablePalette, pal, sizeof pal);
     for (int i = 0; i < 256; i++) PixelOf[i] = window_pixel(pal[i], i);
     TableValid = 1;
-    mark_all_changed();
+    AllChanged = 1;
 }
 
 // Writes one picture row as `zoom` copies of each pixel.
@@ -151,24 +149,25 @@ static void convert_row(const PixelImage &into, const BITMAP *picture, int y)
     for (int k = 0; k < into.Zoom; k++) copy_row(first + k * into.Pitch, bytes);
 }
 
-// Forgets the images and their copies.
+// Forgets the images and the picture sent.
 static void drop_images()
 {
-    for (Target &t : Targets)
-        if (t.Copy) destroy_bitmap(t.Copy);
-    for (Target &t : Targets) t = Target{};
-    Images = Current = Shown = 0;
+    if (Sent) destroy_bitmap(Sent);
+    Sent = nullptr;
+    Images[0] = Images[1] = PixelImage{};
+    ImageCount = Current = 0;
+    memset(Stale, 0, sizeof Stale);
 }
 
 void convert_into_pair(const PixelImage &first, const PixelImage &second, const PixelFormat &format)
 {
     drop_images();
-    Targets[0].Image = first;
-    Targets[1].Image = second;
-    Images = second.Data ? 2 : 1;
+    Images[0] = first;
+    Images[1] = second;
+    ImageCount = second.Data ? 2 : 1;
     Format = format;
     TableValid = 0;
-    mark_all_changed();
+    AllChanged = 1;
 }
 
 void convert_into(const PixelImage &image, const PixelFormat &format)
@@ -178,7 +177,7 @@ void convert_into(const PixelImage &image, const PixelFormat &format)
 
 void mark_all_changed()
 {
-    for (Target &t : Targets) t.AllChanged = 1;
+    AllChanged = 1;
 }
 
 int next_image()
@@ -188,39 +187,32 @@ int next_image()
 
 int convert_changed_rows(BITMAP *picture, void (*band)(int image, int y0, int y1))
 {
-    if (!Images || !Targets[0].Image.Data) return 0;
-    for (int i = 0; i < Images; i++)
-        if (!Targets[i].Copy && !(Targets[i].Copy = create_bitmap_ex(8, 320, 200))) return 0;
+    if (!ImageCount || !Images[0].Data) return 0;
+    if (!Sent && !(Sent = create_bitmap_ex(8, 320, 200))) return 0;
     update_pixel_table();
-    Target &into = Targets[Current];
-    const Target &shown = Targets[Shown];
-    // The rows the window lacks are those that differ from what it was sent
-    // last; the image written now may be older still, so its rows are
-    // brought up to date wherever they differ from it.
+    const int other = (Current + 1) % ImageCount;
+    // The window lacks the rows that differ from the picture sent last;
+    // the image written now also lacks those written into the other one
+    // since it was written last.
     int first = -1, last = -1;
     for (int y = 0; y < 200; y++) {
         const uint8_t *row = picture->line[y];
-        const int differs = shown.AllChanged || memcmp(row, shown.Copy->line[y], 320) != 0;
-        const int stale = &into == &shown
-                              ? differs
-                              : into.AllChanged || memcmp(row, into.Copy->line[y], 320) != 0;
-        if (stale) {
-            convert_row(into.Image, picture, y);
-            memcpy(into.Copy->line[y], row, 320);
-        }
-        if (differs) {
-            if (first < 0) first = y;
-            last = y;
-        }
+        const int differs = AllChanged || memcmp(row, Sent->line[y], 320) != 0;
+        if (differs || Stale[Current][y]) convert_row(Images[Current], picture, y);
+        Stale[Current][y] = 0;
+        if (!differs) continue;
+        memcpy(Sent->line[y], row, 320);
+        if (other != Current) Stale[other][y] = 1;
+        if (first < 0) first = y;
+        last = y;
     }
-    into.AllChanged = 0;
+    AllChanged = 0;
     if (first < 0) return 0;
 #ifdef __SSE2__
     _mm_sfence();
 #endif
     if (band) band(Current, first, last + 1);
-    Shown = Current;
-    Current = (Current + 1) % Images;
+    Current = other;
     return 1;
 }
 
@@ -229,4 +221,5 @@ void reset_pixels()
     drop_images();
     Format = PixelFormat{};
     TableValid = 0;
+    AllChanged = 1;
 }
