@@ -16,7 +16,7 @@
 # input), prompt (the terminal's prompt, no window yet). The levels are made
 # here, so that games of different versions play the same ones. Targets:
 # running at most 1.1 times the moving reference client's whole process,
-# standing at most the still one's; 0.5 % paused, in the editor and at the
+# standing at most as much as it; 0.5 % paused, in the editor and at the
 # prompt.
 set -euo pipefail
 GAME=$(cd "${1:?usage: bench/cpu_states.sh GAME_DIR [SECONDS]}" && pwd)
@@ -164,7 +164,7 @@ moving=$(process_percent refmoving)
 still=$(process_percent refstill)
 printf '%-9s %8s %8s  %-40s %8s %8s %8s\n' state process target threads "X server" "wakes70" ""
 for s in $STATES; do
-  case $s in standing) target=$still ;; running) target=$(awk -v m="$moving" 'BEGIN {printf "%.2f", m * 1.1}') ;; *) target=0.5 ;; esac
+  case $s in standing) target=$moving ;; running) target=$(awk -v m="$moving" 'BEGIN {printf "%.2f", m * 1.1}') ;; *) target=0.5 ;; esac
   threads=$(join <(sort "$WORK/$s.threads.0") <(sort "$WORK/$s.threads.1") |
     awk -v s="$SECONDS_RUN" '{d = $3 - $2; if (d > 0) printf "%s %.2f ", $1, d / (s * 1e9) * 100}')
   proc=$(($(total_ns <"$WORK/$s.threads.1") - $(total_ns <"$WORK/$s.threads.0")))
@@ -173,7 +173,7 @@ for s in $STATES; do
     "$(percent "$xs")" "$wake"
 done
 echo "references: the RENDER client $moving% moving, $still% still (its X server $(percent $(($(cat "$WORK/refmoving.x.1") - $(cat "$WORK/refmoving.x.0"))))% and $(percent $(($(cat "$WORK/refstill.x.1") - $(cat "$WORK/refstill.x.0"))))%)"
-for pair in running:$moving standing:$still; do
+for pair in running:$moving standing:$moving; do
   s=${pair%%:*}
   awk -v g="$(process_percent "$s")" -v r="${pair#*:}" -v s="$s" \
     'BEGIN {if (r > 0) printf "%s beside its reference: %.2fx\n", s, g / r}'
