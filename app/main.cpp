@@ -185,6 +185,7 @@ int main(int argc, char **argv)
     char *file = level_file.data();
 
     // The sound device is probed in a child process while the platform starts.
+    name_session_bus();
     start_sound_probe();
     std::string why;
     if (!start_platform(why)) {

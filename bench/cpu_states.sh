@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The game's processor time in each of its states, whole process and each
 # thread, from /proc/<pid>/task/*/schedstat (nanoseconds on a core), with
-# the X server's time beside it and, as the reference from the same run, a
-# process that only wakes 70 times a second. Each state runs under its own
-# Xvfb of 1920 x 1080 (the window at 4x), all at once.
+# the X server's time beside it and, as the references from the same run, a
+# process that only wakes 70 times a second and the least X client that
+# shows a scrolling 320 x 200 picture at 4x, 70 times a second, through
+# shared memory and RENDER (bench/ref/render_client.cpp), with the picture
+# moving and still. Each runs under its own Xvfb of 1920 x 1080 (the window
+# at 4x), all at once.
 #
 #   bench/cpu_states.sh GAME_DIR [SECONDS]     (default 30 s)
 #
@@ -11,8 +14,10 @@
 # key), running (a wide flat level, Right held so that the view scrolls
 # every frame, a jump a second), paused (p), editor (an empty level, no
 # input), prompt (the terminal's prompt, no window yet). The levels are made
-# here, so that games of different versions play the same ones. Targets: 2 %
-# of a core playing, 0.5 % paused, in the editor and at the prompt.
+# here, so that games of different versions play the same ones. Targets:
+# running at most 1.1 times the moving reference client's whole process,
+# standing at most as much as it; 0.5 % paused, in the editor and at the
+# prompt.
 set -euo pipefail
 GAME=$(cd "${1:?usage: bench/cpu_states.sh GAME_DIR [SECONDS]}" && pwd)
 SECONDS_RUN=${2:-30}
@@ -29,6 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 c++ -O2 -o "$WORK/wake70" "$BENCH/wake70.cpp"
+c++ -O2 -o "$WORK/render_client" "$BENCH/ref/render_client.cpp" -lX11 -lXext -lXrender
 
 # The nanoseconds on a core of every thread of process $1, as "name ns" lines.
 thread_times() {
@@ -101,7 +107,7 @@ for x in $(seq 0 16 12784); do floor="$floor b:0:$x:176"; done
 $LEV write "$WORK/wide.lev" 12800 200 24 120 $floor
 
 STATES="standing running paused editor prompt"
-for s in $STATES; do start_display "$s"; done
+for s in $STATES refmoving refstill; do start_display "$s"; done
 start_state_game standing busy.lev
 start_state_game running wide.lev
 start_state_game paused busy.lev
@@ -110,6 +116,11 @@ start_state_game prompt busy.lev
 "$WORK/wake70" &
 WAKE=$!
 PIDS+=("$WAKE")
+DISPLAY=$DISPLAY_refmoving "$WORK/render_client" 4 &
+GAME_refmoving=$!
+DISPLAY=$DISPLAY_refstill "$WORK/render_client" 4 --still &
+GAME_refstill=$!
+PIDS+=("$GAME_refmoving" "$GAME_refstill")
 for s in standing running paused editor; do
   d="DISPLAY_$s"
   printf -v "WIN_$s" %s "$(game_window_on "${!d}")"
@@ -123,7 +134,7 @@ sleep 1
 declare -A START
 snapshot() {
   local s g x
-  for s in $STATES; do
+  for s in $STATES refmoving refstill; do
     g="GAME_$s"
     x="XVFB_$s"
     thread_times "${!g}" >"$WORK/$s.threads.$1"
@@ -145,13 +156,25 @@ percent() {
   awk -v ns="$1" -v s="$SECONDS_RUN" 'BEGIN {printf "%.2f", ns / (s * 1e9) * 100}'
 }
 wake=$(percent $(($(cat "$WORK/wake.1") - $(cat "$WORK/wake.0"))))
+# A process's share of a core over the window, from its thread files.
+process_percent() {
+  percent $(($(total_ns <"$WORK/$1.threads.1") - $(total_ns <"$WORK/$1.threads.0")))
+}
+moving=$(process_percent refmoving)
+still=$(process_percent refstill)
 printf '%-9s %8s %8s  %-40s %8s %8s %8s\n' state process target threads "X server" "wakes70" ""
 for s in $STATES; do
-  case $s in standing | running) target=2 ;; *) target=0.5 ;; esac
+  case $s in standing) target=$moving ;; running) target=$(awk -v m="$moving" 'BEGIN {printf "%.2f", m * 1.1}') ;; *) target=0.5 ;; esac
   threads=$(join <(sort "$WORK/$s.threads.0") <(sort "$WORK/$s.threads.1") |
     awk -v s="$SECONDS_RUN" '{d = $3 - $2; if (d > 0) printf "%s %.2f ", $1, d / (s * 1e9) * 100}')
   proc=$(($(total_ns <"$WORK/$s.threads.1") - $(total_ns <"$WORK/$s.threads.0")))
   xs=$(($(cat "$WORK/$s.x.1") - $(cat "$WORK/$s.x.0")))
   printf '%-9s %7s%% %7s%%  %-40s %7s%% %7s%%\n' "$s" "$(percent "$proc")" "$target" "$threads" \
     "$(percent "$xs")" "$wake"
+done
+echo "references: the RENDER client $moving% moving, $still% still (its X server $(percent $(($(cat "$WORK/refmoving.x.1") - $(cat "$WORK/refmoving.x.0"))))% and $(percent $(($(cat "$WORK/refstill.x.1") - $(cat "$WORK/refstill.x.0"))))%)"
+for pair in running:$moving standing:$moving; do
+  s=${pair%%:*}
+  awk -v g="$(process_percent "$s")" -v r="${pair#*:}" -v s="$s" \
+    'BEGIN {if (r > 0) printf "%s beside its reference: %.2fx\n", s, g / r}'
 done

@@ -1,9 +1,10 @@
 // Launch to window: starts the game, its standard input at its end so the
 // prompt passes at once, and times from the start until the X server maps
 // a window of it, N times; prints each time and the median, beside the
-// same for a bare X client (this program with --bare: open the display,
-// make a window, map it) started in turn with the game, as the reference
-// from the same run. Target: 25 ms on level1.lev.
+// same for the references started in turn with the game in the same run: a
+// bare X client (this program with --bare: open the display, make a window,
+// map it) and the least SDL2 program that shows a window (ref_sdl_window,
+// beside this program). Target: at most 1.1 times the SDL2 window's.
 //
 //   DISPLAY=:9 build/bench/launch_time N GAME_DIR [ARGUMENTS...]
 //
@@ -38,9 +39,12 @@ static int bare_client()
 // The path of this program, for its bare client.
 static char Self[4096];
 
-// Starts the game in its folder with the given arguments (or, with `bare`,
-// this program's bare client); returns its pid.
-static pid_t start_game(const char *dir, char **args, bool bare)
+// What is started: the game, the bare client, the SDL2 window.
+enum Launched { Game, Bare, SdlWindow };
+
+// Starts the game in its folder with the given arguments (or a reference);
+// returns its pid.
+static pid_t start_game(const char *dir, char **args, Launched what)
 {
     const pid_t pid = fork();
     if (pid != 0) return pid;
@@ -49,9 +53,16 @@ static pid_t start_game(const char *dir, char **args, bool bare)
     dup2(null_fd, 1);
     dup2(null_fd, 2);
     if (chdir(dir) != 0) _exit(127);
-    if (bare) {
+    if (what == Bare) {
         char *self_args[] = {Self, const_cast<char *>("--bare"), nullptr};
         execv(Self, self_args);
+    }
+    if (what == SdlWindow) {
+        std::string ref = Self;
+        ref = ref.substr(0, ref.rfind('/') + 1) + "ref_sdl_window";
+        char *ref_args[] = {ref.data(), nullptr};
+        execv(ref.c_str(), ref_args);
+        _exit(127);
     }
     execv("./vkgame", args);
     _exit(127);
@@ -59,10 +70,10 @@ static pid_t start_game(const char *dir, char **args, bool bare)
 
 // Milliseconds until the next top-level window is mapped; -1 when the game
 // ends first.
-static double time_to_window(Display *d, const char *dir, char **args, bool bare)
+static double time_to_window(Display *d, const char *dir, char **args, Launched what)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = start_game(dir, args, bare);
+    const pid_t pid = start_game(dir, args, what);
     double ms = -1;
     const int fd = ConnectionNumber(d);
     for (;;) {
@@ -86,12 +97,18 @@ static double time_to_window(Display *d, const char *dir, char **args, bool bare
     return ms;
 }
 
-// The median of some times, and the best.
-static void print_times(const char *what, std::vector<double> times)
+// The median of some times.
+static double median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
-    printf("%s: median %.1f ms of %zu, best %.1f ms\n", what, times[times.size() / 2], times.size(),
-           times[0]);
+    return times[times.size() / 2];
+}
+
+// The median of some times, and the best.
+static void print_times(const char *what, const std::vector<double> &times)
+{
+    printf("%s: median %.1f ms of %zu, best %.1f ms\n", what, median(times), times.size(),
+           *std::min_element(times.begin(), times.end()));
 }
 
 int main(int argc, char **argv)
@@ -111,18 +128,24 @@ int main(int argc, char **argv)
     std::vector<char *> args = {const_cast<char *>("vkgame")};
     for (int i = 3; i < argc; i++) args.push_back(argv[i]);
     args.push_back(nullptr);
-    std::vector<double> times, bare;
+    std::vector<double> times, bare, sdl;
     for (int i = 0; i < runs; i++) {
-        const double ms = time_to_window(d, argv[2], args.data(), false);
+        const double ms = time_to_window(d, argv[2], args.data(), Game);
         printf("%.1f ms\n", ms);
         if (ms >= 0) times.push_back(ms);
         usleep(200000);
-        const double ref = time_to_window(d, argv[2], args.data(), true);
+        const double ref = time_to_window(d, argv[2], args.data(), Bare);
         if (ref >= 0) bare.push_back(ref);
         usleep(200000);
+        const double window = time_to_window(d, argv[2], args.data(), SdlWindow);
+        if (window >= 0) sdl.push_back(window);
+        usleep(200000);
     }
-    if (times.empty() || bare.empty()) return 1;
-    print_times("launch to window (at most 25 ms on level1.lev)", times);
+    if (times.empty() || bare.empty() || sdl.empty()) return 1;
+    print_times("launch to window", times);
     print_times("reference, a bare X client", bare);
+    print_times("reference, an SDL2 program's window", sdl);
+    printf("the game beside the SDL2 window: %.2fx (target at most 1.10x)\n",
+           median(times) / median(sdl));
     return 0;
 }

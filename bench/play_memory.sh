@@ -3,7 +3,8 @@
 # program (VmRSS and its peak VmHWM, from /proc/<pid>/status) once its
 # window is shown and it has played a second, beside the same program on
 # the shipped level1.lev as the reference from the same run, under a
-# private Xvfb of 1920 x 1080. Target: at most 35 MB on the wide level.
+# private Xvfb of 1920 x 1080. Target: the wide level's peak at most 1.5
+# times the level's own 8-bit picture (65535 x 200 bytes) plus level 1's.
 #
 #   bench/play_memory.sh GAME_DIR
 #
@@ -38,6 +39,8 @@ measure() {
 read -r wide_rss wide_hwm <<<"$(measure wide.lev)"
 read -r ref_rss ref_hwm <<<"$(measure level1.lev)"
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
-echo "play on a 65535 x 200 level: resident $(mb "$wide_rss") MB, peak $(mb "$wide_hwm") MB (at most 35)"
-echo "reference, play on level1.lev: resident $(mb "$ref_rss") MB, peak $(mb "$ref_hwm") MB"
+picture_kb=$((65535 * 200 / 1024))
+target_kb=$((picture_kb * 3 / 2 + ref_hwm))
+echo "play on a 65535 x 200 level: resident $(mb "$wide_rss") MB, peak $(mb "$wide_hwm") MB (at most $(mb "$target_kb"))"
+echo "reference, play on level1.lev: resident $(mb "$ref_rss") MB, peak $(mb "$ref_hwm") MB; the level's picture $(mb "$picture_kb") MB"
 echo "the wide level's own share: $(mb $((wide_hwm - ref_hwm))) MB at the peak"

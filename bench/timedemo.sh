@@ -4,7 +4,9 @@
 # (target: at least 200,000 frames a second), then --timedemo, which draws
 # and presents every frame at 4x, beside what presenting alone comes to:
 # present_bench's frames presented back to back at 4x (every row changed,
-# or a band of 16 rows as when little moves), in the same run.
+# or a band of 16 rows as when little moves), and the least X client's
+# full frames at 4x back to back (bench/ref/render_client.cpp), in the same
+# run. Target: the drawn timedemo at least the client's frames a second.
 # Each timing is run RUNS times (default 9); printed are the median and the
 # best.
 #
@@ -35,11 +37,12 @@ cd "$GAME"
 timings() {
   for _ in $(seq "$RUNS"); do
     ./vkgame --timedemo "$DEMO" "$@" </dev/null 2>/dev/null | tail -n 1 |
-      sed -nE 's/^Timed ([0-9]+) frames in .* seconds: ([0-9]+) frames a second$/\2 \1/p'
+      sed -nE 's/^Timed ([0-9]+) frames in .* seconds: ([0-9]+) frames a second.*$/\2 \1/p'
   done | sort -n | awk '{fps[NR] = $1; frames = $2}
     END {printf "%d frames: median %d frames a second, best %d\n", frames, fps[int((NR + 1) / 2)], fps[NR]}'
 }
 
+c++ -O2 -o "$WORK/render_client" "$BENCH/ref/render_client.cpp" -lX11 -lXext -lXrender
 echo "--timedemo --nodraw:   $(timings --nodraw)"
 echo "--timedemo at 4x:      $(timings)"
 if [ -x "$PRESENT_BENCH" ]; then
@@ -48,3 +51,5 @@ if [ -x "$PRESENT_BENCH" ]; then
       printf "presenting alone at 4x, %s rows changed: %.0f us a frame (%.0f us of its processor time), %d frames a second\n",
         rows, $3, $4, 1e6 / $3}'
 fi
+for _ in $(seq "$RUNS"); do "$WORK/render_client" 4 --rate 700 | sed -nE 's/.*: ([0-9]+) frames a second$/\1/p'; done |
+  sort -n | awk '{fps[NR] = $1} END {printf "reference, the least X client at 4x: median %d frames a second, best %d\n", fps[int((NR + 1) / 2)], fps[NR]}'

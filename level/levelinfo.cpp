@@ -1,6 +1,7 @@
 // A level file's name, hash and soundness, read from its bytes alone.
 #include "level/levelinfo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,8 +41,15 @@ static int read_bytes(const std::string &path, std::vector<unsigned char> &bytes
         why = errno ? strerror(errno) : "not a regular file";
         return 0;
     }
-    bytes.resize(MaxLevelBytes + 1);
-    const size_t n = fread(bytes.data(), 1, bytes.size(), F);
+    // In pieces, as far as the file goes: a level is some kilobytes, and
+    // making room for the largest one first would fill megabytes for each
+    // level of the series.
+    size_t n = 0;
+    for (size_t got = 1; got && n <= MaxLevelBytes;) {
+        bytes.resize(std::min(n + 65536, MaxLevelBytes + 1));
+        got = fread(bytes.data() + n, 1, bytes.size() - n, F);
+        n += got;
+    }
     const int failed = ferror(F);
     fclose(F);
     bytes.resize(n);

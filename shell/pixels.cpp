@@ -7,14 +7,18 @@
 
 #include <cstring>
 
-// The image rows are written into, and its format.
-static PixelImage Into{};
-static PixelFormat Format{};
-
-// The picture as last converted, to find the rows that changed; every row
-// counts as changed after a new image or palette.
-static BITMAP *Converted = nullptr;
+// The images rows are written into, one or two used in turn; the next rows
+// go into `Current`. `Sent` is the picture as last sent to the window (the
+// image that was written then holds it too); a row written into one image
+// is stale in the other until that is written again. After a new image or
+// palette every row counts as changed.
+static PixelImage Images[2]{};
+static int ImageCount = 0;
+static int Current = 0;
+static BITMAP *Sent = nullptr;
+static uint8_t Stale[2][200];
 static int AllChanged = 1;
+static PixelFormat Format{};
 
 // The window's pixel for each palette entry, and the palette it was made
 // from.
@@ -120,14 +124,14 @@ static void copy_row(uint8_t *dst, int bytes)
 }
 
 // Converts picture row y into its `Zoom` lines of the image.
-static void convert_row(const BITMAP *picture, int y)
+static void convert_row(const PixelImage &into, const BITMAP *picture, int y)
 {
     const uint8_t *src = picture->line[y];
-    const int bytes = 320 * Into.Zoom * Into.Bytes;
-    uint8_t *first = Into.Data + (Into.Y + y * Into.Zoom) * Into.Pitch + Into.X * Into.Bytes;
+    const int bytes = 320 * into.Zoom * into.Bytes;
+    uint8_t *first = into.Data + (into.Y + y * into.Zoom) * into.Pitch + into.X * into.Bytes;
 #ifdef __SSE2__
     // A picture-sized image: four pixels at a time, straight in.
-    if (Into.Zoom == 1 && Into.Bytes == 4 && (reinterpret_cast<uintptr_t>(first) & 15) == 0) {
+    if (into.Zoom == 1 && into.Bytes == 4 && (reinterpret_cast<uintptr_t>(first) & 15) == 0) {
         __m128i *dst = reinterpret_cast<__m128i *>(first);
         for (int x = 0; x < 320; x += 4)
             _mm_stream_si128(dst++,
@@ -136,21 +140,39 @@ static void convert_row(const BITMAP *picture, int y)
         return;
     }
 #endif
-    switch (Into.Bytes) {
-    case 1: widen_row(src, Row, Into.Zoom); break;
-    case 2: widen_row(src, reinterpret_cast<uint16_t *>(Row), Into.Zoom); break;
-    case 3: widen_row_24(src, Row, Into.Zoom); break;
-    default: widen_row(src, reinterpret_cast<uint32_t *>(Row), Into.Zoom); break;
+    switch (into.Bytes) {
+    case 1: widen_row(src, Row, into.Zoom); break;
+    case 2: widen_row(src, reinterpret_cast<uint16_t *>(Row), into.Zoom); break;
+    case 3: widen_row_24(src, Row, into.Zoom); break;
+    default: widen_row(src, reinterpret_cast<uint32_t *>(Row), into.Zoom); break;
     }
-    for (int k = 0; k < Into.Zoom; k++) copy_row(first + k * Into.Pitch, bytes);
+    for (int k = 0; k < into.Zoom; k++) copy_row(first + k * into.Pitch, bytes);
+}
+
+// Forgets the images and the picture sent.
+static void drop_images()
+{
+    if (Sent) destroy_bitmap(Sent);
+    Sent = nullptr;
+    Images[0] = Images[1] = PixelImage{};
+    ImageCount = Current = 0;
+    memset(Stale, 0, sizeof Stale);
+}
+
+void convert_into_pair(const PixelImage &first, const PixelImage &second, const PixelFormat &format)
+{
+    drop_images();
+    Images[0] = first;
+    Images[1] = second;
+    ImageCount = second.Data ? 2 : 1;
+    Format = format;
+    TableValid = 0;
+    AllChanged = 1;
 }
 
 void convert_into(const PixelImage &image, const PixelFormat &format)
 {
-    Into = image;
-    Format = format;
-    TableValid = 0;
-    AllChanged = 1;
+    convert_into_pair(image, PixelImage{}, format);
 }
 
 void mark_all_changed()
@@ -158,38 +180,45 @@ void mark_all_changed()
     AllChanged = 1;
 }
 
-int convert_changed_rows(BITMAP *picture, void (*band)(int y0, int y1))
+int next_image()
 {
-    if (!Into.Data) return 0;
-    if (!Converted) Converted = create_bitmap_ex(8, 320, 200);
-    if (!Converted) return 0;
+    return Current;
+}
+
+int convert_changed_rows(BITMAP *picture, void (*band)(int image, int y0, int y1))
+{
+    if (!ImageCount || !Images[0].Data) return 0;
+    if (!Sent && !(Sent = create_bitmap_ex(8, 320, 200))) return 0;
     update_pixel_table();
-    int first = -1, any = 0;
-    for (int y = 0; y <= 200; y++) {
-        const int changed =
-            y < 200 && (AllChanged || memcmp(picture->line[y], Converted->line[y], 320) != 0);
-        if (changed) {
-            convert_row(picture, y);
-            memcpy(Converted->line[y], picture->line[y], 320);
-            if (first < 0) first = y;
-        } else if (first >= 0) {
-#ifdef __SSE2__
-            _mm_sfence();
-#endif
-            if (band) band(first, y);
-            first = -1;
-            any = 1;
-        }
+    const int other = (Current + 1) % ImageCount;
+    // The window lacks the rows that differ from the picture sent last;
+    // the image written now also lacks those written into the other one
+    // since it was written last.
+    int first = -1, last = -1;
+    for (int y = 0; y < 200; y++) {
+        const uint8_t *row = picture->line[y];
+        const int differs = AllChanged || memcmp(row, Sent->line[y], 320) != 0;
+        if (differs || Stale[Current][y]) convert_row(Images[Current], picture, y);
+        Stale[Current][y] = 0;
+        if (!differs) continue;
+        memcpy(Sent->line[y], row, 320);
+        if (other != Current) Stale[other][y] = 1;
+        if (first < 0) first = y;
+        last = y;
     }
     AllChanged = 0;
-    return any;
+    if (first < 0) return 0;
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
+    if (band) band(Current, first, last + 1);
+    Current = other;
+    return 1;
 }
 
 void reset_pixels()
 {
-    if (Converted) destroy_bitmap(Converted);
-    Converted = nullptr;
-    Into = PixelImage{};
+    drop_images();
     Format = PixelFormat{};
     TableValid = 0;
     AllChanged = 1;

@@ -50,12 +50,20 @@ PixelFormat depth_format(int depth);
 // Points the conversion at an image of the given format; every row counts
 // as changed.
 void convert_into(const PixelImage &image, const PixelFormat &format);
+// The same for two images written in turn, so that one can be written while
+// the window's server may still be reading the other.
+void convert_into_pair(const PixelImage &first, const PixelImage &second,
+                       const PixelFormat &format);
 // Makes every row count as changed, as after a new window.
 void mark_all_changed();
-// Converts the rows of the 320 x 200 `picture` that differ from the ones
-// converted last (all of them after a new image or palette; the palette is
-// the one set last with set_palette), and calls `band(y0, y1)` after each
-// run of changed rows y0 to y1 - 1 is written. Returns 1 when any row changed.
-int convert_changed_rows(BITMAP *picture, void (*band)(int y0, int y1));
-// Frees what the conversion holds and forgets its image.
+// The image (0 or 1) the next conversion writes into.
+int next_image();
+// Brings the image `next_image()` up to date with the 320 x 200 `picture`
+// (converting only the rows that differ from what it holds; all of them
+// after a new image or palette, the palette being the one set last with
+// set_palette), then calls `band(image, y0, y1)` once with the rows y0 to
+// y1 - 1 that hold every row changed since the picture last sent, and
+// turns to the other image. Returns 1 when any row changed.
+int convert_changed_rows(BITMAP *picture, void (*band)(int image, int y0, int y1));
+// Frees what the conversion holds and forgets its images.
 void reset_pixels();

@@ -4,8 +4,11 @@
 #include <SDL.h>
 #include <allegro.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "shell/present.h"
 
@@ -46,6 +49,19 @@ static int start_video(const char *driver)
     else
         unsetenv("LC_ALL");
     return started;
+}
+
+// SDL looks for the desktop's input method and its sound servers over the
+// session's D-Bus; with no bus named in the environment, libdbus would
+// start one for it (a fork and exec of dbus-launch, milliseconds each).
+void name_session_bus()
+{
+    if (named("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char *run = getenv("XDG_RUNTIME_DIR");
+    std::string bus = run && *run ? std::string(run) + "/bus" : "";
+    struct stat st;
+    if (bus.empty() || stat(bus.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) bus = "/dev/null";
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus).c_str(), 0);
 }
 
 // What SDL is told before it starts: no signal handlers of its own (the

@@ -12,5 +12,10 @@
 // reason and why in `why` (DISPLAY not set, or the display named could
 // not be opened).
 int start_platform(std::string &why);
+// Names the session's D-Bus in the environment where none is named, before
+// anything starts SDL (the sound probe's child too), so that libdbus starts
+// no bus of its own for SDL: the desktop's usual bus where there is one,
+// else one that is not there.
+void name_session_bus();
 // Closes the window if it is open, then stops SDL and Allegro.
 void stop_platform();

@@ -149,7 +149,7 @@ static int start_way()
 {
     if (x11_start(Window)) {
         Showing = ServerScaled;
-        convert_into(x11_image(), x11_format());
+        convert_into_pair(x11_image(0), x11_image(1), x11_format());
         return 1;
     }
     if (sdl_start(Window)) {
@@ -310,10 +310,10 @@ static void place_system_pointer()
     SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
 }
 
-// Sends one band of changed rows the way the window is shown.
-static void send_band(int y0, int y1)
+// Sends the changed rows the way the window is shown.
+static void send_band(int image, int y0, int y1)
 {
-    if (Showing == ServerScaled) x11_send_rows(y0, y1);
+    if (Showing == ServerScaled) x11_send_rows(image, y0, y1);
     if (Showing == Rendered) sdl_send_rows(y0, y1);
 }
 
@@ -332,7 +332,7 @@ void present(BITMAP *picture)
         shown = Compose;
     }
     if (Window) place_system_pointer();
-    if (Showing == ServerScaled) x11_begin();
+    if (Showing == ServerScaled) x11_begin(next_image());
     convert_changed_rows(shown, send_band);
     if (Showing == ServerScaled) x11_finish();
     if (Showing == Rendered) sdl_finish();

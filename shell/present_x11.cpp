@@ -11,20 +11,22 @@
 
 #include <cstdlib>
 
-// The server's side: the display and window, the picture-sized image
-// (shared memory where the server allows it), the pixmap it is put into,
-// the pictures the server scales from and into, and the last put's request.
+// The server's side: the display and window, the picture-sized images
+// (two in shared memory, written in turn, where the server allows it, so
+// that one is written while the server may still read the other; else
+// one), the pixmap they are put into, the pictures the server scales from
+// and into, and the request of each image's last put.
 struct ServerSide {
     Display *Dpy = nullptr;
     Window Win = 0;
-    XImage *Picture = nullptr;
-    XShmSegmentInfo Shm{};
+    XImage *Picture[2] = {nullptr, nullptr};
+    XShmSegmentInfo Shm[2]{};
     int UsesShm = 0;
     Pixmap Pix = 0;
     GC Gc = nullptr;
     ::Picture From = 0;
     ::Picture To = 0;
-    unsigned long LastPut = 0;
+    unsigned long LastPut[2] = {0, 0};
     int Sent = 0;
     Layout Place{320, 200, 1, 0, 0};
 };
@@ -60,41 +62,52 @@ static int note_attach_error(Display *, XErrorEvent *)
 // Attaches the segment on the server's side; 0 where the server refuses it
 // (a display on another machine cannot reach this one's memory), which
 // Xlib's own error handler would have made the end of the program.
-static int attach_shared_memory(Display *d)
+static int attach_shared_memory(Display *d, XShmSegmentInfo *shm)
 {
     XSync(d, False);
     AttachFailed = 0;
     int (*old)(Display *, XErrorEvent *) = XSetErrorHandler(note_attach_error);
-    const int attached = XShmAttach(d, &Server.Shm);
+    const int attached = XShmAttach(d, shm);
     XSync(d, False);
     XSetErrorHandler(old);
     return attached && !AttachFailed;
 }
 
-// Makes the picture-sized image, in shared memory where the server allows.
-static XImage *make_picture_image(Visual *visual, int depth)
+// Makes a picture-sized image in shared memory that the server has
+// attached; null where it cannot.
+static XImage *make_shared_image(Visual *visual, int depth, XShmSegmentInfo *shm)
 {
     Display *d = Server.Dpy;
-    XImage *im = nullptr;
-    if (XShmQueryExtension(d))
-        im = XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &Server.Shm, 320, 200);
-    if (im) {
-        Server.Shm.shmid = shmget(IPC_PRIVATE, im->bytes_per_line * 200, IPC_CREAT | 0600);
-        Server.Shm.shmaddr =
-            Server.Shm.shmid < 0 ? (char *)-1 : (char *)shmat(Server.Shm.shmid, 0, 0);
-        Server.Shm.readOnly = True;
-        Server.UsesShm = Server.Shm.shmaddr != (char *)-1 && attach_shared_memory(d);
-        if (Server.Shm.shmid >= 0) shmctl(Server.Shm.shmid, IPC_RMID, nullptr);
-        if (Server.UsesShm) {
-            im->data = Server.Shm.shmaddr;
-            return im;
-        }
-        if (Server.Shm.shmaddr != (char *)-1) shmdt(Server.Shm.shmaddr);
-        XDestroyImage(im);
+    XImage *im = XShmCreateImage(d, visual, depth, ZPixmap, nullptr, shm, 320, 200);
+    if (!im) return nullptr;
+    shm->shmid = shmget(IPC_PRIVATE, im->bytes_per_line * 200, IPC_CREAT | 0600);
+    shm->shmaddr = shm->shmid < 0 ? (char *)-1 : (char *)shmat(shm->shmid, 0, 0);
+    shm->readOnly = True;
+    const int attached = shm->shmaddr != (char *)-1 && attach_shared_memory(d, shm);
+    if (shm->shmid >= 0) shmctl(shm->shmid, IPC_RMID, nullptr);
+    if (attached) {
+        im->data = shm->shmaddr;
+        return im;
     }
-    im = XCreateImage(d, visual, depth, ZPixmap, 0, nullptr, 320, 200, 32, 0);
+    if (shm->shmaddr != (char *)-1) shmdt(shm->shmaddr);
+    XDestroyImage(im);
+    return nullptr;
+}
+
+// Makes the picture-sized images: two in shared memory where the server
+// allows, else one in the client's memory, which each put copies out.
+static void make_picture_images(Visual *visual, int depth)
+{
+    Display *d = Server.Dpy;
+    if (XShmQueryExtension(d) &&
+        (Server.Picture[0] = make_shared_image(visual, depth, &Server.Shm[0]))) {
+        Server.UsesShm = 1;
+        Server.Picture[1] = make_shared_image(visual, depth, &Server.Shm[1]);
+        return;
+    }
+    XImage *im = XCreateImage(d, visual, depth, ZPixmap, 0, nullptr, 320, 200, 32, 0);
     if (im) im->data = static_cast<char *>(calloc(im->bytes_per_line, 200));
-    return im;
+    Server.Picture[0] = im;
 }
 
 int x11_start(SDL_Window *window)
@@ -113,13 +126,13 @@ int x11_start(SDL_Window *window)
         return 0;
     XRenderPictFormat *format = XRenderFindVisualFormat(d, attributes.visual);
     if (!format) return 0;
-    Server.Picture = make_picture_image(attributes.visual, attributes.depth);
-    if (!Server.Picture || !Server.Picture->data) {
+    make_picture_images(attributes.visual, attributes.depth);
+    if (!Server.Picture[0] || !Server.Picture[0]->data) {
         x11_stop();
         return 0;
     }
-    const int bpp = Server.Picture->bits_per_pixel;
-    if ((bpp != 16 && bpp != 32) || Server.Picture->byte_order != LSBFirst) {
+    const int bpp = Server.Picture[0]->bits_per_pixel;
+    if ((bpp != 16 && bpp != 32) || Server.Picture[0]->byte_order != LSBFirst) {
         x11_stop();
         return 0;
     }
@@ -142,29 +155,33 @@ void x11_stop()
         if (Server.To) XRenderFreePicture(d, Server.To);
         if (Server.Gc) XFreeGC(d, Server.Gc);
         if (Server.Pix) XFreePixmap(d, Server.Pix);
-        if (Server.UsesShm) XShmDetach(d, &Server.Shm);
+        for (int i = 0; i < 2; i++)
+            if (Server.UsesShm && Server.Picture[i]) XShmDetach(d, &Server.Shm[i]);
         XSync(d, False);
     }
-    if (Server.Picture) {
+    for (int i = 0; i < 2; i++) {
+        XImage *im = Server.Picture[i];
+        if (!im) continue;
         if (Server.UsesShm) {
-            shmdt(Server.Shm.shmaddr);
-            Server.Picture->data = nullptr;
+            shmdt(Server.Shm[i].shmaddr);
+            im->data = nullptr;
         }
-        XDestroyImage(Server.Picture);
+        XDestroyImage(im);
     }
     Server = ServerSide{};
 }
 
-PixelImage x11_image()
+PixelImage x11_image(int i)
 {
-    const XImage *im = Server.Picture;
+    const XImage *im = Server.Picture[i];
+    if (!im) return PixelImage{};
     return PixelImage{
         reinterpret_cast<uint8_t *>(im->data), im->bytes_per_line, im->bits_per_pixel / 8, 1, 0, 0};
 }
 
 PixelFormat x11_format()
 {
-    const XImage *im = Server.Picture;
+    const XImage *im = Server.Picture[0];
     return PixelFormat{(uint32_t)im->red_mask, (uint32_t)im->green_mask, (uint32_t)im->blue_mask};
 }
 
@@ -196,21 +213,26 @@ void x11_lay_out(const Layout &layout)
 
 // The server answers each put with a completion event, which the event pump
 // reads with the frame's other events; that tells Xlib the put is done
-// without a round trip of its own.
-void x11_begin()
-{
-    if (Server.UsesShm && XLastKnownRequestProcessed(Server.Dpy) < Server.LastPut)
-        XSync(Server.Dpy, False);
-}
-
-void x11_send_rows(int y0, int y1)
+// without a round trip of its own. The image written now was put a frame
+// before the last, which the server has long since read: what has come is
+// read without waiting, and only a server that is behind is waited for.
+void x11_begin(int image)
 {
     Display *d = Server.Dpy;
+    if (!Server.UsesShm || XLastKnownRequestProcessed(d) >= Server.LastPut[image]) return;
+    XEventsQueued(d, QueuedAfterReading);
+    if (XLastKnownRequestProcessed(d) < Server.LastPut[image]) XSync(d, False);
+}
+
+void x11_send_rows(int image, int y0, int y1)
+{
+    Display *d = Server.Dpy;
+    XImage *im = Server.Picture[image];
     if (Server.UsesShm)
-        XShmPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0, True);
+        XShmPutImage(d, Server.Pix, Server.Gc, im, 0, y0, 0, y0, 320, y1 - y0, True);
     else
-        XPutImage(d, Server.Pix, Server.Gc, Server.Picture, 0, y0, 0, y0, 320, y1 - y0);
-    Server.LastPut = NextRequest(d) - 1;
+        XPutImage(d, Server.Pix, Server.Gc, im, 0, y0, 0, y0, 320, y1 - y0);
+    Server.LastPut[image] = NextRequest(d) - 1;
     compose_rows(y0, y1);
     Server.Sent = 1;
 }

@@ -18,19 +18,20 @@ int x11_window(SDL_Window *window);
 int x11_start(SDL_Window *window);
 // Frees the server's side; the window itself stays.
 void x11_stop();
-// The picture-sized image the rows are converted into, and its format.
-PixelImage x11_image();
+// The picture-sized images the rows are converted into in turn (the second
+// one empty where the server takes only one), and their format.
+PixelImage x11_image(int i);
 PixelFormat x11_format();
 // Scales by the layout's scale from now on and redraws the whole window:
 // the borders black, the picture as last sent.
 void x11_lay_out(const Layout &layout);
-// Before the image is written again: waits for the server to have copied
+// Before image i is written again: waits for the server to have copied
 // the last rows from it, which it normally has (its completion event has
-// come with the frame's events).
-void x11_begin();
-// Puts picture rows y0 to y1 - 1 into the pixmap and scales them into the
-// window.
-void x11_send_rows(int y0, int y1);
+// come with the frames' events).
+void x11_begin(int image);
+// Puts picture rows y0 to y1 - 1 of an image into the pixmap and scales them
+// into the window.
+void x11_send_rows(int image, int y0, int y1);
 // Sends what was asked of the server.
 void x11_finish();
 // Waits until the server has done all that was asked.

@@ -2,11 +2,15 @@
 // desktops of many sizes and with the settings, the picture laid out and
 // converted into a window of 32-bit pixels (every picture pixel a sharp
 // square, the borders left alone, only changed rows written again), and the
-// pointer mapped from window pixels to picture pixels, borders included.
+// pointer mapped from window pixels to picture pixels, borders included;
+// two images written in turn send every changed row once a frame.
 #include <gtest/gtest.h>
 
+#include "shell/pixels.h"
 #include "shell/present.h"
 #include "shell/settings.h"
+
+#include <vector>
 
 namespace {
 
@@ -238,6 +242,67 @@ TEST_F(PresentInto, WindowPixelsMapToPicturePixels)
         destroy_bitmap(Window);
         Window = nullptr;
     }
+}
+
+// The server's pixmap as two images written in turn fill it: each frame's
+// one band is copied from the image it names.
+struct PutLog {
+    BITMAP *Images[2];
+    BITMAP *Pixmap;
+    std::vector<int> Bands; // image, y0, y1 of each band
+};
+PutLog *Puts = nullptr;
+
+void put_band(int image, int y0, int y1)
+{
+    Puts->Bands.insert(Puts->Bands.end(), {image, y0, y1});
+    blit(Puts->Images[image], Puts->Pixmap, 0, y0, 0, y0, 320, y1 - y0);
+}
+
+PixelImage image_of(BITMAP *b)
+{
+    return PixelImage{b->line[0], (int)(b->line[1] - b->line[0]), 4, 1, 0, 0};
+}
+
+TEST_F(PresentInto, TwoImagesInTurnSendEveryChangedRowInOneBand)
+{
+    PutLog log{{create_bitmap_ex(32, 320, 200), create_bitmap_ex(32, 320, 200)},
+               create_bitmap_ex(32, 320, 200),
+               {}};
+    Puts = &log;
+    convert_into_pair(image_of(log.Images[0]), image_of(log.Images[1]), depth_format(32));
+    // Each frame changes some rows. A row changed in one frame and put back
+    // in the next differs from the older image but not from the window; one
+    // changed in the frame before (row 9) is stale in the image written now,
+    // inside the band of the rows around it.
+    struct {
+        std::vector<int> rows;
+        int y0, y1; // the band sent, none when y0 == y1
+    } frames[] = {{{}, 0, 200},      {{5}, 5, 6},        {{5}, 5, 6},
+                  {{}, 0, 0},        {{9, 150}, 9, 151}, {{8, 10}, 8, 11},
+                  {{150}, 150, 151}, {{70, 71}, 70, 72}, {{}, 0, 0}};
+    int image = 0;
+    for (size_t f = 0; f < std::size(frames); f++) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        for (int y : frames[f].rows) Picture->line[y][7] ^= 3;
+        log.Bands.clear();
+        EXPECT_EQ(next_image(), image);
+        EXPECT_EQ(convert_changed_rows(Picture, put_band), frames[f].y0 < frames[f].y1);
+        if (frames[f].y0 < frames[f].y1) {
+            EXPECT_EQ(log.Bands, (std::vector<int>{image, frames[f].y0, frames[f].y1}));
+            image ^= 1;
+        } else {
+            EXPECT_TRUE(log.Bands.empty());
+        }
+        int wrong = 0;
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++)
+                wrong += getpixel(log.Pixmap, x, y) != pixel(Picture->line[y][x]);
+        EXPECT_EQ(wrong, 0);
+    }
+    reset_pixels();
+    for (BITMAP *b : {log.Images[0], log.Images[1], log.Pixmap}) destroy_bitmap(b);
+    Puts = nullptr;
 }
 
 } // namespace
