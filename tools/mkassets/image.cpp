@@ -3,7 +3,10 @@
 
 #include "textfile.h"
 
-#include <fstream>
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 // Returns the image flipped left to right.
@@ -42,60 +45,22 @@ Palette load_palette(const std::string &path)
     return palette;
 }
 
-// Appends a 16-bit little-endian value.
-static void put16(std::vector<uint8_t> &out, int value)
-{
-    out.push_back(uint8_t(value & 0xff));
-    out.push_back(uint8_t((value >> 8) & 0xff));
-}
-
-// Appends one scan line, padded to bytes_per_line, in PCX run-length code.
-static void put_rle_line(std::vector<uint8_t> &out, const std::vector<uint8_t> &line)
-{
-    size_t i = 0;
-    while (i < line.size()) {
-        uint8_t value = line[i];
-        size_t run = 1;
-        while (i + run < line.size() && line[i + run] == value && run < 63) run++;
-        if (run > 1 || value >= 0xc0) out.push_back(uint8_t(0xc0 | run));
-        out.push_back(value);
-        i += run;
-    }
-}
-
-// Writes an 8-bit, run-length encoded PCX file carrying the palette.
+// Writes an 8-bit, run-length encoded PCX file carrying the palette, through
+// Allegro's own writer (the palette as Allegro keeps it, 0..63 a component,
+// which is what the game reads back).
 void write_pcx(const std::string &path, const Image &image, const Palette &palette)
 {
-    int bytes_per_line = image.width + (image.width & 1);
-    std::vector<uint8_t> out;
-    out.push_back(10); // manufacturer
-    out.push_back(5);  // version 3.0 and later: 256-colour palette at the end
-    out.push_back(1);  // run-length encoding
-    out.push_back(8);  // bits per pixel and plane
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, image.width - 1);
-    put16(out, image.height - 1);
-    put16(out, 72);
-    put16(out, 72);
-    out.resize(out.size() + 48, 0); // 16-colour palette, unused
-    out.push_back(0);
-    out.push_back(1); // planes
-    put16(out, bytes_per_line);
-    put16(out, 1); // colour palette
-    out.resize(128, 0);
-    for (int y = 0; y < image.height; y++) {
-        std::vector<uint8_t> line(bytes_per_line, 0);
-        for (int x = 0; x < image.width; x++) line[x] = image.at(x, y);
-        put_rle_line(out, line);
-    }
-    out.push_back(12);
-    for (const Colour &c : palette) {
-        out.push_back(c.r);
-        out.push_back(c.g);
-        out.push_back(c.b);
-    }
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char *>(out.data()), std::streamsize(out.size()));
-    if (!file) throw std::runtime_error("cannot write " + path);
+    static const int started = install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
+    if (!started) throw std::runtime_error("cannot start Allegro to write " + path);
+    BITMAP *bitmap = create_bitmap_ex(8, image.width, image.height);
+    if (!bitmap) throw std::runtime_error("no memory for " + path);
+    for (int y = 0; y < image.height; y++)
+        for (int x = 0; x < image.width; x++) bitmap->line[y][x] = image.at(x, y);
+    PALETTE pal;
+    for (int i = 0; i < 256; i++)
+        pal[i] = RGB{uint8_t(palette[i].r >> 2), uint8_t(palette[i].g >> 2),
+                     uint8_t(palette[i].b >> 2), 0};
+    const int failed = save_pcx(path.c_str(), bitmap, pal);
+    destroy_bitmap(bitmap);
+    if (failed) throw std::runtime_error("cannot write " + path);
 }

@@ -1,4 +1,4 @@
-// PNG files, written without a compression library.
+// PNG files, written through libpng.
 #pragma once
 
 #include <cstdint>
@@ -6,5 +6,5 @@
 #include <vector>
 
 // Writes an 8-bit RGBA PNG; rgba holds width x height pixels of 4 bytes, row
-// by row. The image data goes into stored (uncompressed) deflate blocks.
+// by row.
 void write_png(const std::string &path, int width, int height, const std::vector<uint8_t> &rgba);
