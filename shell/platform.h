@@ -10,7 +10,9 @@
 // Wayland where a Wayland display is named; a driver named in
 // SDL_VIDEODRIVER instead). Returns 0 when no display opens, with SDL's
 // reason and why in `why` (DISPLAY not set, or the display named could
-// not be opened).
-int start_platform(std::string &why);
+// not be opened). Without `video` (a run that shows nothing) SDL's video
+// is not started and no display is needed: Allegro alone, and SDL's event
+// queue for the stop signals' wake-ups.
+int start_platform(std::string &why, int video);
 // Closes the window if it is open, then stops SDL and Allegro.
 void stop_platform();
