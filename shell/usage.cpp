@@ -26,14 +26,17 @@ Usage:
                            not move the player meanwhile
   vkgame --timedemo DEMO [--nodraw]
                            play DEMO back as fast as it goes, drawn and
-                           presented (with --nodraw: neither, no window),
+                           presented (with --nodraw: neither, no window,
+                           no display needed),
                            then print the frames, seconds and frames a second
   vkgame --help            print this text
   vkgame --version         print the version
 
 The demo options print the end state in one line when play ends: frames,
 score, health, deaths, the player's and the view's position, items and
-enemies left; --timedemo prints its figures after it, as the last line.
+enemies left, and the frame that completed the level (or "not completed");
+a playback ends with that frame. --timedemo prints its figures after it, as
+the last line.
 
 The program prints its loading lines and waits at "Press [Enter]"; press a
 key in the terminal and the game's window opens (when standard input is not

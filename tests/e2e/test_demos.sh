@@ -62,7 +62,7 @@ wait_until 20 escape_ends || fail "Escape did not end the recording"
 wait_exit 5
 [ "$RC" = 0 ] || fail "the recording ended with exit code $RC: $(tail -n 3 "$WORK/out.txt")"
 recorded=$(end_line)
-echo "$recorded" | grep -Eq '^Demo end: frames [1-9][0-9]*, score [0-9]+, health [0-3], deaths [0-9]+, player [0-9-]+,[0-9-]+, view 0,0, items left 0, enemies left [0-2]$' ||
+echo "$recorded" | grep -Eq '^Demo end: frames [1-9][0-9]*, score [0-9]+, health [0-3], deaths [0-9]+, player [0-9-]+,[0-9-]+, view 0,0, items left 0, enemies left [0-2], not completed$' ||
   fail "no end-state line after the recording: $(tail -n 3 "$WORK/out.txt")"
 [ -s run.dem ] || fail "no demo written"
 ls run.dem.* 2>/dev/null && fail "a temporary file was left"
