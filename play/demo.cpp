@@ -304,7 +304,13 @@ std::string open_demo_playback(const char *demo_file, int timed, int nodraw)
 void check_demo_level(const char *level_file)
 {
     uint64_t hash = 0;
-    if (!hash_level_file(level_file, &hash) || hash != Played.level_hash) {
+    std::string why;
+    if (!hash_level_file(level_file, &hash, &why)) {
+        const std::string msg =
+            std::string("Cant play the demo on the level ") + level_file + ": " + why + "!";
+        equit(msg.c_str());
+    }
+    if (hash != Played.level_hash) {
         const std::string msg = "The demo was recorded on another " + base_name(Played.level);
         equit(msg.c_str());
     }
@@ -312,13 +318,19 @@ void check_demo_level(const char *level_file)
 
 void open_demo_recording(const char *demo_file, const char *level_name, const char *level_file)
 {
+    std::string why = demo_target_trouble(demo_file, level_file);
+    if (!why.empty()) {
+        const std::string msg = std::string("Cant record into ") + demo_file + ": " + why + "!";
+        equit(msg.c_str());
+    }
     uint64_t hash = 0;
-    if (!hash_level_file(level_file, &hash)) {
-        const std::string msg = std::string("Cant read the level ") + level_file + "!";
+    if (!hash_level_file(level_file, &hash, &why)) {
+        const std::string msg =
+            std::string("Cant record on the level ") + level_file + ": " + why + "!";
         equit(msg.c_str());
     }
     Opened = Recording;
-    DemoFile = demo_file;
+    DemoFile = demo_write_target(demo_file);
     ready_recording(level_name, hash);
 }
 
