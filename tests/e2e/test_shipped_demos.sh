@@ -31,24 +31,15 @@ done
 [ "$count" -ge 3 ] || fail "only $count shipped demos in $DEMOS"
 
 # The first level's demo with 200 more frames of walking right after the
-# completing one; the checksums of frames past the goal are left zero,
-# as no playback may reach them.
-python3 - "$DEMOS/level1.dem" past.dem <<'PY'
-import struct, sys, zlib
-b = open(sys.argv[1], "rb").read()[:-4]
-at = 8
-at += 1 + b[at]
-at += 1 + b[at]
-at += 8
-frames, size = struct.unpack(">II", b[at:at + 8])
-head, runs = b[:at], b[at + 8:at + 8 + size]
-sums = b[at + 8 + size:]
-extra, more = bytes([2, 0xC8, 0x01]), 200
-new = frames + more
-sums = sums[:4 * (frames // 70 + 1)]
-sums += bytes(4 * (new // 70 + 2 - len(sums) // 4))
-out = head + struct.pack(">II", new, size + len(extra)) + runs + extra + sums
-open(sys.argv[2], "wb").write(out + struct.pack(">I", zlib.crc32(out)))
+# completing one, as the demo fuzz corpus's seeds make it.
+python3 -B - "$DEMOS/level1.dem" past.dem "$E2E_DIR/../../fuzz" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[3])
+import seeds
+with open(sys.argv[1], "rb") as f:
+    shipped = f.read()
+with open(sys.argv[2], "wb") as f:
+    f.write(seeds.past_the_goal(shipped))
 PY
 want=$(cat "$DEMOS/level1.end")
 start_game --timedemo past.dem --nodraw
