@@ -20,15 +20,16 @@ Usage:
                            play LEVEL (default: level1.lev) and record the
                            run into DEMO, written when play ends; the run
                            ends with Escape, the close button or the end of
-                           the level
+                           the level. DEMO is new, empty or a demo: any
+                           other file is refused
   vkgame --playdemo DEMO   play DEMO back at the game's pace, on the level
                            it was recorded on; the keys and the gamepad do
                            not move the player meanwhile
   vkgame --timedemo DEMO [--nodraw]
                            play DEMO back as fast as it goes, drawn and
                            presented (with --nodraw: neither, no window,
-                           no display needed),
-                           then print the frames, seconds and frames a second
+                           no display needed), then print the frames,
+                           seconds and frames a second
   vkgame --help            print this text
   vkgame --version         print the version
 
