@@ -2,7 +2,6 @@
 #include "play/demofile.h"
 
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <cerrno>
