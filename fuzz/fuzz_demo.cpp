@@ -88,7 +88,8 @@ static void read_and_play(const std::vector<uint8_t> &bytes)
         play_demo(demo);
         int completed = 0;
         for (uint32_t f = 0; f < MostFrames && demo_frame_input(); f++) {
-            if (completed) fuzz_fail("a playback played on past the frame that completed the level");
+            if (completed)
+                fuzz_fail("a playback played on past the frame that completed the level");
             play_frame();
             demo_frame_end();
             completed = level_complete();
