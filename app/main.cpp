@@ -184,11 +184,12 @@ int main(int argc, char **argv)
         level_file = first_level(argc > 1 ? argv[1] : nullptr);
     char *file = level_file.data();
 
-    // The sound device is probed in a child process while the platform starts.
+    // The sound device is probed in a child process while the platform
+    // starts. A timing without drawing shows nothing, so it needs no display.
     name_session_bus();
     start_sound_probe();
     std::string why;
-    if (!start_platform(why)) {
+    if (!start_platform(why, !demo.nodraw)) {
         stop_sound_probe();
         printf("Error!\n  - Cant start the graphics library: %s\nSorry abaout that...",
                why.c_str());

@@ -185,7 +185,7 @@ BENCHMARK(BM_PresentFullscreen)->ArgName("rows")->Arg(200)->Arg(16)->Unit(benchm
 int main(int argc, char **argv)
 {
     std::string why;
-    if (!start_platform(why)) {
+    if (!start_platform(why, 1)) {
         fprintf(stderr, "present_bench: %s\n", why.c_str());
         return 2;
     }

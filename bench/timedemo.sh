@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped first level's crossing timed in the real program, under a
 # private Xvfb of 1920 x 1080 (the window at 4x): --timedemo --nodraw
-# (target: at least 200,000 frames a second), then --timedemo, which draws
+# (target: at least 200,000 frames a second), with the display and without
+# one named, then --timedemo, which draws
 # and presents every frame at 4x, beside what presenting alone comes to:
 # present_bench's frames presented back to back at 4x (every row changed,
 # or a band of 16 rows as when little moves), and the least X client's
@@ -34,9 +35,15 @@ echo "scale = 4" >"$WORK/config/vkgame/vkgame.cfg"
 cd "$GAME"
 
 # Prints the median and the best of RUNS timings' frames a second.
+# An argument "headless" first runs it without a display named.
 timings() {
+  local run=()
+  if [ "${1:-}" = headless ]; then
+    run=(env -u DISPLAY -u WAYLAND_DISPLAY)
+    shift
+  fi
   for _ in $(seq "$RUNS"); do
-    ./vkgame --timedemo "$DEMO" "$@" </dev/null 2>/dev/null | tail -n 1 |
+    "${run[@]}" ./vkgame --timedemo "$DEMO" "$@" </dev/null 2>/dev/null | tail -n 1 |
       sed -nE 's/^Timed ([0-9]+) frames in .* seconds: ([0-9]+) frames a second.*$/\2 \1/p'
   done | sort -n | awk '{fps[NR] = $1; frames = $2}
     END {printf "%d frames: median %d frames a second, best %d\n", frames, fps[int((NR + 1) / 2)], fps[NR]}'
@@ -44,6 +51,7 @@ timings() {
 
 c++ -O2 -o "$WORK/render_client" "$BENCH/ref/render_client.cpp" -lX11 -lXext -lXrender
 echo "--timedemo --nodraw:   $(timings --nodraw)"
+echo "  the same, no display: $(timings headless --nodraw)"
 echo "--timedemo at 4x:      $(timings)"
 if [ -x "$PRESENT_BENCH" ]; then
   "$PRESENT_BENCH" --benchmark_filter='BM_Present4x/rows:(200|16)$' --benchmark_format=csv 2>/dev/null |

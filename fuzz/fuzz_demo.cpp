@@ -2,8 +2,9 @@
 // takes them, played back on the shipped first level through the demo's
 // playback and the play frame. A refusal names the file and says why; a
 // demo it takes comes back the same through its own bytes; its playback
-// either plays to its end or stops at a checksum that differs, with the
-// fatal exit of code 1 that names the frame. The bytes are read twice: as
+// either plays to its end or to the frame that completes the level, or
+// stops at a checksum that differs, with the fatal exit of code 1 that
+// names the frame. The bytes are read twice: as
 // they are, and with their last four made the file's right checksum, so
 // that what lies behind that checksum is fuzzed too.
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "level/loadlevel.h"
 #include "play/demo.h"
 #include "play/demofile.h"
+#include "play/goal.h"
 #include "play/play.h"
 #include "shell/exits.h"
 
@@ -84,9 +86,13 @@ static void read_and_play(const std::vector<uint8_t> &bytes)
     try {
         // A start state other than the demo's is refused at once, as frame 0.
         play_demo(demo);
+        int completed = 0;
         for (uint32_t f = 0; f < MostFrames && demo_frame_input(); f++) {
+            if (completed)
+                fuzz_fail("a playback played on past the frame that completed the level");
             play_frame();
             demo_frame_end();
+            completed = level_complete();
         }
         stop_demo();
     } catch (const ExitCalled &e) {

@@ -283,6 +283,24 @@ DEMO_SEEDS = {
 }
 # A run whose frames take six groups, over the most a count may hold.
 DEMO_SEEDS["run_frames_six_groups.dem"] = demo([(2, 1 << 35)], frames=0, checks=[0, 0])
+# No frames, and a start and an end of the one state that differ.
+DEMO_SEEDS["no_frames_two_ends.dem"] = demo([], checks=[0, 1])
+
+
+def past_the_goal(shipped, more=200):
+    """The shipped crossing with `more` frames of walking right after the
+    completing one; the checksums of the frames past it are 0."""
+    body = shipped[:-4]
+    at = 8
+    at += 1 + body[at]
+    at += 1 + body[at]
+    at += 8
+    frames, size = struct.unpack(">II", body[at:at + 8])
+    runs = body[at + 8:at + 8 + size] + run(2, more)
+    checks = body[at + 8 + size:][:4 * (frames // 70 + 1)]
+    checks += bytes(4 * ((frames + more) // 70 + 2) - len(checks))
+    data = body[:at] + struct.pack(">II", frames + more, len(runs)) + runs + checks
+    return data + struct.pack(">I", zlib.crc32(data))
 
 
 def write_all(out, seeds):
@@ -297,6 +315,10 @@ def main():
     write_all(OUT_WAV, WAV_SEEDS)
     write_all(OUT_PCX, PCX_SEEDS)
     write_all(OUT_DEMO, DEMO_SEEDS)
+    shipped = os.path.join(OUT_DEMO, "valid_shipped1.dem")
+    if os.path.exists(shipped):
+        with open(shipped, "rb") as f:
+            write_all(OUT_DEMO, {"valid_past_the_goal.dem": past_the_goal(f.read())})
 
 
 if __name__ == "__main__":

@@ -10,11 +10,6 @@
 #include "level/levelmemory.h"
 #include "shell/regular_file.h"
 
-// The largest level file that is read: the header and three full sections,
-// and as much again for bytes after the last record, which the loader
-// never reads.
-static const size_t MaxLevelBytes = 2 * (41 + 13 * 3 * 65535UL);
-
 uint64_t level_hash(const unsigned char *bytes, size_t n)
 {
     uint64_t h = 0xcbf29ce484222325ULL;

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <string>
 
+// The largest level file that the game takes: the 41-byte header and three
+// full sections of 65535 records of 13 bytes, and as much again for bytes
+// after the last record, which the loader never reads.
+const size_t MaxLevelBytes = 2 * (41 + 13 * 3 * 65535UL);
+
 struct TLevelInfo {
     std::string Name; // the name field's text, up to its first zero or line feed
     uint64_t Hash;    // level_hash() of the file's bytes

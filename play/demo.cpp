@@ -27,6 +27,9 @@ static Demo Played;
 static uint32_t FramesBegun = 0;
 static uint32_t FramesDone = 0;
 static unsigned long DeathsAtBegin = 0;
+// The frame that completed the level, 0 while none has: a recording and a
+// playback end with it.
+static uint32_t CompletedAt = 0;
 // Playback: the run of the next frame and the frames of it already played.
 static size_t RunAt = 0;
 static uint32_t InRun = 0;
@@ -54,6 +57,7 @@ static void begin(DemoMode mode)
     FramesBegun = 0;
     FramesDone = 0;
     DeathsAtBegin = LevelDeaths;
+    CompletedAt = 0;
     RunAt = 0;
     InRun = 0;
     JumpAtEnd = Player.jump;
@@ -154,7 +158,7 @@ static void play_input()
 int demo_frame_input()
 {
     if (Mode == NoDemo) return 1;
-    if (Mode == Playing && RunAt == Played.runs.size()) return 0;
+    if (Mode == Playing && (RunAt == Played.runs.size() || CompletedAt)) return 0;
     FramesBegun++;
     if (Mode == Recording)
         record_input();
@@ -175,16 +179,19 @@ void demo_frame_end()
 {
     if (Mode == NoDemo) return;
     FramesDone++;
+    if (!CompletedAt && level_complete()) CompletedAt = FramesDone;
     const int check = FramesDone % DemoCheckEvery == 0;
     if (Mode == Recording) {
         JumpAtEnd = Player.jump;
         if (check) Recorded.checksums.push_back(play_state_checksum());
-        if (level_complete()) end_recording();
+        if (CompletedAt) end_recording();
         return;
     }
     if (!Checked) return;
     if (check && play_state_checksum() != Played.checksums[FramesDone / DemoCheckEvery])
         out_of_step();
+    // A demo whose input goes on past the goal has no checksum of the
+    // completing frame; its last is of a frame that is never played.
     if (RunAt == Played.runs.size() && play_state_checksum() != Played.checksums.back())
         out_of_step();
 }
@@ -266,13 +273,14 @@ std::string demo_end_line()
     char line[256];
     snprintf(line, sizeof line,
              "Demo end: frames %u, score %lu, health %d, deaths %u, player %lld,%lld, view %u,%u, "
-             "items left %u, enemies left %u",
+             "items left %u, enemies left %u, ",
              FramesDone, Player.Score, Player.Health,
              static_cast<unsigned>(LevelDeaths - DeathsAtBegin),
              static_cast<long long>(Player.x) + LevelData.xoff,
              static_cast<long long>(Player.y) + LevelData.yoff - 10, LevelData.xoff, LevelData.yoff,
              items, enemies);
-    return line;
+    return line + (CompletedAt ? "completed at frame " + std::to_string(CompletedAt)
+                               : std::string("not completed"));
 }
 
 // The part of a path after its last slash.
@@ -296,7 +304,13 @@ std::string open_demo_playback(const char *demo_file, int timed, int nodraw)
 void check_demo_level(const char *level_file)
 {
     uint64_t hash = 0;
-    if (!hash_level_file(level_file, &hash) || hash != Played.level_hash) {
+    std::string why;
+    if (!hash_level_file(level_file, &hash, &why)) {
+        const std::string msg =
+            std::string("Cant play the demo on the level ") + level_file + ": " + why + "!";
+        equit(msg.c_str());
+    }
+    if (hash != Played.level_hash) {
         const std::string msg = "The demo was recorded on another " + base_name(Played.level);
         equit(msg.c_str());
     }
@@ -304,13 +318,19 @@ void check_demo_level(const char *level_file)
 
 void open_demo_recording(const char *demo_file, const char *level_name, const char *level_file)
 {
+    std::string why = demo_target_trouble(demo_file, level_file);
+    if (!why.empty()) {
+        const std::string msg = std::string("Cant record into ") + demo_file + ": " + why + "!";
+        equit(msg.c_str());
+    }
     uint64_t hash = 0;
-    if (!hash_level_file(level_file, &hash)) {
-        const std::string msg = std::string("Cant read the level ") + level_file + "!";
+    if (!hash_level_file(level_file, &hash, &why)) {
+        const std::string msg =
+            std::string("Cant record on the level ") + level_file + ": " + why + "!";
         equit(msg.c_str());
     }
     Opened = Recording;
-    DemoFile = demo_file;
+    DemoFile = demo_write_target(demo_file);
     ready_recording(level_name, hash);
 }
 
@@ -363,6 +383,7 @@ void reset_demo()
     FramesBegun = 0;
     FramesDone = 0;
     DeathsAtBegin = 0;
+    CompletedAt = 0;
     RunAt = 0;
     InRun = 0;
     JumpAtEnd = 0;

@@ -41,13 +41,15 @@ const Demo &recorded_demo();
 
 // The frame loop's hook before a play frame: a recording takes the frame's
 // input into the demo, a playback puts the demo's in its place. Returns 0
-// when a demo playing back has no frame left, else 1.
+// when a demo playing back has no frame left or has completed the level
+// (a demo whose input goes on past the goal ends there), else 1.
 int demo_frame_input();
 // The frame loop's hook after a play frame: every DemoCheckEvery frames
 // and after the last, a recording keeps a checksum of the state and a
 // playback compares its own (a difference ends the program through equit,
 // naming the frame, as one at the start does: frame 0); deaths are
-// counted; a recording ends with the frame that completes the level.
+// counted; a recording ends with the frame that completes the level, and a
+// playback plays no frame after it.
 void demo_frame_end();
 
 // The game's state as bytes: every field of the player, the view, the
@@ -56,9 +58,10 @@ void demo_frame_end();
 std::vector<uint8_t> play_state_bytes();
 // A 32-bit checksum of the same values as play_state_bytes().
 uint32_t play_state_checksum();
-// The state at the end of a demo, in one line: "Demo end: frames 2360,
-// score 175, health 3, deaths 0, player 2032,150, view 1728,0, items left
-// 4, enemies left 3".
+// The state at the end of a demo, in one line, with whether the demo
+// completed the level: "Demo end: frames 2360, score 175, health 3, deaths
+// 0, player 2032,150, view 1728,0, items left 4, enemies left 3, completed
+// at frame 2360" (else "..., not completed").
 std::string demo_end_line();
 
 // The command line's demos. A playback: reads the demo file (refusing a

@@ -2,9 +2,11 @@
 #include "play/demofile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "shell/exits.h"
@@ -186,6 +188,11 @@ std::string decode_demo(const std::vector<uint8_t> &bytes, const char *name, Dem
     const uint32_t crc = static_cast<uint32_t>(in.take(4));
     if (in.short_read) return early;
     if (in.at != bytes.size() || crc != crc32_of(bytes.data(), bytes.size() - 4)) return damaged;
+    // A last frame on a multiple of DemoCheckEvery (none at all, too) has
+    // two checksums of the one state: they agree in any demo recorded.
+    if (demo.frames % DemoCheckEvery == 0 &&
+        demo.checksums[demo.frames / DemoCheckEvery] != demo.checksums.back())
+        return damaged;
     if (demo.level.empty() || demo.level.find('\0') != std::string::npos) return damaged;
     if (!read_runs(bytes.data() + runs_at, input, demo)) return damaged;
     return "";
@@ -214,6 +221,39 @@ Demo read_demo_file(const char *path)
     if (why.empty()) why = decode_demo(bytes, path, demo);
     if (!why.empty()) equit(why.c_str());
     return demo;
+}
+
+std::string demo_target_trouble(const char *path, const char *level_file)
+{
+    struct stat st, level;
+    if (stat(path, &st) != 0) {
+        if (errno != ENOENT) return strerror(errno);
+        // Nothing there, or a link that leads nowhere.
+        return lstat(path, &st) == 0 ? "it is a link to nothing" : "";
+    }
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (stat(level_file, &level) == 0 && level.st_dev == st.st_dev && level.st_ino == st.st_ino)
+        return "it is the level being played";
+    if (access(path, W_OK) != 0 || (st.st_mode & 0222) == 0) return "it is read-only";
+    if (st.st_size == 0) return "";
+    FILE *F = open_regular_file(path);
+    if (!F) return "it cannot be read to tell that it is a demo";
+    char head[MagicSize];
+    const size_t got = fread(head, 1, MagicSize, F);
+    fclose(F);
+    if (got != MagicSize || memcmp(head, Magic, MagicSize) != 0) return "it is not a demo";
+    return "";
+}
+
+std::string demo_write_target(const char *path)
+{
+    struct stat st;
+    if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char *target = realpath(path, nullptr);
+    const std::string where = target ? target : path;
+    free(target);
+    return where;
 }
 
 // The mode a new file gets: read and write for all, less the umask.

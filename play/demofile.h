@@ -11,7 +11,8 @@
 //   input               32-bit length, then the runs
 //   checksums           32 bits each: of the state at the start, after
 //                       frames 70, 140, ... and after the last frame
-//                       (frames / 70 + 2 of them)
+//                       (frames / 70 + 2 of them; a last frame that is a
+//                       70th, or none, has two, which agree)
 //   file checksum       32 bits, CRC-32 of every byte before it
 // A run is a stretch of frames that hold the same input: one byte (bit 0
 // left held, 1 right held, 2 facing left, 3 a jump key in the first frame,
@@ -75,6 +76,17 @@ std::string decode_demo(const std::vector<uint8_t> &bytes, const char *name, Dem
 // Reads the demo file at `path`; a file that cannot be read or is no demo
 // of this format ends the program through equit with the reason.
 Demo read_demo_file(const char *path);
+// Why a recording may not be written into `path`, or "" when it may: where
+// nothing is yet, over an empty file or over a demo (a file that begins
+// with the demo magic), links followed. Refused: a folder, anything that is
+// not a regular file (a FIFO, a device), a link to nothing, the level file
+// `level_file` itself (by any name), a file without the magic (a level
+// whose demo name was forgotten), one that cannot be read to tell, and a
+// read-only one (also for root, when no write bit is set).
+std::string demo_target_trouble(const char *path, const char *level_file);
+// Where a recording into `path` is written: the file a link there leads
+// to, so that the link stays; else `path` itself.
+std::string demo_write_target(const char *path);
 // Writes the demo to `path` through a new file beside it that then takes
 // its name, so that a failed write leaves what was there; a failure ends
 // the program through equit, saying why.

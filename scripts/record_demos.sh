@@ -4,7 +4,8 @@
 # tests/demos/levelN.dem with its end-state line in tests/demos/levelN.end.
 # Run it when a change of a level or of play is meant; the end-to-end test
 # test_shipped_demos.sh plays each demo in the real program and compares.
-# The first level's demo is also the fuzz corpus's valid_shipped1.dem. Builds
+# The first level's demo is also the fuzz corpus's valid_shipped1.dem (and
+# the seed of its demo past the goal, which fuzz/seeds.py makes). Builds
 # into build/ first (configured as scripts/setup.sh test does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,3 +17,4 @@ mkdir -p "$demos"
   --gtest_filter='Shipped/LevelPlay.ItsRecordedCrossingPlaysBackToTheSameEnd/*') | grep -E '^level|FAILED|PASSED'
 for end in "$demos"/*.end; do echo "$(basename "$end" .end): $(cat "$end")"; done
 cp "$demos/level1.dem" fuzz/corpus-demo/valid_shipped1.dem
+python3 fuzz/seeds.py

@@ -79,13 +79,18 @@ static void set_hints()
     setenv("SDL_VIDEO_X11_WMCLASS", "vkgame", 0);
 }
 
-int start_platform(std::string &why)
+int start_platform(std::string &why, int video)
 {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         why = allegro_error;
         return 0;
     }
     set_hints();
+    if (!video) {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) return 1;
+        why = SDL_GetError();
+        return 0;
+    }
     if (start_video("x11")) return 1;
     const std::string reason = SDL_GetError();
     if (named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER") && start_video("wayland")) return 1;

@@ -20,20 +20,24 @@ Usage:
                            play LEVEL (default: level1.lev) and record the
                            run into DEMO, written when play ends; the run
                            ends with Escape, the close button or the end of
-                           the level
+                           the level. DEMO is new, empty or a demo: any
+                           other file is refused
   vkgame --playdemo DEMO   play DEMO back at the game's pace, on the level
                            it was recorded on; the keys and the gamepad do
                            not move the player meanwhile
   vkgame --timedemo DEMO [--nodraw]
                            play DEMO back as fast as it goes, drawn and
-                           presented (with --nodraw: neither, no window),
-                           then print the frames, seconds and frames a second
+                           presented (with --nodraw: neither, no window,
+                           no display needed), then print the frames,
+                           seconds and frames a second
   vkgame --help            print this text
   vkgame --version         print the version
 
 The demo options print the end state in one line when play ends: frames,
 score, health, deaths, the player's and the view's position, items and
-enemies left; --timedemo prints its figures after it, as the last line.
+enemies left, and the frame that completed the level (or "not completed");
+a playback ends with that frame. --timedemo prints its figures after it, as
+the last line.
 
 The program prints its loading lines and waits at "Press [Enter]"; press a
 key in the terminal and the game's window opens (when standard input is not

@@ -3,9 +3,10 @@
 # (walking, a jump, a pause, the b key) and ended with Escape prints its
 # end-state line; --playdemo plays it back in the window to the same line,
 # --timedemo with and without drawing as well, with its figures as the last
-# line. A changed level, a damaged demo and a demo that cannot be written
-# end with their message and exit code 1; a demo option without its file
-# is refused before anything starts; --help names the three options.
+# line. A changed level, a damaged demo, a demo that cannot be written and
+# a recording that would write over a level end with their message and
+# exit code 1; a demo option without its file is refused before anything
+# starts; --help names the three options.
 . "$(dirname "$0")/lib.sh" "$1"
 start_xvfb
 game_copy
@@ -62,7 +63,7 @@ wait_until 20 escape_ends || fail "Escape did not end the recording"
 wait_exit 5
 [ "$RC" = 0 ] || fail "the recording ended with exit code $RC: $(tail -n 3 "$WORK/out.txt")"
 recorded=$(end_line)
-echo "$recorded" | grep -Eq '^Demo end: frames [1-9][0-9]*, score [0-9]+, health [0-3], deaths [0-9]+, player [0-9-]+,[0-9-]+, view 0,0, items left 0, enemies left [0-2]$' ||
+echo "$recorded" | grep -Eq '^Demo end: frames [1-9][0-9]*, score [0-9]+, health [0-3], deaths [0-9]+, player [0-9-]+,[0-9-]+, view 0,0, items left 0, enemies left [0-2], not completed$' ||
   fail "no end-state line after the recording: $(tail -n 3 "$WORK/out.txt")"
 [ -s run.dem ] || fail "no demo written"
 ls run.dem.* 2>/dev/null && fail "a temporary file was left"
@@ -90,6 +91,19 @@ for case in "run.dem|The demo was recorded on another busy.lev" "cut.dem|The dem
   play_demo --playdemo "${case%%|*}"
   [ "$RC" = 1 ] || fail "--playdemo ${case%%|*}: exit code $RC"
   grep -aqF -- "  - ${case#*|}" "$WORK/out.txt" || fail "--playdemo ${case%%|*}: $(tail -n 2 "$WORK/out.txt")"
+done
+
+# A recording that would write over a level (the demo's name forgotten, or
+# the level played named twice) is refused before play, the level kept.
+cp busy.lev kept.lev
+for case in "busy.lev|it is not a demo" "busy.lev busy.lev|it is the level being played"; do
+  args=${case%%|*}
+  # shellcheck disable=SC2086
+  play_demo --record $args
+  [ "$RC" = 1 ] || fail "--record $args: exit code $RC"
+  grep -aqF -- "  - Cant record into busy.lev: ${case#*|}!" "$WORK/out.txt" ||
+    fail "--record $args: $(tail -n 2 "$WORK/out.txt")"
+  cmp -s busy.lev kept.lev || fail "--record $args changed the level"
 done
 
 start_game --record no/such/folder/run.dem busy.lev

@@ -3,10 +3,12 @@
 # level tests' search) played with --timedemo --nodraw in the real program
 # ends in its expected end-state line (LEVEL.end), with its figures as the
 # last line. A change of a level or of play that is meant re-records them
-# all with scripts/record_demos.sh.
+# all with scripts/record_demos.sh. A timing without drawing needs no
+# display: these run with none named. A demo whose input goes on past the
+# goal ends with the frame that completes the level.
 . "$(dirname "$0")/lib.sh" "$1"
 DEMOS=$(cd "$E2E_DIR/../demos" && pwd)
-start_xvfb
+unset DISPLAY WAYLAND_DISPLAY
 game_copy
 
 count=0
@@ -27,4 +29,24 @@ for demo in "$DEMOS"/*.dem; do
   count=$((count + 1))
 done
 [ "$count" -ge 3 ] || fail "only $count shipped demos in $DEMOS"
+
+# The first level's demo with 200 more frames of walking right after the
+# completing one, as the demo fuzz corpus's seeds make it.
+python3 -B - "$DEMOS/level1.dem" past.dem "$E2E_DIR/../../fuzz" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[3])
+import seeds
+with open(sys.argv[1], "rb") as f:
+    shipped = f.read()
+with open(sys.argv[2], "wb") as f:
+    f.write(seeds.past_the_goal(shipped))
+PY
+want=$(cat "$DEMOS/level1.end")
+start_game --timedemo past.dem --nodraw
+wait_until 60 game_ended || fail "the demo past the goal did not end"
+wait_exit 1
+[ "$RC" = 0 ] || fail "the demo past the goal: exit code $RC: $(tail -n 2 "$WORK/out.txt")"
+got=$(grep -a '^Demo end: ' "$WORK/out.txt" || true)
+[ "$got" = "$want" ] || fail "the demo past the goal ended in: $got; expected: $want"
+echo "past the goal: $got"
 echo "ok"

@@ -1,8 +1,11 @@
 // The demo file: every run and checksum comes back as written, a long run
 // stays small, and a file that is not a demo of this game's format, or was
-// recorded on other level bytes, is refused with its own message.
+// recorded on other level bytes, is refused with its own message; a level
+// file larger than any level is refused before it is read, and a recording
+// refuses a place where it would write over something that is no demo.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "exit_catcher.h"
 #include "level/globals.h"
 #include "level/levelhash.h"
+#include "level/levelinfo.h"
 #include "play/demo.h"
 #include "play/demofile.h"
 #include "shell/files.h"
@@ -112,6 +116,21 @@ protected:
         return out.substr(at + head.size(), out.size() - at - head.size() - tail.size());
     }
 
+    // The demo `bytes` cut to `frames` frames of walking right, every
+    // checksum `first` but the last, which is `last`.
+    static std::vector<uint8_t> with_frames(const std::vector<uint8_t> &bytes, uint32_t frames,
+                                            uint32_t first, uint32_t last)
+    {
+        Demo d;
+        EXPECT_EQ(decode_demo(bytes, "", d), "");
+        d.frames = frames;
+        d.runs.clear();
+        if (frames) d.runs.push_back({0, 1, 0, 0, 0, frames});
+        d.checksums.assign(demo_checksum_count(frames), first);
+        d.checksums.back() = last;
+        return encode_demo(d);
+    }
+
     fs::path dir;
 };
 
@@ -194,6 +213,12 @@ TEST_F(DemoFile, WhatCannotBePlayedIsRefusedWithItsReason)
              b = encode_demo(d);
          },
          "The demo was recorded on another level1.lev"},
+        // A last frame on a 70th (or none) has two checksums of one state.
+        {"no_frames.dem", [](std::vector<uint8_t> &b) { b = with_frames(b, 0, 5, 5); }, ""},
+        {"no_frames_two_ends.dem", [](std::vector<uint8_t> &b) { b = with_frames(b, 0, 5, 6); },
+         "is damaged!"},
+        {"140_frames_two_ends.dem", [](std::vector<uint8_t> &b) { b = with_frames(b, 140, 5, 6); },
+         "is damaged!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,6 +247,82 @@ TEST_F(DemoFile, AFailedWriteSaysWhyAndLeavesNoFile)
               std::string::npos)
         << out;
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(DemoFile, ALevelLargerThanAnyLevelIsRefusedBeforeItIsHashed)
+{
+    // The shipped level with a sparse tail: hashed up to the largest size a
+    // level file may have, refused from the byte after it on.
+    const std::string path = (dir / "tail.lev").string();
+    fs::copy_file("level1.lev", path);
+    fs::resize_file(path, MaxLevelBytes);
+    uint64_t hash = 0;
+    std::string why;
+    EXPECT_TRUE(hash_level_file(path.c_str(), &hash, &why)) << why;
+    fs::resize_file(path, MaxLevelBytes + 1);
+    hash = 7;
+    EXPECT_FALSE(hash_level_file(path.c_str(), &hash, &why));
+    EXPECT_EQ(why, "it is larger than a level can be");
+    EXPECT_EQ(hash, 7u);
+    // A playback on it says so, not that the level is another.
+    Demo d = small_demo();
+    d.level = path;
+    EXPECT_EQ(refusal(put("tail.dem", encode_demo(d))),
+              "Cant play the demo on the level " + path + ": it is larger than a level can be!");
+}
+
+TEST_F(DemoFile, ARecordingGoesOnlyWhereNothingIsLostAndLinksStay)
+{
+    const fs::path level = dir / "lv.lev", demo = dir / "old.dem";
+    fs::copy_file("level1.lev", level);
+    put("old.dem", encode_demo(small_demo()));
+    put("empty.dem", {});
+    put("text.txt", {'V', 'K', 'D', 'E', 'M'});
+    put("ro.dem", encode_demo(small_demo()));
+    fs::permissions(dir / "ro.dem", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_hard_link(level, dir / "hard.lev");
+    for (const char *target : {"old.dem", "lv.lev", "folder", "fifo", "nothing"})
+        fs::create_symlink(target, dir / ("to_" + std::string(target)));
+    struct Case {
+        const char *name;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"new.dem", ""},
+        {"empty.dem", ""},
+        {"old.dem", ""},
+        {"to_old.dem", ""},
+        {"level1.lev", "it is not a demo"},
+        {"text.txt", "it is not a demo"},
+        {"lv.lev", "it is the level being played"},
+        {"hard.lev", "it is the level being played"},
+        {"to_lv.lev", "it is the level being played"},
+        {"folder", "it is a folder"},
+        {"to_folder", "it is a folder"},
+        {"fifo", "it is not a regular file"},
+        {"to_fifo", "it is not a regular file"},
+        {"to_nothing", "it is a link to nothing"},
+        {"ro.dem", "it is read-only"},
+        {"new/run.dem", ""}, // said when the write fails, as before
+    };
+    fs::copy_file("level1.lev", dir / "level1.lev");
+    for (const Case &c : cases) {
+        const std::string path = (dir / c.name).string();
+        EXPECT_EQ(demo_target_trouble(path.c_str(), level.c_str()), c.why) << c.name;
+    }
+    // A link to a demo stays a link: the recording replaces what it leads to.
+    EXPECT_EQ(demo_write_target((dir / "to_old.dem").c_str()), fs::canonical(demo).string());
+    EXPECT_EQ(demo_write_target(demo.c_str()), demo.string());
+    // The program's refusal names the file and why, and ends with code 1.
+    int code;
+    const std::string out =
+        capture_stdout([&] { open_demo_recording(level.c_str(), "lv.lev", level.c_str()); }, &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("Cant record into " + level.string() + ": it is the level being played!"),
+              std::string::npos)
+        << out;
 }
 
 } // namespace

@@ -239,6 +239,7 @@ const std::map<std::string, DemoOutcome> ExpectedDemos = {
     {"level_name_empty.dem", {Damaged, ""}},
     {"level_name_path.dem", {"", OutAt0}},
     {"level_name_with_zero.dem", {Damaged, ""}},
+    {"no_frames_two_ends.dem", {Damaged, ""}},
     {"not_a_demo.dem", {NotDemo, ""}},
     {"run_cut_in_key.dem", {Damaged, ""}},
     {"run_frames_six_groups.dem", {Damaged, ""}},
@@ -255,6 +256,8 @@ const std::map<std::string, DemoOutcome> ExpectedDemos = {
     {"truncated_runs.dem", {Early, ""}},
     {"valid_empty.dem", {"", OutAt0}},
     {"valid_keys_every_frame.dem", {"", OutAt0}},
+    // Its checksums past the goal are wrong; the playback ends before them.
+    {"valid_past_the_goal.dem", {"", ""}},
     {"valid_shipped1.dem", {"", ""}},
     {"valid_walk.dem", {"", OutAt0}},
     {"version_0.dem", {"The demo * is of format version 0; this game plays version 1!", ""}},
