@@ -22,7 +22,8 @@ cmake --build build-clang -j"$(nproc)" --target unit_tests
 ctest --test-dir build-clang -L unit -j"$(nproc)" --output-on-failure --no-tests=error
 
 # The logic tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_SANITIZE=ON -DVK_TESTS=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_SANITIZE=ON -DVK_TESTS=ON -DVK_WERROR=ON \
+  >/dev/null
 cmake --build build-asan -j"$(nproc)"
 ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
