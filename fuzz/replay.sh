@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . fuzz/corpora.sh
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVK_FUZZ=ON >/dev/null
+  -DVK_FUZZ=ON -DVK_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${FUZZ_TARGETS[@]}"
 export UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 for target in "${FUZZ_TARGETS[@]}"; do

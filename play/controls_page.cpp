@@ -175,8 +175,7 @@ static std::string row_text(int action, int pad)
         text += pad ? pad_input_label(list[i] - 1) : key_name(list[i]);
     }
     if (!pad && action == ActPause) text += text.empty() ? "Pause" : ", Pause";
-    if (text.empty()) text = "-";
-    return text;
+    return text.empty() ? std::string("-") : text;
 }
 
 // The page's box, title, rows and message.

@@ -131,7 +131,8 @@ static int parse_records(const std::string &text, std::string &why)
 static std::string keep_aside(const std::string &path, std::string &why)
 {
     for (int n = 1; n < 1000; n++) {
-        const std::string aside = path + ".damaged" + (n > 1 ? "." + std::to_string(n) : "");
+        std::string aside = path + ".damaged";
+        if (n > 1) aside.append(".").append(std::to_string(n));
         if (link(path.c_str(), aside.c_str()) == 0) {
             if (unlink(path.c_str()) == 0) return aside;
             why = strerror(errno);

@@ -2,9 +2,9 @@
 # The house rules that need no build: every C++ source as the formatter
 # writes it, no extern declared in a .cpp (a global is declared in its
 # module's header; only extern "C" giving a definition C linkage is allowed),
-# no include that climbs out of its folder past the layers' include
-# directories, and no bare key code in the game's keys (they are named in
-# shell/keycodes.h).
+# no ".." anywhere in an include's path (it would step past the layers'
+# include directories, as "level/../play/play.h" does), and no bare key
+# code in the game's keys (they are named in shell/keycodes.h).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t sources < <(find app shell level play editor tests bench fuzz tools \
@@ -24,10 +24,10 @@ if [ -n "$externs" ]; then
   status=1
 fi
 
-climbs=$(grep -nE '^ *# *include *"\.\./' "${sources[@]}" || true)
+climbs=$(grep -nE '^\s*#\s*include\s*["<][^">]*\.\.' "${sources[@]}" || true)
 if [ -n "$climbs" ]; then
   echo "$climbs"
-  echo "check_house: an include climbs out of its folder; include a layer's header as \"LAYER/FILE.h\""
+  echo "check_house: an include with \"..\" in its path; include a layer's header as \"LAYER/FILE.h\""
   status=1
 fi
 bare_keys=$(grep -nE 'case 0x[0-9A-Fa-f]{3,4}:|\b(gKey|scan) *[!=]= *0x' \

@@ -2,7 +2,8 @@
 # Installs what is missing (Debian 12) and builds into build/ (the ready game
 # folder is build/game/).
 #   scripts/setup.sh play   what building and playing need; builds the game only
-#   scripts/setup.sh test   also the test tools; builds everything, tests included
+#   scripts/setup.sh test   also the test tools; builds everything, tests included,
+#                           with warnings as errors
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MODE=${1:?usage: scripts/setup.sh play|test}
@@ -13,8 +14,8 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils 
   strace clang clang-format libfuzzer-14-dev libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev
   openbox weston dbus-daemon"
 case $MODE in
-  play) PACKAGES=$PLAY_PACKAGES; TESTS=OFF; TARGET=vkgame ;;
-  test) PACKAGES="$PLAY_PACKAGES $TEST_PACKAGES"; TESTS=ON; TARGET=all ;;
+  play) PACKAGES=$PLAY_PACKAGES; TESTS=OFF; WERROR=OFF; TARGET=vkgame ;;
+  test) PACKAGES="$PLAY_PACKAGES $TEST_PACKAGES"; TESTS=ON; WERROR=ON; TARGET=all ;;
   *) echo "usage: scripts/setup.sh play|test" >&2; exit 2 ;;
 esac
 
@@ -30,5 +31,5 @@ if [ -n "$missing" ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TESTS=$TESTS >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TESTS=$TESTS -DVK_WERROR=$WERROR >/dev/null
 cmake --build build -j"$(nproc)" --target $TARGET

@@ -260,6 +260,16 @@ static void note_stored()
     StoredNoted = 1;
 }
 
+void reset_settings()
+{
+    for (const Setting &s : Settings) s.parse(s.fallback, s.variable);
+    for (std::string &stored : Stored) stored.clear();
+    StoredNoted = 0;
+    Problems = 0;
+    FileTrouble.clear();
+    WriteNamed = 0;
+}
+
 void load_settings()
 {
     for (const Setting &s : Settings) s.parse(s.fallback, s.variable);

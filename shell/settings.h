@@ -41,6 +41,9 @@ std::string settings_path();
 // Reads the settings file into the settings, after setting every one to its
 // default; the library's own config state is not touched.
 void load_settings();
+// Every setting back at its default, as before any file was read: nothing
+// noted as read or written, no trouble with the file. For the tests.
+void reset_settings();
 // Writes the settings changed since they were read or last written into
 // the file, through a new file that takes the old one's place; nothing is
 // written when nothing changed. Returns 1 when the file holds them; 0 when

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -130,14 +131,19 @@ protected:
     // Runs play_loop with a refresh thread that ticks 100 to 400
     // microseconds (seeded) after the frame code has taken the last tick,
     // and a key thread that pushes each step a random part of a refresh
-    // after its count of refreshes, and then, when recording, Escape.
+    // after its count of refreshes, and then, when recording, Escape. The
+    // refresh after a step's count waits for its push, so a key thread
+    // that a busy machine keeps waiting still pushes in its refresh.
     void loop(const std::vector<Step> &steps, int recording, unsigned seed)
     {
+        std::vector<int> dues;
+        for (int due = 0; const Step &s : steps) dues.push_back(due += s.after);
         std::atomic<int> stop{0}, ticks{0}, ended{0};
+        std::atomic<int> limit{dues.empty() ? INT_MAX : dues[0]};
         std::thread refresh([&] {
             std::mt19937 rng(seed);
             while (!stop) {
-                if (Refr == 0) {
+                if (Refr == 0 && ticks < limit) {
                     WaitRefr();
                     ticks++;
                 }
@@ -146,14 +152,14 @@ protected:
         });
         std::thread keys([&] {
             std::mt19937 rng(seed + 1);
-            int due = 0;
-            for (const Step &s : steps) {
-                due += s.after;
-                while (ticks < due && !ended)
+            for (size_t i = 0; i < steps.size(); i++) {
+                const Step &s = steps[i];
+                while (ticks < dues[i] && !ended)
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
                 std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
                 if (s.action != Up) push(s.key, 1);
                 if (s.action != Down) push(s.key, 0);
+                limit = i + 1 < steps.size() ? dues[i + 1] : INT_MAX;
             }
             if (recording) push(SDLK_ESCAPE, 1);
         });

@@ -1,7 +1,7 @@
 // Test support for the settings file: a scratch XDG_CONFIG_HOME of the
 // process's own, the file written there and read back, and what loading
-// or saving the settings said on stderr. The settings are back at their
-// defaults after each test.
+// or saving the settings said on stderr. The settings are at their
+// defaults before and after each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@ protected:
         SavedHome = home ? home : "";
         HadXdg = xdg != nullptr;
         setenv("XDG_CONFIG_HOME", Dir.c_str(), 1);
+        reset_settings();
     }
     void TearDown() override
     {
@@ -40,12 +41,7 @@ protected:
             unsetenv("XDG_CONFIG_HOME");
         setenv("HOME", SavedHome.c_str(), 1);
         std::filesystem::remove_all(Dir);
-        ScaleSetting = 0;
-        FullscreenSetting = 0;
-        MusicVolumeSetting = 100;
-        EffectsVolumeSetting = 100;
-        TimerSetting = 0;
-        default_bindings();
+        reset_settings();
     }
     std::filesystem::path file() const { return Dir / "vkgame" / "vkgame.cfg"; }
     void write_file(const std::string &text) { std::ofstream(file(), std::ios::binary) << text; }
