@@ -9,8 +9,9 @@
 // Opening a level whose autosave is newer than it (or that has no file
 // yet) asks "Restore the autosave? (y/n)": y replaces the level with the
 // autosave's, one step of the undo record back to the file; n puts the
-// autosave aside as "<level>.autosave.old". Leaving without saving leaves
-// the autosave where it is, for the next opening to offer.
+// autosave aside as "<level>.autosave.old" (".old.2", ".old.3", ... when
+// that name is taken). Leaving without saving removes it with the edits
+// it holds, as a save does.
 #pragma once
 
 #include <string>

@@ -16,7 +16,11 @@
 void leave_level(const char *filename, int opened)
 {
     finish_autosave();
-    if (LeaveUnsaved) return;
+    // The edits thrown away on purpose are not offered again.
+    if (LeaveUnsaved) {
+        remove_autosave();
+        return;
+    }
     // An opened level left without an edit keeps its file byte for byte.
     if (opened && !level_edited()) return;
     save_level(filename);

@@ -7,5 +7,6 @@
 int design_new_level(char *filename);
 // The way out's end for the level `filename` (`opened`: read from its
 // file, not made new): saved when it was made new or edited, its autosave
-// then removed; after Ctrl+Q and y, every file left as it is.
+// then removed; after Ctrl+Q and y, the level's file left as it is and
+// the autosave removed.
 void leave_level(const char *filename, int opened);
