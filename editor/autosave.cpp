@@ -59,6 +59,8 @@ static std::mutex &Lock = *new std::mutex;
 static std::condition_variable &Ended = *new std::condition_variable;
 static int Writing = 0;
 static int Failed = 0;
+// 1 when the last write ended without the file.
+static int LastFailed = 0;
 
 std::string autosave_path()
 {
@@ -79,6 +81,7 @@ static void write_in_background(std::string path, std::vector<unsigned char> byt
     std::lock_guard<std::mutex> hold(Lock);
     Writing = 0;
     Failed |= !ok;
+    LastFailed = !ok;
     Ended.notify_all();
 }
 
@@ -99,7 +102,7 @@ static void write_autosave()
     ChangedAt = -1;
     std::lock_guard<std::mutex> hold(Lock);
     if (bytes.empty()) {
-        Failed = 1;
+        Failed = LastFailed = 1;
         return;
     }
     Holds = 1;
@@ -143,6 +146,14 @@ int autosave_wait()
 void autosave_now()
 {
     if (unsaved_edits()) write_autosave();
+}
+
+int keep_edits_in_autosave()
+{
+    autosave_now();
+    finish_autosave();
+    std::lock_guard<std::mutex> hold(Lock);
+    return Holds && !LastFailed && !unsaved_edits();
 }
 
 void remove_autosave()

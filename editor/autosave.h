@@ -37,6 +37,10 @@ int autosave_wait();
 void autosave_now();
 // Waits until the write under way, if any, has ended.
 void finish_autosave();
+// Writes the autosave now if it does not hold the level as it stands, and
+// waits for the write: for an end that cannot save the level. Returns 1
+// when the autosave's file holds the level now.
+int keep_edits_in_autosave();
 // After a normal save: removes the autosave, unless it is an older
 // session's whose question was never answered.
 void remove_autosave();
