@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "shell/display_lost.h"
 #include "shell/present.h"
 
 // The display named by an environment variable, or null.
@@ -70,7 +71,10 @@ int start_platform(std::string &why)
         return 0;
     }
     set_hints();
-    if (start_video("x11")) return 1;
+    if (start_video("x11")) {
+        watch_display_connection();
+        return 1;
+    }
     const std::string reason = SDL_GetError();
     if (named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER") && start_video("wayland")) return 1;
     why = reason + " (" + why_no_display() + ")";
