@@ -148,12 +148,17 @@ void autosave_now()
     if (unsaved_edits()) write_autosave();
 }
 
-int keep_edits_in_autosave()
+int autosave_holds_level()
 {
-    autosave_now();
     finish_autosave();
     std::lock_guard<std::mutex> hold(Lock);
     return Holds && !LastFailed && !unsaved_edits();
+}
+
+int keep_edits_in_autosave()
+{
+    autosave_now();
+    return autosave_holds_level();
 }
 
 void remove_autosave()
@@ -204,8 +209,8 @@ static int read_autosave()
 }
 
 // Renames `from` to `to` unless something is there already; 0 when not
-// renamed (errno EEXIST when `to` is taken). A file system that cannot
-// rename so is asked by a link and an unlink instead.
+// renamed (errno EEXIST when `to` is taken). On a file system that cannot
+// rename so, a link and an unlink do it.
 static int rename_new(const std::string &from, const std::string &to)
 {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 1;

@@ -41,6 +41,10 @@ void finish_autosave();
 // waits for the write: for an end that cannot save the level. Returns 1
 // when the autosave's file holds the level now.
 int keep_edits_in_autosave();
+// The same without a write (while test-play's level stands in place of
+// the one edited): waits for the write under way and says whether the
+// autosave's file holds the edited level.
+int autosave_holds_level();
 // After a normal save: removes the autosave, unless it is an older
 // session's whose question was never answered.
 void remove_autosave();

@@ -66,15 +66,19 @@ static int Opened = 0;
 static void save_before_the_display_goes()
 {
     std::string why;
+    int kept;
     if (play_level_in_place()) {
-        // Test-play began with the edits written to the autosave.
+        // Test-play began with the edits written to the autosave; the
+        // level in memory now is play's.
         why = "The display was lost during test-play.";
+        kept = autosave_holds_level();
     } else if (int error = save_if_edited(Editing, Opened, &why)) {
         why += std::string(" (") + strerror(error) + ")";
+        kept = keep_edits_in_autosave();
     } else {
         return;
     }
-    if (keep_edits_in_autosave()) why += " The edits are in " + autosave_path() + ".";
+    if (kept) why += " The edits are in " + autosave_path() + ".";
     fprintf(stderr, "%s\n", why.c_str());
 }
 
