@@ -1,14 +1,17 @@
 // The autosave's timing, its writer thread, and its restore.
 #include "editor/autosave.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -56,6 +59,8 @@ static std::mutex &Lock = *new std::mutex;
 static std::condition_variable &Ended = *new std::condition_variable;
 static int Writing = 0;
 static int Failed = 0;
+// 1 when the last write ended without the file.
+static int LastFailed = 0;
 
 std::string autosave_path()
 {
@@ -76,6 +81,7 @@ static void write_in_background(std::string path, std::vector<unsigned char> byt
     std::lock_guard<std::mutex> hold(Lock);
     Writing = 0;
     Failed |= !ok;
+    LastFailed = !ok;
     Ended.notify_all();
 }
 
@@ -96,7 +102,7 @@ static void write_autosave()
     ChangedAt = -1;
     std::lock_guard<std::mutex> hold(Lock);
     if (bytes.empty()) {
-        Failed = 1;
+        Failed = LastFailed = 1;
         return;
     }
     Holds = 1;
@@ -140,6 +146,19 @@ int autosave_wait()
 void autosave_now()
 {
     if (unsaved_edits()) write_autosave();
+}
+
+int autosave_holds_level()
+{
+    finish_autosave();
+    std::lock_guard<std::mutex> hold(Lock);
+    return Holds && !LastFailed && !unsaved_edits();
+}
+
+int keep_edits_in_autosave()
+{
+    autosave_now();
+    return autosave_holds_level();
 }
 
 void remove_autosave()
@@ -189,12 +208,33 @@ static int read_autosave()
     return replace_done(before);
 }
 
-// Puts the autosave aside as "<level>.autosave.old"; says so when it cannot.
+// Renames `from` to `to` unless something is there already; 0 when not
+// renamed (errno EEXIST when `to` is taken). On a file system that cannot
+// rename so, a link and an unlink do it.
+static int rename_new(const std::string &from, const std::string &to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 1;
+    if (errno != EINVAL && errno != ENOSYS) return 0;
+    if (link(from.c_str(), to.c_str()) != 0) return 0;
+    unlink(from.c_str());
+    return 1;
+}
+
+// The most names an autosave is put aside under.
+static const int AsideNames = 100;
+
+// Puts the autosave aside as "<level>.autosave.old", or where that is taken
+// by one put aside before as ".old.2", ".old.3", ...: none is written over.
+// Says so when it cannot.
 static void keep_aside()
 {
     Unanswered = 0;
-    if (rename(Path.c_str(), (Path + ".old").c_str()) != 0)
-        show_notice("The autosave cannot be put aside!");
+    for (int n = 1; n <= AsideNames; n++) {
+        const std::string aside = Path + ".old" + (n > 1 ? "." + std::to_string(n) : "");
+        if (rename_new(Path, aside)) return;
+        if (errno != EEXIST) break;
+    }
+    show_notice("The autosave cannot be put aside!");
 }
 
 // The answer y: the autosave's level in place of the level.

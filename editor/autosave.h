@@ -9,8 +9,9 @@
 // Opening a level whose autosave is newer than it (or that has no file
 // yet) asks "Restore the autosave? (y/n)": y replaces the level with the
 // autosave's, one step of the undo record back to the file; n puts the
-// autosave aside as "<level>.autosave.old". Leaving without saving leaves
-// the autosave where it is, for the next opening to offer.
+// autosave aside as "<level>.autosave.old" (".old.2", ".old.3", ... when
+// that name is taken). Leaving without saving removes it with the edits
+// it holds, as a save does.
 #pragma once
 
 #include <string>
@@ -36,6 +37,14 @@ int autosave_wait();
 void autosave_now();
 // Waits until the write under way, if any, has ended.
 void finish_autosave();
+// Writes the autosave now if it does not hold the level as it stands, and
+// waits for the write: for an end that cannot save the level. Returns 1
+// when the autosave's file holds the level now.
+int keep_edits_in_autosave();
+// The same without a write (while test-play's level stands in place of
+// the one edited): waits for the write under way and says whether the
+// autosave's file holds the edited level.
+int autosave_holds_level();
 // After a normal save: removes the autosave, unless it is an older
 // session's whose question was never answered.
 void remove_autosave();

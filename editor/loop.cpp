@@ -137,16 +137,16 @@ void command_key()
 }
 
 // Acts on this pass's key: typed into the name while one is typed, or the
-// answer to a question that stands (the close button then ends the
-// editor), else a command.
+// answer to a question that stands, else a command. The close button (or
+// a stop signal) ends the editor whatever stands, an open panel too.
 static void take_key(int closing)
 {
-    if (!Naming && !Asking) {
-        command_key();
-    } else if (closing) {
+    if (closing) {
         if (Naming) cancel_naming();
         if (Asking) drop_question();
         done = 1;
+    } else if (!Naming && !Asking) {
+        command_key();
     } else if (Naming) {
         name_key();
     } else {
@@ -199,7 +199,9 @@ void editor_pass()
     scroll_view();
     if (!Naming && !Asking) tool_bar();
     pointer_sprite();
-    if (!Asking) {
+    // A pass that ends the editor places nothing: a button still held when
+    // a stop came would place again.
+    if (!Asking && !done) {
         edit_step();
         right_button();
         middle_button();

@@ -85,11 +85,12 @@ static long floor_div(long a, long b)
 // places blocks of the same kind edge to edge along the pointer's way: on
 // the cells of the block's size from there, one step across or down at a
 // time, each cell once, within the level; all one step of the undo record.
+// The close button or a stop signal ends the drag, as a release does.
 static void paint_blocks(long x0, long y0, int w, int h)
 {
     std::set<std::pair<long, long>> painted{{0, 0}};
     long ci = 0, cj = 0;
-    while (mouse_b & 1) {
+    while ((mouse_b & 1) && !close_requested()) {
         MouseWait();
         const long ti = floor_div(place_x() - x0, w), tj = floor_div(place_y() - y0, h);
         while (ci != ti || cj != tj) {

@@ -57,14 +57,14 @@ void reset_editor_state()
 
 void wait_release(int buttons)
 {
-    while (mouse_b & buttons) MouseWait();
+    while ((mouse_b & buttons) && !close_requested()) MouseWait();
 }
 
 PressWait wait_press()
 {
     for (;;) {
-        if (pointer_b() != 0) return Pressed;
         if (close_requested()) return Closed;
+        if (pointer_b() != 0) return Pressed;
         // The keys straight from the buffer, so that a close request stays
         // for the loop to see.
         while (key_waiting())

@@ -37,11 +37,14 @@ extern void (*MouseWait)();
 
 // Puts the editor state back to its values at the editor's start.
 void reset_editor_state();
-// Waits while any of the given mouse buttons is down.
+// Waits while any of the given mouse buttons is down; ends at once when
+// the window's close button was pressed or a stop signal came (a wait
+// would only spin then), leaving the request for the editor's pass.
 void wait_release(int buttons);
 // What ended a wait for a press of a mouse button.
 enum PressWait { Pressed, Closed, Escaped };
 // Waits until any mouse button is down, the window's close button was
-// pressed or Escape was typed, and says which. Other keys typed meanwhile
+// pressed (or a stop signal came) or Escape was typed, and says which; the
+// close comes first, also with a button held. Other keys typed meanwhile
 // are dropped: the wait takes no keys.
 PressWait wait_press();

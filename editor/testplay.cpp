@@ -36,6 +36,8 @@ struct TKeptEditor {
     alignas(TPlayerInfo) unsigned char Player[sizeof(TPlayerInfo)];
 };
 static TKeptEditor Kept;
+// 1 while play's side stands in place of the editor's.
+static int Traded = 0;
 
 // A pointer sprite that shows nothing, while play runs.
 static BITMAP *NoPointer = nullptr;
@@ -78,6 +80,12 @@ static void trade_editor_side(int keep)
         memcpy(Kept.Player, static_cast<const void *>(&Player), sizeof Player);
     else
         memcpy(static_cast<void *>(&Player), Kept.Player, sizeof Player);
+    Traded = keep;
+}
+
+int play_level_in_place()
+{
+    return Traded;
 }
 
 // Puts the editor's side back; the scroll requests start cleared, as the

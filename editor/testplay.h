@@ -13,3 +13,6 @@
 void test_play(int from_pointer);
 // Frees the effects that test-play loaded and the play frame.
 void release_test_play();
+// 1 while test-play's level stands in place of the editor's (the level
+// then is not the one edited: its edits are in the autosave).
+int play_level_in_place();

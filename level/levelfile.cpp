@@ -200,17 +200,16 @@ static int keep_owner(int fd, const struct stat &old)
     return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, (uid_t)-1, old.st_gid) == 0;
 }
 
-// Ends a failed save with its reason and what is on disk now.
-[[noreturn]] static void save_failed(const char *reason, bool old_file)
+// The message of a failed save: its reason and what is on disk now.
+static std::string save_failure(const char *reason, bool old_file)
 {
-    std::string msg = std::string("Cant save the level: ") + reason +
-                      (old_file ? " The old file is kept." : " No level file was written.");
-    equit(msg.c_str());
+    return std::string("Cant save the level: ") + reason +
+           (old_file ? " The old file is kept." : " No level file was written.");
 }
 
-// Ends the save before anything is touched when a section has more objects
-// than the file's 16-bit count can hold.
-static void check_counts(bool old_file)
+// The reason a save is refused before anything is touched: a section with
+// more objects than the file's 16-bit count can hold; null when none is.
+static const char *too_many()
 {
     const struct {
         unsigned count;
@@ -219,7 +218,8 @@ static void check_counts(bool old_file)
                     {LevelData.EnemyCount, "more than 65535 enemies!"},
                     {LevelData.ItemCount, "more than 65535 items!"}};
     for (const auto &s : sections)
-        if (s.count > 65535) save_failed(s.what, old_file);
+        if (s.count > 65535) return s.what;
+    return nullptr;
 }
 
 int level_exists(const char *filename)
@@ -261,34 +261,57 @@ void check_level_savable(const char *filename)
     unlink(temp.c_str());
 }
 
-void save_level(const char *filename)
+int try_save_level(const char *filename, std::string *why)
 {
     const std::string target = save_target(filename);
     struct stat old;
     const bool old_file = stat(target.c_str(), &old) == 0;
-    check_counts(old_file);
+    if (const char *what = too_many()) {
+        *why = save_failure(what, old_file);
+        return EFBIG;
+    }
     remove_stale_temps(target);
     std::string temp;
     FILE *F = create_temp(target, &temp);
-    if (!F) save_failed("the new file cannot be created!", old_file);
+    if (!F) {
+        const int err = errno;
+        *why = save_failure("the new file cannot be created!", old_file);
+        return err ? err : EIO;
+    }
     if (old_file) {
         (void)keep_owner(fileno(F), old);
         fchmod(fileno(F), old.st_mode & 07777);
     }
-    int bad = write_level(F);
-    bad |= SaveCalls.fflush(F) != 0;
-    bad |= SaveCalls.fsync(fileno(F)) != 0;
-    bad |= SaveCalls.fclose(F) != 0;
-    if (bad) {
+    // The first call that fails tells why.
+    int err = 0;
+    const auto note = [&err](bool failed) {
+        if (failed && !err) err = errno ? errno : EIO;
+    };
+    errno = 0;
+    note(write_level(F) != 0);
+    note(SaveCalls.fflush(F) != 0);
+    note(SaveCalls.fsync(fileno(F)) != 0);
+    note(SaveCalls.fclose(F) != 0);
+    if (err) {
         remove(temp.c_str());
-        save_failed("writing the new file failed!", old_file);
+        *why = save_failure("writing the new file failed!", old_file);
+        return err;
     }
     if (SaveCalls.rename(temp.c_str(), target.c_str()) != 0) {
+        err = errno ? errno : EIO;
         remove(temp.c_str());
-        save_failed(old_file ? "the new file cannot replace the old one!"
-                             : "the new file cannot take the level's name!",
-                    old_file);
+        *why = save_failure(old_file ? "the new file cannot replace the old one!"
+                                     : "the new file cannot take the level's name!",
+                            old_file);
+        return err;
     }
+    return 0;
+}
+
+void save_level(const char *filename)
+{
+    std::string why;
+    if (try_save_level(filename, &why)) equit(why.c_str());
 }
 
 std::vector<unsigned char> level_file_bytes()

@@ -89,6 +89,11 @@ void check_level_savable(const char *filename);
 // takes the name it was given: another hard link to the old file keeps the
 // old level.
 void save_level(const char *filename);
+// The same save, which comes back when it fails: returns 0 once the level
+// is saved; otherwise the system's error number of the call that failed
+// (EFBIG for a section refused, EIO when the call gave none), with the
+// message that save_level would end with in *why, the old file as it was.
+int try_save_level(const char *filename, std::string *why);
 // The bytes write_level writes for LevelData now; none when they could
 // not be had.
 std::vector<unsigned char> level_file_bytes();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "shell/display_lost.h"
 #include "shell/present.h"
 
 // The display named by an environment variable, or null.
@@ -91,7 +92,10 @@ int start_platform(std::string &why, int video)
         why = SDL_GetError();
         return 0;
     }
-    if (start_video("x11")) return 1;
+    if (start_video("x11")) {
+        watch_display_connection();
+        return 1;
+    }
     const std::string reason = SDL_GetError();
     if (named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER") && start_video("wayland")) return 1;
     why = reason + " (" + why_no_display() + ")";

@@ -4,13 +4,14 @@
 #include "shell/signals.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 
-static const int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+static const int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The stop signals the thread takes.
 static sigset_t Caught;
@@ -39,8 +40,8 @@ void catch_stop_signals()
     sigemptyset(&Caught);
     for (int sig : StopSignals) {
         // A hang-up ignored from the start is nohup's: it stays ignored.
-        // SIGINT and SIGTERM are taken even when ignored, as a script's
-        // background job has SIGINT: the game has its own window to stop.
+        // The others are taken even when ignored, as a script's background
+        // job has SIGINT and SIGQUIT: the game has its own window to stop.
         struct sigaction now;
         if (sig == SIGHUP && sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN)
             continue;
@@ -78,6 +79,12 @@ void end_by_stop_signal()
     const int sig = Taken.load() ? Taken.load() : SIGTERM;
     fflush(stdout);
     fflush(stderr);
+    // SIGQUIT's own action dumps core: this end is an orderly one, with
+    // nothing to look into.
+    if (sig == SIGQUIT) {
+        const struct rlimit none = {0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+    }
     signal(sig, SIG_DFL);
     sigset_t one;
     sigemptyset(&one);

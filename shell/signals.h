@@ -1,6 +1,7 @@
-// The stop signals: SIGINT (Ctrl+C), SIGTERM (kill) and SIGHUP (a closed
-// terminal, a logout) end the game the way the window's close button does,
-// so that the editor saves its level and lets go of its lock first. They are
+// The stop signals: SIGINT (Ctrl+C), SIGTERM (kill), SIGHUP (a closed
+// terminal, a logout) and SIGQUIT (Ctrl+\) end the game the way the
+// window's close button does, so that the editor saves its level and lets
+// go of its lock first. They are
 // blocked in every thread and taken by one thread of their own, which waits
 // in sigwait, notes the signal and calls the stop hook; the loops read
 // stop_signal() beside the close button. SIGXFSZ is ignored, so that a write

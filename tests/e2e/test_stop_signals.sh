@@ -75,9 +75,14 @@ printf '#!/bin/sh\nulimit -S -f 1\nexec ./vkgame "$@"\n' >"$WORK/limited.sh"
 chmod +x "$WORK/limited.sh"
 GAME_PROGRAM=$WORK/limited.sh start_editor big.lev
 grow_level
-press_until Escape game_ended || fail "the editor did not end on Escape"
+xdotool key Escape
+wait_until 20 grep -qxF "Cant save the level: writing the new file failed! The old file is kept. (File too large)" "$WORK/err.txt" ||
+  fail "no message for the failed write: $(cat "$WORK/err.txt")"
+game_runs || fail "the editor ended on a failed save: $(tail -c 300 "$WORK/out.txt")"
+# A stop signal then ends it with the message; the old file is kept.
+kill -s TERM "$GAME_PID"
 wait_exit 20
-[ "$RC" = 1 ] || fail "a save past the file-size limit ended with code $RC"
+[ "$RC" = 1 ] || fail "a save past the file-size limit after SIGTERM ended with code $RC"
 grep -q "^Error!$" "$WORK/out.txt" || fail "no error message: $(tail -c 300 "$WORK/out.txt")"
 grep -q "Cant save the level: writing the new file failed! The old file is kept." "$WORK/out.txt" ||
   fail "no message for the failed write: $(tail -c 300 "$WORK/out.txt")"

@@ -42,6 +42,7 @@ protected:
         std::string path = write_level_file(400, 300, 20, 30, blocks);
         paths.push_back(path + ".autosave");
         paths.push_back(path + ".autosave.old");
+        paths.push_back(path + ".autosave.old.2");
         capture_stdout([&] {
             open_level(path.c_str());
             prepare_screen();
@@ -186,10 +187,14 @@ TEST_F(EditorAutosave, RefusedItIsKeptAsideAndAnOlderOneIsNotOffered)
     EXPECT_EQ(save_bytes(), file);
     EXPECT_EQ(level_edited(), 0);
     EXPECT_FALSE(exists(autosave));
-    EXPECT_TRUE(exists(autosave + ".old"));
+    // The one put aside before is not written over.
+    const std::vector<unsigned char> first = file_bytes(autosave + ".old");
+    EXPECT_EQ(std::string(first.begin(), first.end()), "anything");
+    const std::vector<unsigned char> second = file_bytes(autosave + ".old.2");
+    EXPECT_EQ(std::string(second.begin(), second.end()), "VKL100 but nothing more");
 }
 
-TEST_F(EditorAutosave, LeavingWithoutSavingLeavesTheFileAsItWas)
+TEST_F(EditorAutosave, LeavingWithoutSavingLeavesTheFileAsItWasAndRemovesTheAutosave)
 {
     const std::string level = open_file({{1, 50, 50, 0, 0, 0, 0}});
     const std::vector<unsigned char> file = file_bytes(level);
@@ -209,7 +214,7 @@ TEST_F(EditorAutosave, LeavingWithoutSavingLeavesTheFileAsItWas)
     const struct timespec after = mtime(level);
     EXPECT_EQ(after.tv_sec, before.tv_sec);
     EXPECT_EQ(after.tv_nsec, before.tv_nsec);
-    EXPECT_TRUE(exists(level + ".autosave")) << "the edits kept for the next opening";
+    EXPECT_FALSE(exists(level + ".autosave")) << "the edits thrown away are not offered again";
 }
 
 } // namespace

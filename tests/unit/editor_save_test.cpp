@@ -3,16 +3,20 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "editor/editor.h"
 #include "editor/open.h"
 #include "editor/picture.h"
 #include "editor/place.h"
 #include "editor/state.h"
+#include "editor/toolbar.h"
 #include "editor_fixture.h"
 #include "exit_catcher.h"
 #include "level/levelfile.h"
 #include "save_scratch.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -98,6 +102,39 @@ TEST_F(EditorSave, OpenedStopsAndUnknownRecordsAreSavedBack)
     const std::vector<unsigned char> records = {20, 0, 1, 0, 2, 0, 3, 0, 4,  0, 5,  0, 6,
                                                 3,  0, 7, 0, 8, 0, 9, 0, 10, 0, 11, 0, 12};
     EXPECT_EQ(std::vector<unsigned char>(b.begin() + 41, b.end()), records);
+}
+
+// An fsync that fails as on a full disk.
+int full_disk_fsync(int)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+TEST_F(EditorSave, AFailedSaveKeepsTheOldFileAndTheEditsAndEditingGoesOn)
+{
+    new_level();
+    const std::string path = write_level_file(320, 200, 0, 0, {});
+    const std::vector<unsigned char> old = file_bytes(path);
+    click(100, 100);
+    ASSERT_EQ(LevelData.BlockCount, 1u);
+    done = 1;
+    const TSaveCalls calls = SaveCalls;
+    SaveCalls.fsync = full_disk_fsync;
+    int left = 1;
+    const std::string said = stderr_of([&] { left = leave_level(path.c_str(), 1); });
+    SaveCalls = calls;
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(done, 0) << "editing goes on";
+    EXPECT_EQ(said, "Cant save the level: writing the new file failed! The old file is kept. (No "
+                    "space left on device)\n");
+    EXPECT_TRUE(notice_shown()) << "the tool bar row says why";
+    EXPECT_EQ(file_bytes(path), old);
+    EXPECT_EQ(files_beside(path), std::vector<std::string>{}) << "no temporary file is left";
+    EXPECT_EQ(LevelData.BlockCount, 1u) << "the edit is kept";
+    // Saved once the disk takes it.
+    EXPECT_EQ(leave_level(path.c_str(), 1), 1);
+    EXPECT_EQ(file_bytes(path).size(), old.size() + 13);
 }
 
 } // namespace

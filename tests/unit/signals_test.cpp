@@ -1,12 +1,14 @@
 // The stop signals: taken by the signal thread, not by a handler, and told
 // to the hook on that thread; a hang-up that nohup ignored stays ignored; a
 // write past the file-size limit raises none; the end comes by the signal
-// taken. Each case
+// taken, SIGQUIT's with no core. Each case
 // runs in a child process of its own, since the signals and their thread
 // are the whole process's.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -59,7 +61,7 @@ TEST(StopSignals, EachIsTakenByTheSignalThreadAndToldToTheHook)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     HangUpAtDefault hangUp;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         EXPECT_EXIT(send_and_report({sig}), testing::ExitedWithCode(sig), "") << sig;
     // An ignored SIGINT is taken all the same; an ignored SIGHUP is nohup's.
     EXPECT_EXIT(
@@ -76,6 +78,22 @@ TEST(StopSignals, EachIsTakenByTheSignalThreadAndToldToTheHook)
         testing::ExitedWithCode(SIGTERM), "");
 }
 
+// Takes a SIGQUIT with core files allowed and ends by it.
+[[noreturn]] void quit_with_cores_allowed()
+{
+    const struct rlimit any = {RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_CORE, &any);
+    catch_stop_signals();
+    kill(getpid(), SIGQUIT);
+    wait_for_stop();
+    end_by_stop_signal();
+}
+
+bool quit_without_core(int status)
+{
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT && !WCOREDUMP(status);
+}
+
 TEST(StopSignals, TheEndComesByTheSignalTakenAndAFileTooLargeIsNoSignal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -89,6 +107,8 @@ TEST(StopSignals, TheEndComesByTheSignalTakenAndAFileTooLargeIsNoSignal)
             end_by_stop_signal();
         },
         testing::KilledBySignal(SIGHUP), "");
+    // Ctrl+\ ends by SIGQUIT too, with no core dumped.
+    EXPECT_EXIT(quit_with_cores_allowed(), quit_without_core, "");
 }
 
 } // namespace
