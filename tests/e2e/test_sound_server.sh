@@ -25,14 +25,14 @@ wait_until 20 sink_input_exists || fail "no stream reached the server: $(cat "$W
 wait_until 20 next_sounds || fail "the music reaching the server is silent"
 
 # The view scrolls every frame with Right held: a present a frame. Counted
-# over the next two seconds of music.
+# over the next three seconds of music.
 xdotool keydown --window "$win" Right
 wait_until 20 next_sounds || fail "the music stopped"
 start=$(now_ns)
 from=$(recorded)
-wait_until 20 recorded_reaches $((from + 2 * RECORD_RATE)) || fail "the recording stopped"
+wait_until 20 recorded_reaches $((from + 3 * RECORD_RATE)) || fail "the recording stopped"
 end=$(now_ns)
-peak=$(record_peak "$from" $((2 * RECORD_RATE)))
+peak=$(record_peak "$from" $((3 * RECORD_RATE)))
 [ "$peak" -gt 1000 ] || fail "the music went silent while counting frames (peak $peak)"
 xdotool keyup --window "$win" Right
 
@@ -47,7 +47,8 @@ press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC: $(cat "$WORK/err.txt")"
 frames=$(awk -v s="$start" -v e="$end" '$1 >= s && $1 <= e' "$WORK/times" | wc -l)
-need=$(python3 -c "print(int(0.99 * 70 * ($end - $start) / 1e9))")
+# 0.99 of 70 a second, less the frame that the span's ends may cut off.
+need=$(python3 -c "print(int(0.99 * 70 * ($end - $start) / 1e9) - 1)")
 echo "$frames frames in $(python3 -c "print(round(($end - $start) / 1e9, 3))") s of music (at least $need)"
 [ "$frames" -ge "$need" ] || fail "the frames did not hold 70 a second with the sound server"
 echo "ok"
