@@ -29,8 +29,9 @@ constexpr int kMaxChannels = 64;
 // The largest WAV file the layer reads.
 constexpr long kMaxWaveBytes = 64L << 20;
 
-// Frames of sound SDL asks the mixer for at a time: 23 ms at 44100 Hz.
-constexpr int kDeviceFrames = 1024;
+// Frames of sound SDL asks the mixer for at a time: 46 ms at 44100 Hz, half
+// the wake-ups of SDL's audio thread of 1024 for a latency an effect hides.
+constexpr int kDeviceFrames = 2048;
 
 // Refresh of the 320x200 mode, which the frame timer follows when synced.
 constexpr unsigned kDisplayRefreshMilliHz = 70000;
