@@ -16,11 +16,14 @@ sound_cleanup() {
 }
 trap sound_cleanup EXIT
 
-# Starts the private server (the test is skipped where PulseAudio is not
-# installed) and records its sink's monitor into $RECORD from now on.
+# Starts the private server, PulseAudio or $1 ("pipewire"; the test is
+# skipped where that server is not installed), and records its sink's
+# monitor into $RECORD from now on.
 start_pulse() {
-  command -v pulseaudio >/dev/null || { echo "skipped: pulseaudio is not installed"; exit 77; }
-  PULSE_SERVER=$("$E2E_DIR/../../scripts/private_pulse.sh" start "$PULSE_DIR") || fail "no private PulseAudio"
+  local rc=0
+  PULSE_SERVER=$("$E2E_DIR/../../scripts/private_pulse.sh" start "$PULSE_DIR" "${1:-pulseaudio}" 2>"$WORK/server.txt") || rc=$?
+  [ "$rc" = 3 ] && { echo "skipped: $(cat "$WORK/server.txt")"; exit 77; }
+  [ "$rc" = 0 ] || fail "no private ${1:-pulseaudio}: $(cat "$WORK/server.txt")"
   export PULSE_SERVER
   parec --device=vk_null.monitor --raw --format=s16le --channels=2 --rate=44100 >"$RECORD" 2>"$WORK/parec.txt" &
   RECORD_PID=$!
