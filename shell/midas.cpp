@@ -30,7 +30,7 @@ constexpr int kMaxChannels = 64;
 constexpr long kMaxWaveBytes = 64L << 20;
 
 // Frames of sound SDL asks the mixer for at a time: 46 ms at 44100 Hz, half
-// the wake-ups of SDL's audio thread of 1024 for a latency an effect hides.
+// the wake-ups of SDL's audio thread at 1024, a latency still short for an effect.
 constexpr int kDeviceFrames = 2048;
 
 // Refresh of the 320x200 mode, which the frame timer follows when synced.
