@@ -553,6 +553,10 @@ MIDASsample MIDASloadWaveSample(const char *fileName, int loopSample)
     std::vector<Uint8> sound;
     int rate = 0;
     std::string why;
+    if (bytes.empty()) {
+        file_failed(errEmptyWave, fileName);
+        return 0;
+    }
     if (!decode_wave(bytes, &sound, &rate, &why)) {
         file_failed(errBadWave, fileName, why.c_str());
         return 0;

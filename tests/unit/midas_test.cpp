@@ -425,6 +425,16 @@ TEST_F(MidasTest, MissingOrWrongFilesFailWithAMessage)
     const std::string named = "testmod.mod: Not a sound the game can play: ";
     EXPECT_EQ(refused.rfind(named, 0), 0u) << refused;
     EXPECT_GT(refused.size(), named.size() + 3) << "SDL's reason is given";
+    // A WAV without a frame of sound, or no bytes at all, holds no sound.
+    const std::string empty = temp_path("empty.wav");
+    TempFiles.push_back(empty);
+    for (const std::vector<unsigned char> &bytes :
+         {std::vector<unsigned char>(), wave_file(WaveLayout(), {})}) {
+        std::ofstream(empty, std::ios::binary).write((const char *)bytes.data(), bytes.size());
+        EXPECT_EQ(MIDASloadWaveSample(empty.c_str(), 0), 0u);
+        EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()),
+                  empty + ": The sound file holds no sound");
+    }
     EXPECT_EQ(MIDASloadModule("Snd1.wav"), nullptr);
     EXPECT_EQ(std::string(MIDASgetErrorMessage(MIDASgetLastError())).rfind("Snd1.wav: ", 0), 0u);
     EXPECT_EQ(MIDASplaySample(12345, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
