@@ -669,8 +669,9 @@ TEST_F(MidasTest, SdlOutputMixesOnItsOwnThreadAndNothingWhileHeldOrMuted)
     for (const Hold &hold : holds) {
         SCOPED_TRACE(hold.Name);
         hold.On(music);
-        const unsigned long held = mixed(), from = written();
-        ASSERT_TRUE(grows_by(written, 4 * 4096));
+        // The buffer mixed last before the hold may still be on its way to the file.
+        const unsigned long held = mixed(), from = written() + 2 * 8192;
+        ASSERT_TRUE(grows_by(written, 2 * 8192 + 4 * 4096));
         EXPECT_EQ(mixed(), held) << "mixed while " << hold.Name;
         EXPECT_EQ(raw_peak(raw, from, written()), 0) << "sound while " << hold.Name;
         hold.Off(music);
