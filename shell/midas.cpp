@@ -97,10 +97,12 @@ namespace {
 // own mutex (loading a module, setting up the voices, starting and
 // stopping the output) reach for the device's lock in turn: with it taken
 // first the mixer cannot run meanwhile, and the two threads never wait on
-// each other. The mixer takes neither the layer's lock nor libmikmod's
-// mutex: the device's lock alone keeps it apart from every libmikmod call
-// made here. SDL's lock is recursive, so the driver's own use of it under
-// ours is fine.
+// each other. The mixer never takes the layer's lock; the libmikmod calls
+// it makes take libmikmod's mutex, after the device's lock as everywhere.
+// So the order is the layer's lock, the device's, libmikmod's mutex. SDL's
+// lock is recursive, so the driver's own use of it under ours is fine, and
+// the device is paused (under its lock) before libmikmod's exit, which
+// holds libmikmod's mutex, waits for SDL's audio thread to end.
 class SoundGuard {
 public:
     SoundGuard() : Guard(SoundLock)
@@ -190,8 +192,8 @@ static int session_open()
 }
 
 // Opens the forced driver, else SDL's audio output when the probe found
-// that it opens, else the silent driver with a line on stderr; sets LastError and returns 0 when
-// none opens.
+// that it opens, else the silent driver with a line on stderr; sets
+// LastError and returns 0 when none opens.
 static int open_any_driver()
 {
     if (Forced.Active) {
