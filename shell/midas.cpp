@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -263,6 +264,14 @@ static void feed_device(void *, Uint8 *stream, int len)
     MixedFrames.fetch_add(len / 4);
 }
 
+// Holds SDL's output for good when the program ends without closing the
+// sound (the editor does): SDL's audio thread must not run the mixer while
+// the layer's state is destroyed.
+static void hold_output_at_exit()
+{
+    if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 1);
+}
+
 // The device driver's start: SDL's audio output at the mixer's rate, 16-bit
 // stereo (converted by SDL if the device takes another), held until the
 // output starts; then libmikmod's software mixer. 0 on success, as
@@ -293,6 +302,8 @@ static int device_init()
         return 1;
     }
     AudioDevice = device;
+    static bool exit_hold_registered = false;
+    if (!exit_hold_registered) exit_hold_registered = std::atexit(hold_output_at_exit) == 0;
     return 0;
 }
 
