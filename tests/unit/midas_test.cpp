@@ -1,7 +1,9 @@
 // The sound layer: sessions in the game's order, audio written through
 // libmikmod's WAV writer with the mixer driven by the tests, effects of
-// every format the layer takes, effect voices in turn, the frame timer's
-// rate and when it wakes, and the silent fallback without a sound card.
+// every format SDL's WAV reader takes, effect voices in turn, the frame
+// timer's rate and when it wakes, SDL's output mixing on its own thread
+// (through SDL's disk and dummy drivers) and nothing while held or muted,
+// and the silent fallback without a sound card.
 #include "shell/midas.h"
 
 #include <fcntl.h>
@@ -125,8 +127,8 @@ size_t sounding_span(const Wave &wave, int threshold)
     return first <= last ? last - first + 1 : 0;
 }
 
-// The game's start-up of the sound layer but for the frame timer, since
-// the tests feed the mixer themselves; returns the module, NULL on a failure.
+// The game's start-up of the sound layer but for the frame timer; returns
+// the module, NULL on a failure.
 MIDASmodule start_like_game()
 {
     MIDASstartup();
@@ -139,7 +141,7 @@ MIDASmodule start_like_game()
     return module;
 }
 
-// Feeds the mixer as the frame timer does once a period; the WAV writer
+// Feeds the mixer, as SDL's thread does for its output; the WAV writer
 // writes one buffer of sound (about 0.19 s) for each update.
 void mix(int updates)
 {
