@@ -68,11 +68,23 @@ case $CMD in
         spawn wireplumber wireplumber
         spawn pipewire-pulse pipewire-pulse
         answers "$PULSE_SERVER" || { echo "PipeWire did not start: $(tail -n 3 "$DIR/pipewire.log")" >&2; exit 1; }
-        pactl load-module module-null-sink sink_name=vk_null rate=44100 channels=2 >/dev/null
+        for _ in $(seq 100); do
+          pactl list short sinks 2>/dev/null | grep -q vk_null && break
+          pactl load-module module-null-sink sink_name=vk_null rate=44100 channels=2 >/dev/null 2>&1 ||
+            sleep 0.05
+        done
         ;;
       *) echo "usage: scripts/private_pulse.sh start DIR [pulseaudio|pipewire]" >&2; exit 2 ;;
     esac
-    pactl set-default-sink vk_null >/dev/null
+    # PipeWire's session manager takes a moment to see the sink and to let
+    # it become the default.
+    for _ in $(seq 200); do
+      pactl set-default-sink vk_null >/dev/null 2>&1 &&
+        [ "$(pactl get-default-sink 2>/dev/null)" = vk_null ] && break
+      sleep 0.05
+    done
+    [ "$(pactl get-default-sink 2>/dev/null)" = vk_null ] ||
+      { echo "the null sink did not become the default: $(pactl list short sinks 2>&1)" >&2; exit 1; }
     echo "$PULSE_SERVER"
     ;;
   stop)
