@@ -31,9 +31,9 @@ spawn() {
   echo $! >>"$DIR/server.pids"
 }
 
-# Waits until the server at $1 answers; 1 when it does not within 10 s.
+# Waits until the server at $1 answers; 1 when it does not within 30 s.
 answers() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     PULSE_SERVER=$1 pactl info >/dev/null 2>&1 && return 0
     sleep 0.05
   done
@@ -68,7 +68,7 @@ case $CMD in
         spawn wireplumber wireplumber
         spawn pipewire-pulse pipewire-pulse
         answers "$PULSE_SERVER" || { echo "PipeWire did not start: $(tail -n 3 "$DIR/pipewire.log")" >&2; exit 1; }
-        for _ in $(seq 100); do
+        for _ in $(seq 600); do
           pactl list short sinks 2>/dev/null | grep -q vk_null && break
           pactl load-module module-null-sink sink_name=vk_null rate=44100 channels=2 >/dev/null 2>&1 ||
             sleep 0.05
@@ -77,8 +77,8 @@ case $CMD in
       *) echo "usage: scripts/private_pulse.sh start DIR [pulseaudio|pipewire]" >&2; exit 2 ;;
     esac
     # PipeWire's session manager takes a moment to see the sink and to let
-    # it become the default.
-    for _ in $(seq 200); do
+    # it become the default (on a loaded machine, seconds).
+    for _ in $(seq 600); do
       pactl set-default-sink vk_null >/dev/null 2>&1 &&
         [ "$(pactl get-default-sink 2>/dev/null)" = vk_null ] && break
       sleep 0.05
