@@ -52,6 +52,16 @@ cpu_audio() {
   done
   echo "$s"
 }
+# The voluntary switches (wake-ups) of SDL's audio thread.
+wakes_audio() {
+  local t s=0
+  for t in /proc/"$GAME_PID"/task/*; do
+    case $(cat "$t/comm" 2>/dev/null) in
+      SDLAudio*) s=$((s + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status"))) ;;
+    esac
+  done
+  echo "$s"
+}
 now_ns() { python3 -c 'import time; print(time.monotonic_ns())'; }
 
 # Plays with PULSE_SERVER=$2 for SPAN seconds; writes "$1 presents gap cpu audio" figures.
@@ -69,21 +79,23 @@ run() {
   xdotool keydown --window "$win" Right
   # The player walks to the view's margin first; from then on every frame scrolls.
   sleep 3
-  local start cpu0 audio0
-  start=$(now_ns) cpu0=$(cpu_all) audio0=$(cpu_audio)
+  local start cpu0 audio0 wakes0
+  start=$(now_ns) cpu0=$(cpu_all) audio0=$(cpu_audio) wakes0=$(wakes_audio)
   sleep "$SPAN"
-  local end cpu1 audio1
-  end=$(now_ns) cpu1=$(cpu_all) audio1=$(cpu_audio)
+  local end cpu1 audio1 wakes1
+  end=$(now_ns) cpu1=$(cpu_all) audio1=$(cpu_audio) wakes1=$(wakes_audio)
   xdotool key --window "$win" Escape
   wait "$GAME_PID" || true
   GAME_PID=""
-  python3 - "$WORK/$name.times" "$start" "$end" "$cpu0" "$cpu1" "$audio0" "$audio1" >"$WORK/$name.fig" <<'PY'
+  python3 - "$WORK/$name.times" "$start" "$end" "$cpu0" "$cpu1" "$audio0" "$audio1" \
+    "$wakes0" "$wakes1" >"$WORK/$name.fig" <<'PY'
 import sys
-start, end, c0, c1, a0, a1 = (int(x) for x in sys.argv[2:])
+start, end, c0, c1, a0, a1, w0, w1 = (int(x) for x in sys.argv[2:])
 t = [int(l) for l in open(sys.argv[1]) if start <= int(l) <= end]
 span = (end - start) / 1e9
 gap = max((b - a) / 1e6 for a, b in zip(t, t[1:]))
-print(f"{len(t) / span:.2f} {gap:.2f} {(c1 - c0) / (end - start) * 100:.3f} {(a1 - a0) / (end - start) * 100:.3f}")
+print(f"{len(t) / span:.2f} {gap:.2f} {(c1 - c0) / (end - start) * 100:.3f} "
+      f"{(a1 - a0) / (end - start) * 100:.3f} {(w1 - w0) / span:.1f}")
 PY
 }
 
@@ -91,13 +103,14 @@ run server "$SERVER"
 run none "unix:$WORK/no-server"
 grep -q "No sound device" "$WORK/server.err" && echo "warning: the game found no sound device with the server"
 grep -q "No sound device" "$WORK/none.err" || echo "warning: the game found a sound device without the server"
-REF=$(PULSE_SERVER=$SERVER "$BUILD/bench/mikmod_play" testmod.mod "$SPAN")
-read -r fps_s gap_s cpu_s audio_s <"$WORK/server.fig"
-read -r fps_n gap_n cpu_n _ <"$WORK/none.fig"
-python3 - "$fps_s" "$gap_s" "$cpu_s" "$audio_s" "$fps_n" "$gap_n" "$cpu_n" "$REF" "$SPAN" <<'PY'
+read -r REF REF_WAKES <<<"$(PULSE_SERVER=$SERVER "$BUILD/bench/mikmod_play" testmod.mod "$SPAN")"
+read -r fps_s gap_s cpu_s audio_s wakes_s <"$WORK/server.fig"
+read -r fps_n gap_n cpu_n _ _ <"$WORK/none.fig"
+python3 - "$fps_s" "$gap_s" "$cpu_s" "$audio_s" "$fps_n" "$gap_n" "$cpu_n" "$REF" "$SPAN" \
+  "$wakes_s" "$REF_WAKES" <<'PY'
 import sys
-fs, gs, cs, as_, fn, gn, cn, ref, span = sys.argv[1:]
-fs, gs, cs, as_, fn, gn, cn, ref = (float(x) for x in (fs, gs, cs, as_, fn, gn, cn, ref))
+fs, gs, cs, as_, fn, gn, cn, ref, span, ws, wr = sys.argv[1:]
+fs, gs, cs, as_, fn, gn, cn, ref, ws, wr = (float(x) for x in (fs, gs, cs, as_, fn, gn, cn, ref, ws, wr))
 ref *= 100
 print(f"over {span} s of play with music, the view scrolling every frame, the window at 4x:")
 print(f"  frames/s        server {fs:6.2f}   no device {fn:6.2f}   (reference >= {0.99 * 70:.2f})")
@@ -105,4 +118,5 @@ print(f"  largest gap     server {gs:6.2f} ms no device {gn:6.2f} ms (reference 
 print(f"  process CPU     server {cs:6.3f} % no device {cn:6.3f} % of a core ({cs / cn:.2f}x)")
 print(f"  mixing CPU      game's SDL audio thread {as_:.3f} %   libmikmod alone {ref:.3f} % of a core"
       f"   ({as_ / ref:.2f}x, reference <= 1.2x)")
+print(f"  its wake-ups    game's SDL audio thread {ws:.1f}/s   libmikmod alone {wr:.1f}/s")
 PY

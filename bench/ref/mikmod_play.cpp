@@ -2,7 +2,8 @@
 // game's settings (44100 Hz, 16-bit stereo, interpolated, the module on 5
 // voices, looped) through its own PulseAudio driver, the calling thread
 // blocking in each write as a player does, for SECONDS; prints the process's
-// processor time per second of music.
+// processor time per second of music and its wake-ups (voluntary switches
+// of all its threads) a second.
 //
 //   bench/ref/mikmod_play MODULE SECONDS   (PULSE_SERVER names the server)
 #include <mikmod.h>
@@ -12,10 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-static double cpu_seconds()
+static double cpu_seconds(long *wakeups)
 {
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
+    *wakeups = usage.ru_nvcsw;
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -46,14 +48,16 @@ int main(int argc, char **argv)
     // A second of music first, as the game has played some before it is watched.
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) MikMod_Update();
-    const double cpu = cpu_seconds();
+    long wakeups = 0, wakeupsAfter = 0;
+    const double cpu = cpu_seconds(&wakeups);
     const auto from = std::chrono::steady_clock::now();
     double spent = 0;
     while (spent < seconds) {
         MikMod_Update();
         spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     }
-    printf("%.6f\n", (cpu_seconds() - cpu) / spent);
+    const double cpuAfter = cpu_seconds(&wakeupsAfter);
+    printf("%.6f %.1f\n", (cpuAfter - cpu) / spent, (wakeupsAfter - wakeups) / spent);
     Player_Stop();
     Player_Free(module);
     MikMod_Exit();
