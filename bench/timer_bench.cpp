@@ -1,9 +1,10 @@
 // The frame timer measured as the game uses it: the pacing of a frame loop
 // that waits for each refresh (the intervals between the ends of its waits
-// over a span of seconds), and how often the timer's thread wakes and what
-// it costs in each state the game can be in. The thread's figures come from
-// the kernel's /proc/self/task/*/schedstat: run time in nanoseconds and the
-// number of times the thread was run.
+// over a span of seconds), and how often the game's thread wakes and what
+// the process's other threads (SDL's audio thread, mixing) cost in each
+// state the game can be in. The figures come from the kernel's
+// /proc/self/task/*/schedstat: run time in nanoseconds and the number of
+// times the thread was run.
 //
 //   cd build/game && ../bench/timer_bench [SECONDS]   (default 20 for the pacing)
 #include <dirent.h>
@@ -39,15 +40,14 @@ struct ThreadStat {
     double Runs = 0;
 };
 
-// The first thread of this process other than the main one: the timer's,
-// as the bench starts no other.
-std::string timer_thread()
+// The threads of this process other than the main one.
+std::vector<std::string> other_threads()
 {
-    std::string found;
+    std::vector<std::string> found;
     DIR *dir = opendir("/proc/self/task");
     while (dirent *entry = dir ? readdir(dir) : nullptr) {
         const std::string name = entry->d_name;
-        if (name[0] != '.' && name != std::to_string(getpid())) found = name;
+        if (name[0] != '.' && name != std::to_string(getpid())) found.push_back(name);
     }
     if (dir) closedir(dir);
     return found;
@@ -106,19 +106,30 @@ void measure_pacing(int seconds)
     printf("  within 1 ms of the refresh: %.2f %%\n", 100.0 * within / intervals.size());
 }
 
-// Watches the timer's thread for a few seconds while `during` runs on the
-// main thread (or the main thread sleeps, for null); prints its wake-ups a
-// second and its share of a core beside the reference.
+// The main thread's figures, and those of all the others added up.
+std::pair<ThreadStat, ThreadStat> read_stats()
+{
+    ThreadStat others;
+    for (const std::string &tid : other_threads()) {
+        const ThreadStat one = read_stat(tid);
+        others.CpuNs += one.CpuNs;
+        others.Runs += one.Runs;
+    }
+    return {read_stat(std::to_string(getpid())), others};
+}
+
+// Watches the process for a few seconds while `during` runs on the main
+// thread (or the main thread sleeps, for null); prints the main thread's
+// wake-ups a second beside the reference, and the other threads' share of
+// a core.
 void measure_state(const char *name, double reference, void (*during)())
 {
-    // The ticks still owed to the state before are let run first.
     if (during) {
         for (int i = 0; i < 10; i++) during();
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    const std::string tid = timer_thread();
-    const ThreadStat before = read_stat(tid);
+    const auto before = read_stats();
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(StateSeconds);
     if (during) {
@@ -127,10 +138,10 @@ void measure_state(const char *name, double reference, void (*during)())
         std::this_thread::sleep_until(end);
     }
     const double secs = std::chrono::duration<double>(Clock::now() - start).count();
-    const ThreadStat after = read_stat(tid);
-    printf("  %-34s %6.1f wake-ups/s (reference %5.1f)  %6.3f %% of a core\n", name,
-           (after.Runs - before.Runs) / secs, reference,
-           100.0 * (after.CpuNs - before.CpuNs) / (secs * 1e9));
+    const auto after = read_stats();
+    printf("  %-36s main %6.1f wake-ups/s (reference %5.1f), others %6.3f %% of a core\n", name,
+           (after.first.Runs - before.first.Runs) / secs, reference,
+           100.0 * (after.second.CpuNs - before.second.CpuNs) / (secs * 1e9));
 }
 
 // One frame of a game that waits for each refresh.
@@ -165,7 +176,7 @@ int main(int argc, char **argv)
     }
     measure_pacing(seconds);
 
-    printf("the timer's thread, on the silent device (no mixing)\n");
+    printf("on the silent device (no mixing)\n");
     measure_state("nothing awaited (prompt, idle)", 0, nullptr);
     measure_state("a frame awaited each refresh (play)", 70, play_frame);
     MIDASmodulePlayHandle music = MIDASplayModule(module, 1);
@@ -174,17 +185,17 @@ int main(int argc, char **argv)
     MIDASfreeModule(module);
     MIDASclose();
 
-    // The WAV writer stands for a device that the timer must feed.
-    const std::string written = "/tmp/timer_bench_" + std::to_string(getpid()) + ".wav";
-    module = start_sound("wav", ("file=" + written).c_str());
+    // SDL's dummy output: its thread asks for sound at the pace of a device.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    module = start_sound("sdlmix", "");
     if (!module) {
-        fprintf(stderr, "the WAV writer does not start: %s\n",
+        fprintf(stderr, "SDL's output does not start: %s\n",
                 MIDASgetErrorMessage(MIDASgetLastError()));
         return 1;
     }
-    printf("the timer's thread, on a device it feeds\n");
+    printf("on SDL's output (its thread mixes)\n");
     music = MIDASplayModule(module, 1);
-    measure_state("music, nothing awaited", 70, nullptr);
+    measure_state("music, nothing awaited", 0, nullptr);
     MIDASpauseModule(music);
     measure_state("music held, nothing awaited (pause)", 0, nullptr);
     measure_state("music held, frames awaited", 70, play_frame);
@@ -193,6 +204,5 @@ int main(int argc, char **argv)
     MIDASstopModule(music);
     MIDASfreeModule(module);
     MIDASclose();
-    remove(written.c_str());
     return 0;
 }

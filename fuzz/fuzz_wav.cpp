@@ -1,7 +1,8 @@
 // Fuzz target: a WAV file's bytes through the sound layer's loader (the
-// regular-file read, the WAV check, libmikmod's loader), then a sound that
-// loads is played through libmikmod's software mixer for a few updates
-// (the silent driver mixes into a buffer that it drops).
+// regular-file read, SDL's WAV reader and conversion, libmikmod's loader of
+// raw samples), then a sound that loads is played through libmikmod's
+// software mixer for a few updates (the silent driver mixes into a buffer
+// that it drops).
 #include <mikmod.h>
 
 #include <cstddef>

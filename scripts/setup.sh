@@ -12,7 +12,7 @@ PLAY_PACKAGES="build-essential cmake pkg-config liballegro4-dev libmikmod-dev li
   libxext-dev libxrender-dev libpng-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils python3
   strace clang clang-format libfuzzer-14-dev libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev
-  openbox weston dbus-daemon"
+  openbox weston pulseaudio pulseaudio-utils pipewire-pulse wireplumber dbus-daemon"
 case $MODE in
   play) PACKAGES=$PLAY_PACKAGES; TESTS=OFF; WERROR=OFF; TARGET=vkgame ;;
   test) PACKAGES="$PLAY_PACKAGES $TEST_PACKAGES"; TESTS=ON; WERROR=ON; TARGET=all ;;

@@ -1,11 +1,16 @@
 // The sound layer: MIDAS call names over libmikmod, the session's state,
-// the mixing the frame timer does for it, and the layer's error codes.
+// the sound device (SDL's audio output, fed by libmikmod's mixer from
+// SDL's audio thread), the effects read by SDL's WAV reader, and the
+// layer's error codes.
 #include "shell/midas.h"
 
 #include <SDL.h>
 #include <mikmod.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -15,7 +20,6 @@
 #include "shell/regular_file.h"
 #include "shell/sound_probe.h"
 #include "shell/timer.h"
-#include "shell/wave_check.h"
 
 namespace {
 
@@ -25,6 +29,10 @@ constexpr int kMaxChannels = 64;
 
 // The largest WAV file the layer reads.
 constexpr long kMaxWaveBytes = 64L << 20;
+
+// Frames of sound SDL asks the mixer for at a time: 46 ms at 44100 Hz, half
+// the wake-ups of SDL's audio thread at 1024, a latency still short for an effect.
+constexpr int kDeviceFrames = 2048;
 
 // Refresh of the 320x200 mode, which the frame timer follows when synced.
 constexpr unsigned kDisplayRefreshMilliHz = 70000;
@@ -36,10 +44,10 @@ enum LayerError {
     errBadHandle,
     errNoEffectChannels,
     errBadTimerRate,
-    errTimerThread,
     errNoVoice,
     errBadWave,
     errWaveTooLarge,
+    errEmptyWave,
     errUnknown,
 };
 
@@ -63,7 +71,7 @@ static bool DriversRegistered = false;
 static bool SoundInitialised = false;
 static int LastError = 0;
 static std::string FailedFile;   // the file whose load set LastError, if one did
-static std::string FailedDetail; // what the WAV check found wrong with it
+static std::string FailedDetail; // SDL's reason for refusing it as a WAV
 static std::string ErrorText;    // the last text MIDASgetErrorMessage made
 static int OpenChannels = 0;
 static int EffectChannels = 0;
@@ -78,24 +86,31 @@ static std::map<int, EffectPlay> VoicePlays; // by libmikmod voice
 // The player's volumes of the music and of the effects, in percent.
 static unsigned MusicPercent = 100;
 static unsigned EffectsPercent = 100;
+// The open SDL device, 0 while none is; frames libmikmod has mixed into it.
+static SDL_AudioDeviceID AudioDevice = 0;
+static std::atomic<unsigned long> MixedFrames{0};
 
 namespace {
 
-// Holds the layer's lock and, while libmikmod plays through SDL, SDL's
-// audio lock, always in this order. SDL's audio thread holds its lock
-// while libmikmod's callback waits for libmikmod's own mutex, and the
-// libmikmod calls that hold that mutex (loading a module, setting up the
-// voices, starting and stopping the output) reach for SDL's lock in turn:
-// with SDL's lock taken first the callback cannot run meanwhile, and the
-// two threads never wait on each other. SDL's lock is recursive, so the
-// driver's own use of it under ours is fine.
+// Holds the layer's lock and, while the SDL device is open, the device's
+// lock, always in this order. SDL's audio thread holds the device's lock
+// while it runs the mixer, and the libmikmod calls that hold libmikmod's
+// own mutex (loading a module, setting up the voices, starting and
+// stopping the output) reach for the device's lock in turn: with it taken
+// first the mixer cannot run meanwhile, and the two threads never wait on
+// each other. The mixer never takes the layer's lock; the libmikmod calls
+// it makes take libmikmod's mutex, after the device's lock as everywhere.
+// So the order is the layer's lock, the device's, libmikmod's mutex. SDL's
+// lock is recursive, so the driver's own use of it under ours is fine, and
+// the device is paused (under its lock) before libmikmod's exit, which
+// holds libmikmod's mutex, waits for SDL's audio thread to end.
 class SoundGuard {
 public:
     SoundGuard() : Guard(SoundLock)
     {
-        if (SoundInitialised && md_driver == &drv_sdl) {
-            SDL_LockAudio();
-            AudioLocked = true;
+        if (AudioDevice != 0) {
+            SDL_LockAudioDevice(AudioDevice);
+            LockedDevice = AudioDevice;
         }
     }
     ~SoundGuard() { unlock_audio(); }
@@ -106,14 +121,14 @@ public:
     // thread, which must take that lock to see that it is to end.
     void unlock_audio()
     {
-        if (!AudioLocked) return;
-        SDL_UnlockAudio();
-        AudioLocked = false;
+        if (LockedDevice == 0) return;
+        SDL_UnlockAudioDevice(LockedDevice);
+        LockedDevice = 0;
     }
 
 private:
     std::lock_guard<std::mutex> Guard;
-    bool AudioLocked = false;
+    SDL_AudioDeviceID LockedDevice = 0;
 };
 
 } // namespace
@@ -137,7 +152,8 @@ static void keep_mikmod_error()
     set_error(mikmod_error());
 }
 
-// Records the failed load of `fileName` as the last error.
+// Records the failed load of `fileName` as the last error, with what was
+// wrong with it.
 static void file_failed(int code, const char *fileName, const char *detail = "")
 {
     LastError = code;
@@ -176,9 +192,9 @@ static int session_open()
     return 0;
 }
 
-// Opens the forced driver, else the device that the probe found, else the
-// silent driver with a line on stderr; sets LastError and returns 0 when
-// none opens.
+// Opens the forced driver, else SDL's audio output when the probe found
+// that it opens, else the silent driver with a line on stderr; sets
+// LastError and returns 0 when none opens.
 static int open_any_driver()
 {
     if (Forced.Active) {
@@ -193,8 +209,7 @@ static int open_any_driver()
         return 0;
     }
     const int silent = MikMod_DriverFromAlias("nosound");
-    const int device = probe_sound_device();
-    if (device != 0 && device != silent && open_sound_device(device, "")) return 1;
+    if (probe_sound_device() && open_sound_device(MikMod_DriverFromAlias("sdlmix"), "")) return 1;
     if (open_sound_device(silent, "")) {
         fprintf(stderr, "No sound device could be opened: the game runs without sound.\n");
         return 1;
@@ -218,7 +233,7 @@ static void free_session_sounds()
 
 // 1 while the module plays and is not held, or an effect still sounds.
 // While the module is held nothing sounds, effects included. Called with
-// SoundLock held.
+// SoundLock or the device's lock held.
 static bool sounding()
 {
     if (PlayingModule && Player_Paused()) return false;
@@ -228,17 +243,148 @@ static bool sounding()
     return false;
 }
 
-// The frame timer's mixer: feeds the device one period's sound while
-// something sounds. The silent driver outputs nothing and SDL's audio
-// thread feeds itself, so those are left alone. 1 while there is more.
-static int mix_sound()
+// 1 while the mixer has anything to mix: something sounds and the player
+// has not muted both the music and the effects. Called with the device's
+// lock held (SDL's audio thread) or SoundLock.
+static bool mixing_wanted()
 {
-    SoundGuard guard;
-    if (!SoundInitialised || md_driver == &drv_nos || md_driver == &drv_sdl) return 0;
-    if (!sounding()) return 0;
-    MikMod_Update();
+    return (MusicPercent != 0 || EffectsPercent != 0) && sounding();
+}
+
+// SDL's audio callback, on SDL's audio thread with the device's lock held:
+// libmikmod's mixer fills the buffer while something is to be heard, and
+// silence fills it otherwise, muted and held included, so nothing moves on.
+static void feed_device(void *, Uint8 *stream, int len)
+{
+    if (!mixing_wanted()) {
+        memset(stream, 0, len);
+        return;
+    }
+    VC_WriteBytes(reinterpret_cast<SBYTE *>(stream), len);
+    MixedFrames.fetch_add(len / 4);
+}
+
+// Holds SDL's output for good when the program ends without closing the
+// sound (the editor does): SDL's audio thread must not run the mixer while
+// the layer's state is destroyed.
+static void hold_output_at_exit()
+{
+    if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 1);
+}
+
+// The device driver's start: SDL's audio output at the mixer's rate, 16-bit
+// stereo (converted by SDL if the device takes another), held until the
+// output starts; then libmikmod's software mixer. 0 on success, as
+// libmikmod's drivers answer.
+static int device_init()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        MikMod_errno = MMERR_OPENING_AUDIO;
+        return 1;
+    }
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = md_mixfreq;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = feed_device;
+    SDL_AudioSpec have;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        MikMod_errno = MMERR_OPENING_AUDIO;
+        return 1;
+    }
+    if (VC_Init() != 0) {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 1;
+    }
+    AudioDevice = device;
+    static bool exit_hold_registered = false;
+    if (!exit_hold_registered) exit_hold_registered = std::atexit(hold_output_at_exit) == 0;
+    return 0;
+}
+
+// Closes the SDL device (its thread ends; the output was stopped before, so
+// the mixer no longer runs), then the mixer.
+static void device_exit()
+{
+    if (AudioDevice != 0) {
+        const SDL_AudioDeviceID device = AudioDevice;
+        AudioDevice = 0;
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    VC_Exit();
+}
+
+static int device_reset()
+{
+    VC_Exit();
+    return VC_Init();
+}
+
+static int device_play_start()
+{
+    if (VC_PlayStart() != 0) return 1;
+    SDL_PauseAudioDevice(AudioDevice, 0);
+    return 0;
+}
+
+static void device_play_stop()
+{
+    SDL_PauseAudioDevice(AudioDevice, 1);
+    VC_PlayStop();
+}
+
+static BOOL device_present()
+{
     return 1;
 }
+
+static void device_command_line(const CHAR *) {}
+
+// The mixing happens in SDL's callback: an update has nothing to do.
+static void device_update() {}
+
+// libmikmod's driver for SDL's audio output, its software mixer run from
+// SDL's callback.
+static MDRIVER DeviceDriver = {
+    nullptr,
+    "SDL audio output",
+    "the game's mixer",
+    0,
+    255,
+    "sdlmix",
+    "",
+    device_command_line,
+    device_present,
+    VC_SampleLoad,
+    VC_SampleUnload,
+    VC_SampleSpace,
+    VC_SampleLength,
+    device_init,
+    device_exit,
+    device_reset,
+    VC_SetNumVoices,
+    device_play_start,
+    device_play_stop,
+    device_update,
+    nullptr,
+    VC_VoiceSetVolume,
+    VC_VoiceGetVolume,
+    VC_VoiceSetFrequency,
+    VC_VoiceGetFrequency,
+    VC_VoiceSetPanning,
+    VC_VoiceGetPanning,
+    VC_VoicePlay,
+    VC_VoiceStop,
+    VC_VoiceStopped,
+    VC_VoiceGetPosition,
+    VC_VoiceRealVolume,
+};
 
 // Maps an effect's volume of 0..64 to libmikmod's 0..256, at the player's
 // effects volume.
@@ -277,14 +423,17 @@ int MIDASdetectSoundCard()
     return 1;
 }
 
-// Registers the drivers and loaders and opens a sound device, falling back
-// to the silent driver.
+// Registers the drivers (SDL's output, the silent one and the WAV writer
+// that the tests record with) and the loaders, and opens a sound device,
+// falling back to the silent driver.
 int MIDASinit()
 {
     SoundGuard guard;
     if (SoundInitialised) return 1;
     if (!DriversRegistered) {
-        MikMod_RegisterAllDrivers();
+        MikMod_RegisterDriver(&DeviceDriver);
+        MikMod_RegisterDriver(&drv_nos);
+        MikMod_RegisterDriver(&drv_wav);
         MikMod_RegisterAllLoaders();
         DriversRegistered = true;
     }
@@ -295,7 +444,6 @@ int MIDASinit()
     SoundInitialised = true;
     OpenChannels = 0;
     EffectChannels = 0;
-    timer_set_mixer(mix_sound);
     return 1;
 }
 
@@ -349,11 +497,7 @@ int MIDASsetTimerCallbacks(unsigned rate, int displaySync, void (*preVR)(), void
         set_error(errBadTimerRate);
         return 0;
     }
-    if (!timer_start(milliHz, preVR, immVR, inVR)) {
-        std::lock_guard<std::mutex> guard(SoundLock);
-        set_error(errTimerThread);
-        return 0;
-    }
+    timer_start(milliHz, preVR, immVR, inVR);
     return 1;
 }
 
@@ -375,6 +519,42 @@ int MIDASallocAutoEffectChannels(unsigned numChannels)
     return 1;
 }
 
+// The sound of a WAV file's bytes as 16-bit mono at the file's own rate,
+// read by SDL's WAV reader (which takes every layout it knows, and a file
+// cut short or written to a pipe as far as it goes) and converted by SDL;
+// false with *why set to SDL's reason when it refuses them.
+static bool decode_wave(const std::vector<unsigned char> &bytes, std::vector<Uint8> *sound,
+                        int *rate, std::string *why)
+{
+    SDL_RWops *rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec spec;
+    Uint8 *data = nullptr;
+    Uint32 length = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+        *why = SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) <
+        0) {
+        *why = SDL_GetError();
+        SDL_FreeWAV(data);
+        return false;
+    }
+    sound->assign(size_t(length) * cvt.len_mult, 0);
+    if (length) memcpy(sound->data(), data, length);
+    SDL_FreeWAV(data);
+    cvt.buf = sound->data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        *why = SDL_GetError();
+        return false;
+    }
+    sound->resize(cvt.needed ? cvt.len_cvt : length);
+    *rate = spec.freq;
+    return true;
+}
+
 // Loads a WAV file as an effect sample, as 16-bit mono whatever the file
 // holds; returns its handle, 0 on failure.
 MIDASsample MIDASloadWaveSample(const char *fileName, int loopSample)
@@ -383,13 +563,24 @@ MIDASsample MIDASloadWaveSample(const char *fileName, int loopSample)
     if (!session_open()) return 0;
     std::vector<unsigned char> bytes;
     if (!read_wave_file(fileName, &bytes)) return 0;
-    WaveFormat format;
-    if (const char *why = wave_problem(bytes.data(), bytes.size(), &format)) {
-        file_failed(errBadWave, fileName, why);
+    std::vector<Uint8> sound;
+    int rate = 0;
+    std::string why;
+    if (bytes.empty()) {
+        file_failed(errEmptyWave, fileName);
         return 0;
     }
-    const std::vector<unsigned char> wave = mono16_wave(bytes.data(), format);
-    SAMPLE *sample = Sample_LoadMem((const char *)wave.data(), wave.size());
+    if (!decode_wave(bytes, &sound, &rate, &why)) {
+        file_failed(errBadWave, fileName, why.c_str());
+        return 0;
+    }
+    if (sound.size() < 2) {
+        file_failed(errEmptyWave, fileName);
+        return 0;
+    }
+    SAMPLE *sample =
+        Sample_LoadRawMem(reinterpret_cast<const char *>(sound.data()),
+                          static_cast<int>(sound.size()), rate, 0, SF_16BITS | SF_SIGNED);
     if (!sample) {
         file_failed(mikmod_error(), fileName);
         return 0;
@@ -424,7 +615,6 @@ MIDASmodulePlayHandle MIDASplayModule(MIDASmodule module, int loopSong)
     }
     PlayingModule = mod;
     ModuleHandle = ++LastPlayHandle;
-    timer_want_mixing();
     return ModuleHandle;
 }
 
@@ -468,7 +658,6 @@ MIDASsamplePlayHandle MIDASplaySample(MIDASsample sample, unsigned channel, int 
     set_effect_voice(voice, rate, volume, panning);
     MIDASsamplePlayHandle handle = ++LastPlayHandle;
     VoicePlays[voice] = EffectPlay{handle, sample, volume};
-    timer_want_mixing();
     return handle;
 }
 
@@ -536,15 +725,15 @@ int MIDASfreeModule(MIDASmodule module)
     return 1;
 }
 
-// Stops the timer thread, frees what the session holds and closes the
-// driver. The output is stopped first, with SDL's lock held: a paused SDL
-// device no longer calls into libmikmod, so the close can wait for it.
+// Stops the frame timer, frees what the session holds and closes the
+// driver. The output is stopped first, with the device's lock held: a
+// paused SDL device no longer calls the mixer, so the close can wait for
+// SDL's audio thread.
 int MIDASclose()
 {
     timer_stop();
     SoundGuard guard;
     if (!SoundInitialised) return 1;
-    timer_set_mixer(nullptr);
     free_session_sounds();
     MikMod_DisableOutput();
     guard.unlock_audio();
@@ -572,10 +761,10 @@ static std::string error_text(int errorCode)
     case errBadHandle: return "Invalid sound handle or channel";
     case errNoEffectChannels: return "No effect channels allocated";
     case errBadTimerRate: return "Invalid timer rate";
-    case errTimerThread: return "Could not start the timer thread";
     case errNoVoice: return "No free effect channel";
     case errBadWave: return "Not a sound the game can play: " + FailedDetail;
     case errWaveTooLarge: return "The sound file is too large";
+    case errEmptyWave: return "The sound file holds no sound";
     case errUnknown: return "Unknown sound error";
     default: break;
     }
@@ -613,6 +802,11 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle)
     return -1;
 }
 
+unsigned long MIDASmixedFrames()
+{
+    return MixedFrames.load();
+}
+
 // Holds the playing module where it stands. While it is held libmikmod
 // mixes nothing at all, so the effects wait with it.
 int MIDASpauseModule(MIDASmodulePlayHandle playHandle)
@@ -629,7 +823,6 @@ int MIDASresumeModule(MIDASmodulePlayHandle playHandle)
     SoundGuard guard;
     if (!module_playing(playHandle)) return 0;
     if (Player_Paused()) Player_TogglePause();
-    timer_want_mixing();
     return 1;
 }
 

@@ -1,11 +1,13 @@
 // The sound layer: music, effects and the frame timer, under the call names
 // the game was written against, doing the work with libmikmod.
 //
-// The module plays on 5 voices, effects on 4 voices taken in turn. Where no
-// sound device opens, libmikmod's silent driver is used and everything else
-// works the same. The frame timer (shell/timer.h) calls the registered
-// callback at 70 Hz while a frame is awaited, and feeds the mixer while
-// something sounds.
+// The module plays on 5 voices, effects on 4 voices taken in turn. The sound
+// goes out through SDL's audio output, whose own thread runs libmikmod's
+// mixer while something sounds and feeds silence while nothing does (the
+// music held, or both volumes at 0); nothing the game's thread does waits
+// for the device. Where no sound device opens, libmikmod's silent driver is
+// used and everything else works the same. The frame timer (shell/timer.h)
+// calls the registered callback at 70 Hz while a frame is awaited.
 #pragma once
 
 #include <cstddef>
@@ -41,13 +43,18 @@ int MIDASgetLastError();
 const char *MIDASgetErrorMessage(int errorCode);
 
 // Test seam: choose the libmikmod driver and its parameters before
-// MIDASinit (for example "wav" with "file=out.wav"); null means the first
-// device that opens, then the silent one.
+// MIDASinit: "sdlmix" (SDL's output), "nosound", or "wav" with
+// "file=out.wav" (fed only by MikMod_Update); null means SDL's output if it
+// opens, else the silent one.
 void MIDASforceDriver(const char *driverAlias, const char *params);
 
 // Test seam: the libmikmod voice an effect's play handle plays on, -1 once a
 // later effect has taken that voice.
 int MIDASeffectVoice(MIDASsamplePlayHandle playHandle);
+
+// Test seam: the stereo frames libmikmod's mixer has put into SDL's output
+// since the program started.
+unsigned long MIDASmixedFrames();
 
 // Holds the module that the play handle started where it stands; nothing
 // sounds while it is held, effects included. 1 on success, 0 for a wrong

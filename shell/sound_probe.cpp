@@ -1,7 +1,8 @@
-// The sound device probe: a forked child opens the first device that
-// works and reports its number through a pipe.
+// The sound device probe: a forked child opens SDL's audio output and
+// reports through a pipe whether it did.
 #include "shell/sound_probe.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <mikmod.h>
 #include <poll.h>
@@ -57,6 +58,30 @@ int open_sound_device(int device, const char *params)
     return MikMod_Init(params) == 0;
 }
 
+// 1 when SDL's audio output opens here (the child's test).
+static int output_opens()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = [](void *, Uint8 *stream, int len) { SDL_memset(stream, 0, len); };
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) return 0;
+    SDL_CloseAudioDevice(device);
+    return 1;
+}
+
+// Writes the child's answer to the pipe; the child's exit status.
+static int write_answer(int fd, int opens)
+{
+    return write(fd, &opens, sizeof opens) == sizeof opens ? 0 : 1;
+}
+
 // The running probe: its child, the read end of its pipe, and when it
 // began; no child before and after.
 static pid_t ProbeChild = -1;
@@ -81,10 +106,7 @@ void start_sound_probe()
             signal(sig, SIG_DFL);
         close_range(3, fds[1] - 1, 0);
         close_range(fds[1] + 1, ~0u, 0);
-        MikMod_RegisterAllDrivers();
-        md_device = 0;
-        int device = MikMod_Init("") == 0 ? md_device : 0;
-        _exit(write(fds[1], &device, sizeof device) == sizeof device ? 0 : 1);
+        _exit(write_answer(fds[1], output_opens()));
     }
     close(fds[1]);
     if (child < 0) {

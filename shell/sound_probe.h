@@ -1,14 +1,14 @@
-// Finding and opening the sound device: libmikmod's drivers are tried in a
+// Finding and opening the sound device: SDL's audio output is tried in a
 // child process first, since a failing audio stack can abort or hang the
-// process that tries it, and their diagnostics are kept off the console.
+// process that tries it, and its diagnostics are kept off the console.
 #pragma once
 
 // Starts the probe in a child process, unless one runs; it then goes on
 // beside the rest of the start-up until probe_sound_device takes its
 // answer.
 void start_sound_probe();
-// Returns the libmikmod device that opened in a child process (the probe
-// started before, or now), 0 when none did, the child failed or it took
+// Returns 1 when SDL's audio output opened in a child process (the probe
+// started before, or now), 0 when it did not, the child failed or it took
 // longer than the probe may.
 int probe_sound_device();
 // Ends a probe that still runs, its answer unused.

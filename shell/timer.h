@@ -1,44 +1,30 @@
-// The frame timer: one thread that, on absolute deadlines at a fixed rate,
-// calls the registered refresh callbacks while frames are wanted and the
-// sound layer's mixer while there is sound to mix. With neither it sleeps
-// until it is told again, so a game at its prompt, paused or idle costs
-// nothing here.
+// The frame timer: deadlines at a fixed rate on one grid from its start,
+// and the registered refresh callbacks, called on the thread that waits
+// for a frame once each deadline has come. It has no thread of its own:
+// the waiter sleeps to the next deadline, an absolute one so the rate does
+// not drift, and wakes once a frame. A game at its prompt, paused or idle
+// waits for no frame, so the timer costs it nothing.
 //
-// Frames are wanted while someone blocks in timer_wait, for a few periods
-// after such a wait has ended (so a game that waits every frame keeps the
-// deadlines' phase), and for as long as timer_want_frames(1) holds. A frame
-// tick after a sleep comes on the grid of the deadlines before it, at most
-// one period after it was asked for.
+// A wait that comes after its deadline (a frame that took long) gets its
+// tick at once and the next deadline stays on the grid; one that comes
+// more than a few periods late (after a rest) waits for the next point of
+// the grid, at most one period.
 #pragma once
 
 #include <atomic>
 
-// Starts the thread at milliHz / 1000 ticks a second with up to three
-// callbacks, called in this order on each frame tick; a running timer is
-// stopped first. 1 on success, 0 for a rate of 0 or when no thread could
-// be started.
+// Starts the timer at milliHz / 1000 ticks a second with up to three
+// callbacks, called in this order on each tick; a running timer is
+// stopped first. 1 on success, 0 for a rate of 0.
 int timer_start(unsigned milliHz, void (*preVR)(), void (*immVR)(), void (*inVR)());
-// Stops and joins the thread, if one runs; from inside a callback the
-// thread is told to stop and let go, since it cannot join itself.
+// Stops the timer; safe from inside a callback.
 void timer_stop();
 
-// Blocks until `flag` is non-zero; the timer gives frame ticks meanwhile.
+// Blocks until `flag` is non-zero, running the callbacks on each deadline
+// meanwhile (they set it). With no timer running it waits for another
+// thread to set the flag and notify it.
 void timer_wait(const std::atomic<int> &flag);
-// 1: frames are wanted until 0 is set, whether or not anyone waits (for a
-// loop that waits on something else, woken by the tick hook); the last
-// call holds.
-void timer_want_frames(int wanted);
-// Registers a function called after the callbacks on every frame tick, on
-// the timer's thread (for example to wake an event wait); null removes it.
-void timer_set_tick_hook(void (*hook)());
 
-// Registers the mixer: called on a tick while mixing is wanted, it feeds
-// the sound device for one period and returns 1 while something still
-// sounds, 0 when nothing does (then the ticks for it stop). Null removes it.
-void timer_set_mixer(int (*mix)());
-// Tells the timer that a sound has started: the mixer runs again from the
-// next tick on.
-void timer_want_mixing();
-
-// How often the thread has woken up since the program started.
+// How often a wait has woken from its sleep to a deadline since the
+// program started.
 unsigned long timer_wakeups();

@@ -37,13 +37,14 @@ expect_named "$CORPUS/corpus-wav/valid_mono16.wav" testmod.mod \
 expect_named missing Snd2.wav "MIDAS error: Snd2.wav: $no_file" level1.lev
 expect_named folder Snd3.wav "MIDAS error: Snd3.wav: $no_file" level1.lev
 
+# A WAV that SDL's reader refuses is named with SDL's reason.
 bad="Not a sound the game can play"
-expect_named "$CORPUS/corpus-wav/truncated_in_data.wav" Snd1.wav \
-  "MIDAS error: Snd1.wav: $bad: the file is cut short" level1.lev
-expect_named "$CORPUS/corpus-wav/data_size_7fffffff.wav" Snd4.wav \
-  "MIDAS error: Snd4.wav: $bad: a chunk runs past the end of the file" level1.lev
+expect_named "$CORPUS/corpus-wav/not_riff.wav" Snd1.wav \
+  "MIDAS error: Snd1.wav: $bad: Could not find RIFF or WAVE identifiers (not a Waveform file)" level1.lev
 expect_named "$CORPUS/corpus-wav/channels_0.wav" Snd2.wav \
-  "MIDAS error: Snd2.wav: $bad: it is not mono or stereo" level1.lev
+  "MIDAS error: Snd2.wav: $bad: Invalid number of channels" level1.lev
+expect_named "$CORPUS/corpus-wav/data_empty.wav" Snd4.wav \
+  "MIDAS error: Snd4.wav: The sound file holds no sound" level1.lev
 
 for image in size_65536_square xmin_above_xmax line_huge planes_0 no_palette; do
   expect_named "$CORPUS/corpus-pcx/$image.pcx" Backgr1.pcx "  - Cant load the file Backgr1.pcx!" \

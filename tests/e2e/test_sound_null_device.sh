@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The sound library's SDL driver playing into an ALSA null device (an
+# The game's sound through SDL's output playing into an ALSA null device (an
 # .asoundrc in a scratch HOME): 50 starts reach the window and leave with
 # Escape, and 20 games interrupted by SIGINT or SIGTERM during play end;
 # none hangs, and none leaves a process behind.
@@ -9,8 +9,7 @@ game_copy
 export HOME=$WORK/home
 mkdir -p "$HOME"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
-# No sound server answers, so the sound library's first choice, PulseAudio,
-# fails and its SDL driver is taken; SDL plays through ALSA.
+# No sound server answers and SDL is told to play through ALSA.
 export PULSE_SERVER=unix:$WORK/no-server SDL_AUDIODRIVER=alsa
 
 # Waits until the game's window is shown and sets WIN to it; fails (1) when
@@ -51,7 +50,7 @@ for i in $(seq 50); do
   start_game level1.lev
   shown_window || hung "start $i of 50 hung before the window"
   if [ "$i" = 1 ] && ! grep -qs '^SDLAudio' /proc/"$GAME_PID"/task/*/comm; then
-    echo "the sound library did not play through SDL on the null device here: $(cat "$WORK/err.txt")"
+    echo "the game did not play through SDL on the null device here: $(cat "$WORK/err.txt")"
     kill -9 "$GAME_PID"
     exit 77
   fi

@@ -302,41 +302,48 @@ TEST_F(CorpusLevels, EveryDemoIsPlayedOrRefusedWithItsReason)
         });
 }
 
-// What the WAV check says of each sound, "" for one that plays.
+// What the sound layer says of each sound, SDL's reason for one that SDL's
+// WAV reader refuses, "" for one that plays: SDL reads a file cut short,
+// or whose sizes run past its end, as far as it goes.
 const std::map<std::string, std::string> ExpectedSounds = {
-    {"bits_0.wav", "it is not 8 or 16 bits a sample"},
-    {"bits_12.wav", "it is not 8 or 16 bits a sample"},
-    {"bits_24.wav", "it is not 8 or 16 bits a sample"},
+    {"bits_0.wav", "Not a sound the game can play: Invalid bits per sample"},
+    {"bits_12.wav", "Not a sound the game can play: 12-bit PCM format not supported"},
+    {"bits_24.wav", ""},
     {"bits_8.wav", ""},
-    {"block_align_0.wav", "its block size does not fit its sample size"},
-    {"channels_0.wav", "it is not mono or stereo"},
+    {"block_align_0.wav", "Not a sound the game can play: Invalid block alignment"},
+    {"channels_0.wav", "Not a sound the game can play: Invalid number of channels"},
     {"channels_2.wav", ""},
-    {"channels_3.wav", "it is not mono or stereo"},
-    {"channels_65535.wav", "it is not mono or stereo"},
-    {"chunk_size_huge.wav", "a chunk runs past the end of the file"},
-    {"data_empty.wav", "it holds no sound"},
-    {"data_missing.wav", "it has no data chunk"},
-    {"data_one_byte.wav", "it holds no sound"},
-    {"data_size_7fffffff.wav", "a chunk runs past the end of the file"},
-    {"data_size_ffffffff.wav", "a chunk runs past the end of the file"},
-    {"empty.wav", "it is not a RIFF WAVE file"},
-    {"fmt_after_data.wav", "its data comes before its format"},
-    {"fmt_missing.wav", "its data comes before its format"},
-    {"fmt_short.wav", "its format chunk is too short"},
-    {"fmt_twice.wav", "it has two format chunks"},
-    {"format_extensible.wav", "it is not plain PCM"},
-    {"format_float.wav", "it is not plain PCM"},
-    {"not_riff.wav", "it is not a RIFF WAVE file"},
-    {"not_wave.wav", "it is not a RIFF WAVE file"},
-    {"odd_chunk_before_data.wav", "a chunk before the data has an odd size"},
-    {"rate_0.wav", "its sample rate is out of range"},
-    {"rate_huge.wav", "its sample rate is out of range"},
-    {"riff_size_too_big.wav", "the file is cut short"},
-    {"riff_size_too_small.wav", "a chunk runs past the end of the file"},
-    {"streamed_riff_size_only.wav", "a chunk runs past the end of the file"},
-    {"truncated_header.wav", "it is not a RIFF WAVE file"},
-    {"truncated_in_data.wav", "the file is cut short"},
-    {"truncated_in_fmt.wav", "the file is cut short"},
+    {"channels_3.wav", ""},
+    {"channels_65535.wav",
+     "Not a sound the game can play: Number of channels exceeds limit of 255"},
+    {"chunk_size_huge.wav", "Not a sound the game can play: Missing data chunk in WAVE file"},
+    {"data_empty.wav", "The sound file holds no sound"},
+    {"data_missing.wav", "Not a sound the game can play: Missing data chunk in WAVE file"},
+    {"data_one_byte.wav", "The sound file holds no sound"},
+    {"data_size_7fffffff.wav", ""},
+    {"data_size_ffffffff.wav", ""},
+    {"empty.wav", "The sound file holds no sound"},
+    {"fmt_after_data.wav",
+     "Not a sound the game can play: fmt chunk after data chunk in WAVE file"},
+    {"fmt_missing.wav", "Not a sound the game can play: Missing fmt chunk in WAVE file"},
+    {"fmt_short.wav",
+     "Not a sound the game can play: Missing wBitsPerSample field in WAVE fmt chunk"},
+    {"fmt_twice.wav", ""},
+    {"format_extensible.wav", "Not a sound the game can play: Extensible WAVE header too small"},
+    {"format_float.wav", ""},
+    {"not_riff.wav", "Not a sound the game can play: Could not find RIFF or WAVE identifiers (not "
+                     "a Waveform file)"},
+    {"not_wave.wav",
+     "Not a sound the game can play: RIFF form type is not WAVE (not a Waveform file)"},
+    {"odd_chunk_before_data.wav", ""},
+    {"rate_0.wav", "Not a sound the game can play: Invalid sample rate"},
+    {"rate_huge.wav", "Not a sound the game can play: Source rate is too high"},
+    {"riff_size_too_big.wav", ""},
+    {"riff_size_too_small.wav", "Not a sound the game can play: Missing data chunk in WAVE file"},
+    {"streamed_riff_size_only.wav", ""},
+    {"truncated_header.wav", "Not a sound the game can play: Could not read RIFF form type"},
+    {"truncated_in_data.wav", ""},
+    {"truncated_in_fmt.wav", "Not a sound the game can play: Could not seek to WAVE chunk header"},
     {"valid_fmt_18_bytes.wav", ""},
     {"valid_list_before_data.wav", ""},
     {"valid_mono16.wav", ""},
@@ -364,8 +371,7 @@ TEST(CorpusSounds, EverySoundPlaysOrIsRefusedNamingItsFile)
                 return;
             }
             EXPECT_EQ(sample, 0u);
-            EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()),
-                      path + ": Not a sound the game can play: " + want);
+            EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()), path + ": " + want);
         });
     MIDASclose();
     MIDASforceDriver(nullptr, nullptr);

@@ -1,7 +1,9 @@
 // The sound layer: sessions in the game's order, audio written through
 // libmikmod's WAV writer with the mixer driven by the tests, effects of
-// every format the layer takes, effect voices in turn, the frame timer's
-// rate and when it wakes, and the silent fallback without a sound card.
+// every format SDL's WAV reader takes, effect voices in turn, the frame
+// timer's rate and when it wakes, SDL's output mixing on its own thread
+// (through SDL's disk and dummy drivers) and nothing while held or muted,
+// and the silent fallback without a sound card.
 #include "shell/midas.h"
 
 #include <fcntl.h>
@@ -125,8 +127,8 @@ size_t sounding_span(const Wave &wave, int threshold)
     return first <= last ? last - first + 1 : 0;
 }
 
-// The game's start-up of the sound layer but for the frame timer, since
-// the tests feed the mixer themselves; returns the module, NULL on a failure.
+// The game's start-up of the sound layer but for the frame timer; returns
+// the module, NULL on a failure.
 MIDASmodule start_like_game()
 {
     MIDASstartup();
@@ -139,7 +141,7 @@ MIDASmodule start_like_game()
     return module;
 }
 
-// Feeds the mixer as the frame timer does once a period; the WAV writer
+// Feeds the mixer, as SDL's thread does for its output; the WAV writer
 // writes one buffer of sound (about 0.19 s) for each update.
 void mix(int updates)
 {
@@ -307,23 +309,27 @@ TEST_F(MidasTest, EffectsOfEveryLayoutPlayAsTheir16BitMonoSource)
     const Wave source = read_wave("Snd1.wav");
     ASSERT_EQ(source.Channels, 1);
     ASSERT_EQ(source.Bits, 16);
-    std::vector<unsigned char> mono8, stereo8, stereo16;
-    for (int s : source.Samples) {
-        const unsigned char u8 = (s >> 8) + 128;
-        mono8.push_back(u8);
-        stereo8.insert(stereo8.end(), {u8, u8});
-        append_little(&stereo16, (uint16_t)s, 2);
-        append_little(&stereo16, (uint16_t)s, 2);
-    }
+    using L = WaveLayout;
     struct Layout {
         const char *Name;
-        std::vector<unsigned char> File;
+        WaveLayout File;
     };
+    // The file's own rate never changes how it plays: effects play at 22050 Hz.
     const Layout layouts[] = {
-        {"8-bit mono at 4000 Hz", wave_bytes(1, 8, 4000, mono8)},
-        {"8-bit stereo at 96000 Hz", wave_bytes(2, 8, 96000, stereo8)},
-        {"16-bit stereo", wave_bytes(2, 16, 22050, stereo16)},
-        {"16-bit mono with streamed sizes", wave_bytes(1, 16, 22050, pcm16(source.Samples), true)},
+        {"8-bit mono at 4000 Hz", {1, 8, 4000}},
+        {"8-bit mono at 4143 Hz", {1, 8, 4143}},
+        {"8-bit mono at 16574 Hz", {1, 8, 16574}},
+        {"8-bit stereo at 96000 Hz", {2, 8, 96000}},
+        {"16-bit stereo", {2, 16, 22050}},
+        {"16-bit stereo, extensible", {2, 16, 22050, false, L::Extensible}},
+        {"24-bit mono, extensible", {1, 24, 22050, false, L::Extensible}},
+        {"24-bit stereo, extensible", {2, 24, 44100, false, L::Extensible}},
+        {"24-bit mono, plain tag", {1, 24, 22050}},
+        {"32-bit float mono", {1, 32, 22050, true, L::Float}},
+        {"32-bit float stereo, extensible", {2, 32, 48000, true, L::Extensible}},
+        {"16-bit mono, unknown sizes", {1, 16, 22050, false, L::Pcm, L::Unknown}},
+        {"16-bit mono streamed by sox", {1, 16, 22050, false, L::Pcm, L::Streamed}},
+        {"24-bit stereo streamed by sox", {2, 24, 22050, false, L::Extensible, L::Streamed}},
     };
     const std::string file = temp_path("layout.wav");
     TempFiles.push_back(file);
@@ -332,8 +338,8 @@ TEST_F(MidasTest, EffectsOfEveryLayoutPlayAsTheir16BitMonoSource)
     ASSERT_GT(plainSpan, 0u);
     for (const Layout &layout : layouts) {
         SCOPED_TRACE(layout.Name);
-        std::ofstream(file, std::ios::binary)
-            .write((const char *)layout.File.data(), layout.File.size());
+        const std::vector<unsigned char> bytes = wave_file(layout.File, source.Samples);
+        std::ofstream(file, std::ios::binary).write((const char *)bytes.data(), bytes.size());
         const Wave out = record_effect(file, record_to("layout_out.wav"));
         EXPECT_GT(channel_level(out, 0).Peak, 1000);
         EXPECT_NEAR(double(sounding_span(out, 200)), double(plainSpan), plainSpan * 0.05);
@@ -391,49 +397,6 @@ TEST_F(MidasTest, TheVolumesScaleTheMusicAndTheEffects)
     }
 }
 
-// The WAV files of a Debian package, fetched once into the build tree with
-// apt-get download; empty, with *why set, when it cannot be had here.
-std::vector<std::filesystem::path> package_waves(const std::string &package, std::string *why)
-{
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(VK_TEST_CACHE) / package;
-    if (!fs::exists(dir / "unpacked")) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const std::string fetch = "cd '" + dir.string() + "' && timeout 120 apt-get download -q " +
-                                  package + " >/dev/null 2>&1 && dpkg-deb -x " + package +
-                                  "_*.deb unpacking && mv unpacking unpacked";
-        if (std::system(fetch.c_str()) != 0) {
-            *why = "apt-get download " + package + " failed (no network or no package lists)";
-            return {};
-        }
-    }
-    std::vector<fs::path> waves;
-    for (const auto &entry : fs::recursive_directory_iterator(dir / "unpacked"))
-        if (entry.path().extension() == ".wav") waves.push_back(entry.path());
-    std::sort(waves.begin(), waves.end());
-    return waves;
-}
-
-TEST_F(MidasTest, EveryEffectOfADebianGamePlays)
-{
-    // Its effects are 8-bit mono at rates from 4143 to 16574 Hz.
-    std::string why;
-    const auto waves = package_waves("tecnoballz-data", &why);
-    if (waves.empty()) GTEST_SKIP() << why;
-    EXPECT_GE(waves.size(), 20u);
-    for (const auto &file : waves) {
-        SCOPED_TRACE(file.filename().string());
-        const Wave in = read_wave(file.string());
-        const Wave out = record_effect(file.string(), record_to("real.wav"));
-        ASSERT_GT(out.Rate, 0);
-        const double expected = double(sounding_span(in, 200)) * out.Rate / 22050.0;
-        EXPECT_GT(channel_level(out, 0).Peak, 1000);
-        EXPECT_NEAR(double(sounding_span(out, 200)), expected, expected * 0.1 + 100)
-            << in.Bits << "-bit, " << in.Channels << " channels at " << in.Rate << " Hz";
-    }
-}
-
 TEST_F(MidasTest, MissingOrWrongFilesFailWithAMessage)
 {
     ASSERT_NE(start_like_game(), nullptr);
@@ -458,10 +421,22 @@ TEST_F(MidasTest, MissingOrWrongFilesFailWithAMessage)
     EXPECT_EQ(MIDASloadWaveSample("no_such_file.wav", 0), 0u);
     EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()),
               std::string("no_such_file.wav: ") + MikMod_strerror(MMERR_OPENING_FILE));
+    // A file that SDL's WAV reader refuses is named with its reason.
     EXPECT_EQ(MIDASloadWaveSample("testmod.mod", 0), 0u);
-    EXPECT_EQ(
-        MIDASgetErrorMessage(MIDASgetLastError()),
-        std::string("testmod.mod: Not a sound the game can play: it is not a RIFF WAVE file"));
+    const std::string refused = MIDASgetErrorMessage(MIDASgetLastError());
+    const std::string named = "testmod.mod: Not a sound the game can play: ";
+    EXPECT_EQ(refused.rfind(named, 0), 0u) << refused;
+    EXPECT_GT(refused.size(), named.size() + 3) << "SDL's reason is given";
+    // A WAV without a frame of sound, or no bytes at all, holds no sound.
+    const std::string empty = temp_path("empty.wav");
+    TempFiles.push_back(empty);
+    for (const std::vector<unsigned char> &bytes :
+         {std::vector<unsigned char>(), wave_file(WaveLayout(), {})}) {
+        std::ofstream(empty, std::ios::binary).write((const char *)bytes.data(), bytes.size());
+        EXPECT_EQ(MIDASloadWaveSample(empty.c_str(), 0), 0u);
+        EXPECT_EQ(MIDASgetErrorMessage(MIDASgetLastError()),
+                  empty + ": The sound file holds no sound");
+    }
     EXPECT_EQ(MIDASloadModule("Snd1.wav"), nullptr);
     EXPECT_EQ(std::string(MIDASgetErrorMessage(MIDASgetLastError())).rfind("Snd1.wav: ", 0), 0u);
     EXPECT_EQ(MIDASplaySample(12345, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
@@ -518,7 +493,25 @@ TEST_F(MidasTest, StopThenPlayRestartsTheModuleFromItsBeginning)
     EXPECT_TRUE(Player_Active());
 }
 
-TEST_F(MidasTest, TimerCallsTheCallbackAtTheRefreshRate)
+// Waits `frames` times for a frame as the game does (the flag set by the
+// timer's callback, cleared after each frame); returns the seconds taken.
+double wait_frames(int frames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; i++) {
+        timer_wait(Frame);
+        Frame = 0;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void count_and_set_frame()
+{
+    count_tick();
+    set_frame();
+}
+
+TEST_F(MidasTest, TheTimerTicksOnceAFrameAtTheRefreshRate)
 {
     struct RateCase {
         unsigned Rate;
@@ -526,111 +519,190 @@ TEST_F(MidasTest, TimerCallsTheCallbackAtTheRefreshRate)
         int PerSecond;
     };
     const RateCase cases[] = {{120000, 1, 70}, {120000, 0, 120}, {35000, 0, 35}};
+    const int frames = 20;
     for (const RateCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.Rate << " mHz, sync " << c.Sync);
         MIDASstartup();
         ASSERT_EQ(MIDASinit(), 1);
+        ASSERT_EQ(MIDASsetTimerCallbacks(c.Rate, c.Sync, count_and_set_frame, nullptr, nullptr), 1);
         TimerTicks = 0;
-        timer_want_frames(1);
-        ASSERT_EQ(MIDASsetTimerCallbacks(c.Rate, c.Sync, count_tick, nullptr, nullptr), 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        int start = TimerTicks.load();
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        int ticks = TimerTicks.load() - start;
-        EXPECT_NEAR(ticks, c.PerSecond, c.PerSecond * 0.15);
+        Frame = 0;
+        const unsigned long wakeups = timer_wakeups();
+        const double seconds = wait_frames(frames);
+        // One tick and at most one wake-up a frame, and never more often than the rate.
+        EXPECT_EQ(TimerTicks.load(), frames);
+        EXPECT_LE(timer_wakeups() - wakeups, unsigned(frames));
+        EXPECT_GE(seconds, (frames - 1) / double(c.PerSecond));
         ASSERT_EQ(MIDASclose(), 1);
-        timer_want_frames(0);
-        int after = TimerTicks.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(TimerTicks.load(), after) << "the timer still runs after MIDASclose";
+        // Stopped, the timer ticks no more: only another thread's flag ends a wait.
+        std::thread setter(set_frame);
+        timer_wait(Frame);
+        setter.join();
+        EXPECT_EQ(TimerTicks.load(), frames) << "the timer still ticks after MIDASclose";
+        Frame = 0;
     }
+    EXPECT_EQ(MIDASsetTimerCallbacks(0, 0, count_tick, nullptr, nullptr), 0);
 }
 
-// True once the timer has not woken for 100 ms, within a second: the
-// ticks still owed (a wait's last few, a sound's last update) are let run.
-bool timer_sleeps()
+TEST_F(MidasTest, ALateFrameTicksAtOnceAndARestWaitsForTheGrid)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    unsigned long before = timer_wakeups();
-    while (std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const unsigned long now = timer_wakeups();
-        if (now == before) return true;
-        before = now;
+    MIDASstartup();
+    ASSERT_EQ(MIDASinit(), 1);
+    ASSERT_EQ(MIDASsetTimerCallbacks(120000, 1, count_and_set_frame, nullptr, nullptr), 1);
+    const auto period = std::chrono::microseconds(1000000 / 70);
+    wait_frames(2);
+    // Nobody waits: the timer does nothing at all meanwhile.
+    TimerTicks = 0;
+    unsigned long wakeups = timer_wakeups();
+    std::this_thread::sleep_for(period * 3);
+    EXPECT_EQ(TimerTicks.load(), 0);
+    EXPECT_EQ(timer_wakeups(), wakeups);
+    // A wait two periods after its deadline gets its tick without a sleep
+    // (unless the machine held the test up past the timer's lag limit).
+    wait_frames(1);
+    const auto late = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(period * 2);
+    wakeups = timer_wakeups();
+    wait_frames(1);
+    if (std::chrono::steady_clock::now() - late < period * 5) {
+        EXPECT_EQ(timer_wakeups(), wakeups) << "a late frame slept";
     }
-    return false;
+    // After a rest the next tick is slept to.
+    std::this_thread::sleep_for(period * 10);
+    wakeups = timer_wakeups();
+    wait_frames(1);
+    EXPECT_EQ(timer_wakeups(), wakeups + 1);
 }
 
-// True once `count` has grown by at least 5 within a second.
-template <typename Count> bool keeps_growing(Count count)
-{
-    const auto start = count();
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (count() < start + 5 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return count() >= start + 5;
-}
+// SDL's audio driver named by the environment for as long as it lives,
+// with the disk driver's file when one is given.
+class SdlAudioDriver {
+public:
+    SdlAudioDriver(const char *driver, const std::string &file = "")
+    {
+        keep("SDL_AUDIODRIVER", driver);
+        keep("SDL_DISKAUDIOFILE", file.empty() ? nullptr : file.c_str());
+    }
+    ~SdlAudioDriver()
+    {
+        for (auto &saved : Saved)
+            if (saved.second.first)
+                setenv(saved.first.c_str(), saved.second.second.c_str(), 1);
+            else
+                unsetenv(saved.first.c_str());
+    }
 
-// True when a wait for a frame ends within a second; a wait that does not
-// is let go by hand.
-bool frame_comes()
+private:
+    void keep(const char *name, const char *value)
+    {
+        const char *old = getenv(name);
+        Saved.push_back({name, {old != nullptr, old ? old : ""}});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> Saved;
+};
+
+// True once `count` has grown by `amount` within 20 s (SDL's audio thread
+// runs at the pace of the sound; a loaded machine may hold it up).
+template <typename Count> bool grows_by(Count count, unsigned long amount)
 {
-    Frame = 0;
-    std::thread waiter([] { timer_wait(Frame); });
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (Frame.load() == 0 && std::chrono::steady_clock::now() < until)
+    const unsigned long start = count();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (count() < start + amount && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const bool came = Frame.load() != 0;
-    set_frame();
-    waiter.join();
-    Frame = 0;
-    return came;
+    return count() >= start + amount;
 }
 
-TEST_F(MidasTest, TheTimerWakesOnlyForAFrameOrASoundToMix)
+unsigned long file_size(const std::string &path)
 {
-    // The WAV writer is a device that the timer must feed.
-    record_to("timer.wav");
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+// The largest sample value in bytes [from, to) of a raw 16-bit file.
+int raw_peak(const std::string &path, unsigned long from, unsigned long to)
+{
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(from & ~1ul);
+    std::vector<char> bytes(to > from ? to - from : 0);
+    in.read(bytes.data(), bytes.size());
+    int peak = 0;
+    for (size_t i = 0; i + 1 < size_t(in.gcount()); i += 2)
+        peak = std::max(peak, std::abs(int(int16_t(le((const unsigned char *)&bytes[i], 2)))));
+    return peak;
+}
+
+TEST_F(MidasTest, SdlOutputMixesOnItsOwnThreadAndNothingWhileHeldOrMuted)
+{
+    const std::string raw = temp_path("device.raw");
+    TempFiles.push_back(raw);
+    SdlAudioDriver disk("disk", raw);
+    MIDASforceDriver("sdlmix", "");
     MIDASmodule module = start_like_game();
-    ASSERT_NE(module, nullptr);
-    ASSERT_EQ(MIDASsetTimerCallbacks(120000, 1, set_frame, nullptr, nullptr), 1);
-    MIDASsample sample = MIDASloadWaveSample("Snd2.wav", 0);
-    ASSERT_NE(sample, 0u);
-    auto wakeups = [] { return timer_wakeups(); };
+    ASSERT_NE(module, nullptr) << MIDASgetErrorMessage(MIDASgetLastError());
+    auto mixed = [] { return MIDASmixedFrames(); };
+    auto written = [&raw] { return file_size(raw); };
+    // Nothing sounds yet: the device gets silence and nothing is mixed.
+    const unsigned long idle = mixed();
+    ASSERT_TRUE(grows_by(written, 4 * 4096));
+    EXPECT_EQ(mixed(), idle);
 
-    EXPECT_TRUE(timer_sleeps()) << "at rest";
-    EXPECT_TRUE(frame_comes()) << "a frame awaited";
-    EXPECT_TRUE(timer_sleeps()) << "after the wait";
-    timer_want_frames(1);
-    EXPECT_TRUE(keeps_growing(wakeups)) << "frames wanted";
-    timer_want_frames(0);
-    EXPECT_TRUE(timer_sleeps()) << "frames no longer wanted";
-
-    MIDASmodulePlayHandle music = MIDASplayModule(module, 1);
+    // Nobody feeds the mixer here: SDL's thread does.
+    const MIDASmodulePlayHandle music = MIDASplayModule(module, 1);
     ASSERT_NE(music, 0u);
-    Frame = 0;
-    EXPECT_TRUE(keeps_growing(wakeups)) << "music playing";
-    EXPECT_EQ(Frame.load(), 0) << "a tick for the mixer alone gave a frame";
-    ASSERT_EQ(MIDASpauseModule(music), 1);
-    EXPECT_TRUE(timer_sleeps()) << "music held";
-    ASSERT_EQ(MIDASresumeModule(music), 1);
-    EXPECT_TRUE(keeps_growing(wakeups)) << "music going on";
-    ASSERT_EQ(MIDASstopModule(music), 1);
-    EXPECT_TRUE(timer_sleeps()) << "music stopped";
+    ASSERT_TRUE(grows_by(mixed, 44100 / 2)) << "the music is not mixed";
+    EXPECT_GT(raw_peak(raw, 0, written()), 1000) << "the music written is silent";
 
-    ASSERT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
-    EXPECT_GT(timer_wakeups(), 0u);
-    EXPECT_TRUE(timer_sleeps()) << "after the effect";
-    EXPECT_EQ(MIDASclose(), 1);
-    EXPECT_GT(read_wave(TempFiles.back()).frames(), 44100u) << "the timer fed the writer";
+    struct Hold {
+        const char *Name;
+        void (*On)(MIDASmodulePlayHandle);
+        void (*Off)(MIDASmodulePlayHandle);
+    };
+    const Hold holds[] = {
+        {"paused", [](MIDASmodulePlayHandle h) { MIDASpauseModule(h); },
+         [](MIDASmodulePlayHandle h) { MIDASresumeModule(h); }},
+        {"muted", [](MIDASmodulePlayHandle) { MIDASsetVolumes(0, 0); },
+         [](MIDASmodulePlayHandle) { MIDASsetVolumes(100, 100); }},
+    };
+    for (const Hold &hold : holds) {
+        SCOPED_TRACE(hold.Name);
+        hold.On(music);
+        // The buffer mixed last before the hold may still be on its way to the file.
+        const unsigned long held = mixed(), from = written() + 2 * 8192;
+        ASSERT_TRUE(grows_by(written, 2 * 8192 + 4 * 4096));
+        EXPECT_EQ(mixed(), held) << "mixed while " << hold.Name;
+        EXPECT_EQ(raw_peak(raw, from, written()), 0) << "sound while " << hold.Name;
+        hold.Off(music);
+        EXPECT_TRUE(grows_by(mixed, 4096)) << "not mixed again";
+    }
+}
 
-    // The silent device needs no mixing, music or not.
-    MIDASforceDriver("nosound", "");
-    module = start_like_game();
-    ASSERT_NE(module, nullptr);
-    ASSERT_EQ(MIDASsetTimerCallbacks(120000, 1, set_frame, nullptr, nullptr), 1);
-    ASSERT_NE(MIDASplayModule(module, 1), 0u);
-    EXPECT_TRUE(timer_sleeps()) << "music on the silent device";
+TEST_F(MidasTest, SessionsOnSdlOutputStartAndCloseWhileItMixes)
+{
+    SdlAudioDriver dummy("dummy");
+    MIDASforceDriver("sdlmix", "");
+    for (int i = 0; i < 20; i++) {
+        SCOPED_TRACE(i);
+        MIDASmodule module = start_like_game();
+        ASSERT_NE(module, nullptr) << MIDASgetErrorMessage(MIDASgetLastError());
+        MIDASsample sample = MIDASloadWaveSample("Snd1.wav", 0);
+        ASSERT_NE(sample, 0u);
+        const MIDASmodulePlayHandle music = MIDASplayModule(module, 1);
+        ASSERT_NE(music, 0u);
+        ASSERT_NE(MIDASplaySample(sample, MIDAS_CHANNEL_AUTO, 0, 22050, 64, 0), 0u);
+        ASSERT_TRUE(grows_by([] { return MIDASmixedFrames(); }, 1));
+        // The game's calls while SDL's thread mixes, then the close.
+        EXPECT_EQ(MIDASpauseModule(music), 1);
+        EXPECT_EQ(MIDASresumeModule(music), 1);
+        EXPECT_EQ(MIDASsetVolumes(50, 50), 1);
+        EXPECT_EQ(MIDASfreeSample(sample), 1);
+        if (i % 2) { EXPECT_EQ(MIDASstopModule(music), 1); }
+        EXPECT_EQ(MIDASclose(), 1);
+    }
 }
 
 // Runs a whole session with fds 1 and 2 pointing at a file; returns what was written.
