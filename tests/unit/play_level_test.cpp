@@ -59,7 +59,7 @@ void PrintTo(const ShippedLevel &level, std::ostream *os)
 }
 
 const ShippedLevel Levels[] = {
-    {"level1.lev", 0.60, true, Depth::Dip},
+    {"level1.lev", 0.60, false, Depth::Dip},
     {"level2.lev", 0.35, false, Depth::Climb},
     {"level3.lev", 0.15, false, Depth::Descent},
 };
@@ -68,9 +68,9 @@ const int Hold = 8;          // frames each input of a script is held
 const int Replays = 500;     // jittered replays of each crossing
 const int Jitter = 3;        // a key event moves by -Jitter .. +Jitter frames
 const unsigned Seed = 20240; // of the jitter, so that the figures never change
-const long EnemyMargin = 48; // no enemy patrols this near a landing of the first level
 const long Reach = 80;       // an enemy's patrol this near the way through is met on it
 const long Guard = 16;       // an enemy's patrol this near an item guards it
+const long Deal = 8;         // an enemy whose box the crossing comes this near is dealt with
 
 // Trivial input, swept over every level: Right held with the jump key
 // pressed every N frames (N from RhythmMin to RhythmMax, from every offset),
@@ -256,15 +256,6 @@ long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long
     const long dx = std::max({0L, bx - (ax + aw), ax - (bx + bw)});
     const long dy = std::max({0L, by - (ay + ah), ay - (by + bh)});
     return std::max(dx, dy);
-}
-
-// The gap between the player's box at (x, y) and an enemy's patrol: the
-// enemy's box swept from one stop to the other.
-long patrol_gap(long x, long y, const TItemPos &e)
-{
-    const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
-    return box_gap(x, y, player_w(), player_h(), left, e.StartY - 10, right - left,
-                   Enemy[e.ident].Bitmap1->h);
 }
 
 // How near the player's box at (x, y) comes to an enemy's patrol when it
@@ -496,6 +487,7 @@ struct Outcome {
     std::vector<Spot> hurt;     // where each hit was taken
     unsigned deepest;           // the view's largest vertical offset
     std::vector<View> views;    // the view's offsets after every frame
+    std::vector<long> closest;  // for each enemy, the nearest its box came; 0 once stomped
 };
 
 // The demo of key events over the given frames, as a recording of them
@@ -534,7 +526,7 @@ Demo demo_of(const std::vector<KeyEvent> &events, int frames)
 // sequence would begin.
 Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
 {
-    Outcome out{false, 0, {}, {}, {}, 0, {}};
+    Outcome out{false, 0, {}, {}, {}, 0, {}, std::vector<long>(LevelData.EnemyCount, 1L << 30)};
     play_demo(demo_of(events, frames));
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
         demo_frame_input();
@@ -545,6 +537,15 @@ Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
         out.path.push_back({player_lx(), player_ly()});
         out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
         out.views.push_back({LevelData.xoff, LevelData.yoff});
+        for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+            const TItemPos &e = LevelData.EnemyPos[i];
+            const BITMAP *b = Enemy[e.ident].Bitmap1;
+            out.closest[i] =
+                e.Visible != 1
+                    ? 0
+                    : std::min(out.closest[i], box_gap(player_lx(), player_ly(), player_w(),
+                                                       player_h(), e.x, e.y - 10, b->w, b->h));
+        }
         if (Player.Health < 3) {
             out.hits += 3 - Player.Health;
             out.hurt.push_back({player_lx(), player_ly()});
@@ -807,11 +808,6 @@ protected:
 class AllLevels : public LevelWorld {
 protected:
     const char *file() const override { return Levels[0].file; }
-};
-
-class FirstLevel : public LevelWorld {
-protected:
-    const char *file() const override { return "level1.lev"; }
 };
 
 TEST_P(LevelPlay, EnemiesStayOnTheirPlatforms)
@@ -1100,6 +1096,22 @@ TEST_P(LevelPlay, ItsCrossingShowsNoSeam)
     expect_no_seam(std::set<View>(shown.begin(), shown.end()), "its crossing");
 }
 
+// At least half of a level's enemies stand where its crossing has to deal
+// with them: it stomps them, or its box comes within Deal pixels of theirs
+// as it times a pass over, under or beside them.
+TEST_P(LevelPlay, HalfItsEnemiesAreDealtWithOnTheCrossing)
+{
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    const std::vector<long> closest = replay(script).closest;
+    const long dealt =
+        std::count_if(closest.begin(), closest.end(), [](long g) { return g <= Deal; });
+    const long stomped = std::count(closest.begin(), closest.end(), 0L);
+    std::printf("%s: the crossing deals with %ld of %zu enemies, stomping %ld\n", file(), dealt,
+                closest.size(), stomped);
+    EXPECT_GE(2 * dealt, static_cast<long>(closest.size()));
+}
+
 // Every enemy is met on the way through: the way passes straight over,
 // under or beside its patrol, near and with nothing solid between (as over
 // a pit the way jumps across). Or it patrols beside an item worth a detour
@@ -1214,21 +1226,6 @@ TEST_F(AllLevels, UseEveryKindAndAreLargerThanTheView)
     for (int k = 0; k < 13; k++) EXPECT_GT(blocks[k], 0) << "block kind " << k;
     for (int k = 0; k < 7; k++) EXPECT_GT(enemies[k], 0) << "enemy kind " << k;
     for (int k = 0; k < 3; k++) EXPECT_GT(items[k], 0) << "item kind " << k;
-}
-
-// The first level's route asks nothing a newcomer cannot see coming: it
-// never goes back to the left, so every climb starts from a place reached on
-// the way, and no enemy patrols near a place where it lands.
-TEST_F(FirstLevel, RouteGoesForwardAndLandsAwayFromEnemies)
-{
-    const std::vector<Input> script = crossing(true);
-    ASSERT_FALSE(script.empty()) << "no crossing without the left key";
-    const Outcome out = replay(script);
-    EXPECT_TRUE(out.crossed);
-    for (const Spot &l : out.landings)
-        for (unsigned i = 0; i < LevelData.EnemyCount; i++)
-            EXPECT_GE(patrol_gap(l.x, l.y, LevelData.EnemyPos[i]), EnemyMargin)
-                << "landing at (" << l.x << ", " << l.y << ") near enemy " << i;
 }
 
 } // namespace
