@@ -62,6 +62,8 @@ const ShippedLevel Levels[] = {
     {"level1.lev", 0.60, false, Depth::Dip},
     {"level2.lev", 0.35, false, Depth::Climb},
     {"level3.lev", 0.15, false, Depth::Descent},
+    {"level4.lev", 0.10, false, Depth::Dip},
+    {"level5.lev", 0.10, false, Depth::Dip},
 };
 
 const int Hold = 8;          // frames each input of a script is held
@@ -839,6 +841,11 @@ TEST_P(LevelPlay, CanBeCrossedToItsRightEnd)
         EXPECT_EQ(last, bottom) << "the way ends at the level's bottom";
         EXPECT_GT(bottom, 190u);
     }
+    if (getenv("VK_WHERE"))
+        for (size_t k = 0; k < out.path.size(); k += 4)
+            if (out.path[k].x > 1100 && out.path[k].x < 1350)
+                std::printf("f %zu x %ld y %ld in %d/%d\n", k, out.path[k].x, out.path[k].y,
+                            script[k / Hold].dir, script[k / Hold].jump);
     std::printf("%s: crossed in %zu frames, the view down to %u and back to %u\n", file(),
                 script.size() * Hold, out.deepest, last);
 }
@@ -986,6 +993,7 @@ TEST_P(LevelPlay, JitteredCrossingsMostlyGetThrough)
         const Outcome out = play_events(jittered(events, rng), frames, 0);
         crossed += out.crossed;
         unhurt += out.crossed && out.hits == 0;
+        if (!out.crossed && getenv("VK_WHERE")) std::printf("stopped %ld %ld hits %d\n", out.path.back().x / 16, out.path.back().y / 16, out.hits);
     }
     const double share = static_cast<double>(crossed) / Replays;
     std::printf("%s: %.1f %% of %d jittered crossings get through, %.1f %% without a hit\n", file(),
