@@ -64,6 +64,7 @@ const ShippedLevel Levels[] = {
     {"level3.lev", 0.15, false, Depth::Descent},
     {"level4.lev", 0.10, false, Depth::Dip},
     {"level5.lev", 0.10, false, Depth::Dip},
+    {"level6.lev", 0.10, false, Depth::Dip},
 };
 
 const int Hold = 8;          // frames each input of a script is held
