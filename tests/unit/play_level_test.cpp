@@ -65,6 +65,7 @@ const ShippedLevel Levels[] = {
     {"level4.lev", 0.10, false, Depth::Dip},
     {"level5.lev", 0.10, false, Depth::Dip},
     {"level6.lev", 0.10, false, Depth::Dip},
+    {"level7.lev", 0.05, false, Depth::Descent},
 };
 
 const int Hold = 8;          // frames each input of a script is held
@@ -136,6 +137,9 @@ const Cave Caves[] = {
     {"level3.lev", 91, 11, 94, 13}, // the mine's shaft
     {"level3.lev", 3, 14, 94, 26},  // the upper gallery and the hole out of it
     {"level3.lev", 1, 27, 95, 35},  // the lower gallery and its pits
+    {"level7.lev", 34, 11, 43, 30}, // the shaft and its beetles' den
+    {"level7.lev", 34, 31, 34, 34}, // the hole in its floor and the chute
+    {"level7.lev", 34, 35, 79, 38}, // the gallery at the mountain's foot
 };
 
 struct Input {
@@ -1241,4 +1245,25 @@ TEST_F(AllLevels, UseEveryKindAndAreLargerThanTheView)
     for (int k = 0; k < 3; k++) EXPECT_GT(items[k], 0) << "item kind " << k;
 }
 
+} // namespace
+namespace {
+class Probe7 : public LevelWorld {
+protected:
+    const char *file() const override { return "level7.lev"; }
+};
+TEST_F(Probe7, DISABLED_Walk)
+{
+    std::set<View> v;
+    int f0 = -1;
+    play_trivial(
+        [&](int f) {
+            if (f % 20 == 0) std::printf("f %d x %ld y %ld fall %d\n", f, player_lx(), player_ly(), (int)Player.fall);
+            if (player_lx() < 546 && f0 < 0) return Press{1, player_lx() > 150 && player_lx() < 200};
+            if (f0 < 0) f0 = f;
+            if (f - f0 < 150) return Press{0, 0};
+            if (f - f0 < 200) return Press{1, 0};
+            return Press{-1, 0};
+        },
+        2000, v);
+}
 } // namespace
