@@ -58,14 +58,17 @@ void PrintTo(const ShippedLevel &level, std::ostream *os)
     *os << level.file;
 }
 
+// In the order of the series, the floors falling from level to level: the
+// share of jittered crossings measured when each was made stands beside it.
 const ShippedLevel Levels[] = {
-    {"level1.lev", 0.60, false, Depth::Dip},
-    {"level2.lev", 0.35, false, Depth::Climb},
-    {"level3.lev", 0.15, false, Depth::Descent},
-    {"level4.lev", 0.10, false, Depth::Dip},
-    {"level5.lev", 0.10, false, Depth::Dip},
-    {"level6.lev", 0.10, false, Depth::Dip},
-    {"level7.lev", 0.05, false, Depth::Descent},
+    {"level1.lev", 0.90, false, Depth::Dip},     // 100 %
+    {"level2.lev", 0.75, false, Depth::Climb},   // 87 %
+    {"level4.lev", 0.65, false, Depth::Dip},     // 80 %
+    {"level3.lev", 0.45, false, Depth::Descent}, // 53 %
+    {"level7.lev", 0.40, false, Depth::Descent}, // 49 %
+    {"level6.lev", 0.28, false, Depth::Dip},     // 36 %
+    {"level5.lev", 0.22, false, Depth::Dip},     // 31 %
+    {"level8.lev", 0.10, false, Depth::Dip},     // 14 %
 };
 
 const int Hold = 8;          // frames each input of a script is held
@@ -74,7 +77,8 @@ const int Jitter = 3;        // a key event moves by -Jitter .. +Jitter frames
 const unsigned Seed = 20240; // of the jitter, so that the figures never change
 const long Reach = 80;       // an enemy's patrol this near the way through is met on it
 const long Guard = 16;       // an enemy's patrol this near an item guards it
-const long Deal = 24; // the crossing comes this near an enemy (a player's height) when it times a pass
+const long Deal =
+    24; // the crossing comes this near an enemy (a player's height) when it times a pass
 
 // Trivial input, swept over every level: Right held with the jump key
 // pressed every N frames (N from RhythmMin to RhythmMax, from every offset),
@@ -846,11 +850,6 @@ TEST_P(LevelPlay, CanBeCrossedToItsRightEnd)
         EXPECT_EQ(last, bottom) << "the way ends at the level's bottom";
         EXPECT_GT(bottom, 190u);
     }
-    if (getenv("VK_WHERE"))
-        for (size_t k = 0; k < out.path.size(); k += 4)
-            if (out.path[k].x > 1100 && out.path[k].x < 1350)
-                std::printf("f %zu x %ld y %ld in %d/%d\n", k, out.path[k].x, out.path[k].y,
-                            script[k / Hold].dir, script[k / Hold].jump);
     std::printf("%s: crossed in %zu frames, the view down to %u and back to %u\n", file(),
                 script.size() * Hold, out.deepest, last);
 }
@@ -956,14 +955,13 @@ TEST_P(LevelPlay, ItsRecordedCrossingPlaysBackToTheSameEnd)
     }
 }
 
-// A death puts the player back at its start position on the screen but
-// keeps the view's vertical offset, so in a tall level it comes back lower
-// in the level, at the start's column. Wherever that is, it must not be
-// stuck in the rock: holding one direction or the other, and the jump key if
-// need be, brings it to stand on free ground.
-TEST_P(LevelPlay, RestartAfterADeathAtAnyDepthCanGoOn)
+// A death puts the player back at its start position on the screen and the
+// view back to the restart's (RestartYoff, the top of the level in play).
+// There it must not be stuck in the rock: holding one direction or the
+// other, and the jump key if need be, brings it to stand on free ground.
+TEST_P(LevelPlay, RestartAfterADeathCanGoOn)
 {
-    for (unsigned yoff = 0; yoff + 200 <= LevelData.Height; yoff++) {
+    for (unsigned yoff : {RestartYoff}) {
         bool free = false;
         for (int way = 0; way < 4 && !free; way++) {
             const int key = way % 2 ? KeyLeft : KeyRight, jumping = way / 2;
@@ -998,7 +996,6 @@ TEST_P(LevelPlay, JitteredCrossingsMostlyGetThrough)
         const Outcome out = play_events(jittered(events, rng), frames, 0);
         crossed += out.crossed;
         unhurt += out.crossed && out.hits == 0;
-        if (!out.crossed && getenv("VK_WHERE")) std::printf("stopped %ld %ld hits %d\n", out.path.back().x / 16, out.path.back().y / 16, out.hits);
     }
     const double share = static_cast<double>(crossed) / Replays;
     std::printf("%s: %.1f %% of %d jittered crossings get through, %.1f %% without a hit\n", file(),
@@ -1125,7 +1122,8 @@ TEST_P(LevelPlay, HalfItsEnemiesAreDealtWithOnTheCrossing)
     for (size_t i = 0; i < closest.size(); i++)
         if (closest[i] > Deal)
             std::printf("%s: enemy %zu at (%d, %d) is passed %ld pixels off\n", file(), i,
-                        LevelData.EnemyPos[i].StartX, LevelData.EnemyPos[i].StartY - 10, closest[i]);
+                        LevelData.EnemyPos[i].StartX, LevelData.EnemyPos[i].StartY - 10,
+                        closest[i]);
     EXPECT_GE(2 * dealt, static_cast<long>(closest.size()));
 }
 
@@ -1245,25 +1243,4 @@ TEST_F(AllLevels, UseEveryKindAndAreLargerThanTheView)
     for (int k = 0; k < 3; k++) EXPECT_GT(items[k], 0) << "item kind " << k;
 }
 
-} // namespace
-namespace {
-class Probe7 : public LevelWorld {
-protected:
-    const char *file() const override { return "level7.lev"; }
-};
-TEST_F(Probe7, DISABLED_Walk)
-{
-    std::set<View> v;
-    int f0 = -1;
-    play_trivial(
-        [&](int f) {
-            if (f % 20 == 0) std::printf("f %d x %ld y %ld fall %d\n", f, player_lx(), player_ly(), (int)Player.fall);
-            if (player_lx() < 546 && f0 < 0) return Press{1, player_lx() > 150 && player_lx() < 200};
-            if (f0 < 0) f0 = f;
-            if (f - f0 < 150) return Press{0, 0};
-            if (f - f0 < 200) return Press{1, 0};
-            return Press{-1, 0};
-        },
-        2000, v);
-}
 } // namespace
