@@ -4,6 +4,9 @@
 // turned into key presses and releases and played again from a fresh load
 // through the keyboard callback. Played many more times with every press and
 // release moved by a few frames, the crossing shows how forgiving a level is.
+// Trivial input (steady jump rhythms, hold and release patterns, random
+// input leaning right) is swept through the same update and must not cross,
+// and no view that any of them shows has a seam below the backdrop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1221,6 +1224,21 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Levels),
                              std::string name = p.param.file;
                              return name.substr(0, name.find('.'));
                          });
+
+// The table above follows the shipped series, and its floors fall from
+// level to level, so that each level asks for more than the one before.
+TEST(ShippedSeries, IsTheTableOfLevelsWithFallingFloors)
+{
+    std::ifstream series("series.txt");
+    std::vector<std::string> files;
+    for (std::string line; std::getline(series, line);)
+        if (!line.empty() && line[0] != '#') files.push_back(line);
+    ASSERT_EQ(files.size(), std::size(Levels));
+    for (size_t i = 0; i < files.size(); i++) {
+        EXPECT_EQ(files[i], Levels[i].file) << "place " << i + 1 << " of the series";
+        if (i > 0) { EXPECT_LT(Levels[i].fair, Levels[i - 1].fair) << Levels[i].file; }
+    }
+}
 
 // Across the shipped levels every block, enemy and item kind is met, and
 // each level is larger than the view both ways.
