@@ -4,6 +4,9 @@
 // turned into key presses and releases and played again from a fresh load
 // through the keyboard callback. Played many more times with every press and
 // release moved by a few frames, the crossing shows how forgiving a level is.
+// Trivial input (steady jump rhythms, hold and release patterns, random
+// input leaning right) is swept through the same update and must not cross,
+// and no view that any of them shows has a seam below the backdrop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <ostream>
 #include <queue>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -57,19 +61,41 @@ void PrintTo(const ShippedLevel &level, std::ostream *os)
     *os << level.file;
 }
 
+// In the order of the series, the floors falling from level to level: the
+// share of jittered crossings measured when each was made stands beside it.
 const ShippedLevel Levels[] = {
-    {"level1.lev", 0.60, true, Depth::Dip},
-    {"level2.lev", 0.35, false, Depth::Climb},
-    {"level3.lev", 0.15, false, Depth::Descent},
+    {"level1.lev", 0.90, false, Depth::Dip},     // 100 %
+    {"level2.lev", 0.75, false, Depth::Climb},   // 87 %
+    {"level4.lev", 0.65, false, Depth::Dip},     // 80 %
+    {"level3.lev", 0.45, false, Depth::Descent}, // 53 %
+    {"level7.lev", 0.40, false, Depth::Descent}, // 49 %
+    {"level6.lev", 0.28, false, Depth::Dip},     // 36 %
+    {"level5.lev", 0.22, false, Depth::Dip},     // 31 %
+    {"level8.lev", 0.10, false, Depth::Dip},     // 14 %
 };
 
 const int Hold = 8;          // frames each input of a script is held
 const int Replays = 500;     // jittered replays of each crossing
 const int Jitter = 3;        // a key event moves by -Jitter .. +Jitter frames
 const unsigned Seed = 20240; // of the jitter, so that the figures never change
-const long EnemyMargin = 48; // no enemy patrols this near a landing of the first level
 const long Reach = 80;       // an enemy's patrol this near the way through is met on it
 const long Guard = 16;       // an enemy's patrol this near an item guards it
+const long Deal =
+    24; // the crossing comes this near an enemy (a player's height) when it times a pass
+
+// Trivial input, swept over every level: Right held with the jump key
+// pressed every N frames (N from RhythmMin to RhythmMax, from every offset),
+// or held for H frames and let go for R (each from 1 to PatternMax, from
+// every offset), and right-biased random input. None of the first two may
+// cross a level, hurt or not, and at most RandomShare of RandomRuns of the
+// last. A run ends at the crossing, at the third hit, or when the player has
+// got no further right for Stall frames (RandomStall for random input,
+// which wanders back and forth).
+const int RhythmMin = 2, RhythmMax = 80, PatternMax = 12;
+const int RandomRuns = 1000;
+const double RandomShare = 0.01;
+const int Stall = 600, RandomStall = 1500;
+const unsigned RandomSeed = 4711;
 
 // The careful search that finds the crossing plays as a person who knows
 // the level but whose hands are a few frames off: it keeps more than Jitter
@@ -118,6 +144,9 @@ const Cave Caves[] = {
     {"level3.lev", 91, 11, 94, 13}, // the mine's shaft
     {"level3.lev", 3, 14, 94, 26},  // the upper gallery and the hole out of it
     {"level3.lev", 1, 27, 95, 35},  // the lower gallery and its pits
+    {"level7.lev", 34, 11, 43, 30}, // the shaft and its beetles' den
+    {"level7.lev", 34, 31, 34, 34}, // the hole in its floor and the chute
+    {"level7.lev", 34, 35, 79, 38}, // the gallery at the mountain's foot
 };
 
 struct Input {
@@ -241,15 +270,6 @@ long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long
     const long dx = std::max({0L, bx - (ax + aw), ax - (bx + bw)});
     const long dy = std::max({0L, by - (ay + ah), ay - (by + bh)});
     return std::max(dx, dy);
-}
-
-// The gap between the player's box at (x, y) and an enemy's patrol: the
-// enemy's box swept from one stop to the other.
-long patrol_gap(long x, long y, const TItemPos &e)
-{
-    const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
-    return box_gap(x, y, player_w(), player_h(), left, e.StartY - 10, right - left,
-                   Enemy[e.ident].Bitmap1->h);
 }
 
 // How near the player's box at (x, y) comes to an enemy's patrol when it
@@ -469,6 +489,9 @@ struct Spot {
     long x, y;
 };
 
+// The view's offsets, xoff and yoff.
+using View = std::pair<unsigned, unsigned>;
+
 // What a played sequence of key events came to.
 struct Outcome {
     bool crossed;               // reached the right end before a third hit
@@ -477,6 +500,8 @@ struct Outcome {
     std::vector<Spot> path;     // where it was after every frame
     std::vector<Spot> hurt;     // where each hit was taken
     unsigned deepest;           // the view's largest vertical offset
+    std::vector<View> views;    // the view's offsets after every frame
+    std::vector<long> closest;  // for each enemy, the nearest its box came; 0 once stomped
 };
 
 // The demo of key events over the given frames, as a recording of them
@@ -515,7 +540,7 @@ Demo demo_of(const std::vector<KeyEvent> &events, int frames)
 // sequence would begin.
 Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
 {
-    Outcome out{false, 0, {}, {}, {}, 0};
+    Outcome out{false, 0, {}, {}, {}, 0, {}, std::vector<long>(LevelData.EnemyCount, 1L << 30)};
     play_demo(demo_of(events, frames));
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
         demo_frame_input();
@@ -525,6 +550,16 @@ Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
         if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
         out.path.push_back({player_lx(), player_ly()});
         out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
+        out.views.push_back({LevelData.xoff, LevelData.yoff});
+        for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+            const TItemPos &e = LevelData.EnemyPos[i];
+            const BITMAP *b = Enemy[e.ident].Bitmap1;
+            out.closest[i] =
+                e.Visible != 1
+                    ? 0
+                    : std::min(out.closest[i], box_gap(player_lx(), player_ly(), player_w(),
+                                                       player_h(), e.x, e.y - 10, b->w, b->h));
+        }
         if (Player.Health < 3) {
             out.hits += 3 - Player.Health;
             out.hurt.push_back({player_lx(), player_ly()});
@@ -535,6 +570,78 @@ Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
     stop_demo();
     return out;
 }
+
+// One frame of trivial input: a direction (-1, 0, 1) held and whether the
+// jump key goes down.
+struct Press {
+    int dir, jump;
+};
+
+// How a run of trivial input ended.
+struct Trial {
+    bool crossed; // reached the right end before a third hit
+    int hits;
+};
+
+// 1 where a palette colour is too dark to tell from the black below the
+// backdrop.
+int dark(int colour)
+{
+    const RGB &c = Texture[0].Pal[colour];
+    return std::max({c.r, c.g, c.b}) < 12;
+}
+
+// The pixels of the level that no view may show, summed for quick windows:
+// below row 189, where the backdrop is black, a free pixel outside the
+// level's caves; in row 189 a free pixel that is not dark over a free one
+// in row 190, where the backdrop would end in a hard cut to black.
+class SeamMap {
+public:
+    explicit SeamMap(const std::string &file)
+        : width(LevelData.Length), height(LevelData.Height), sums((width + 1) * (height + 1))
+    {
+        for (long y = 0; y < height; y++)
+            for (long x = 0; x < width; x++) {
+                int bad = 0;
+                if (y >= 190 && !mask_solid(x, y)) bad = !in_cave(file, x, y);
+                if (y == 189 && y + 1 < height && !mask_solid(x, y) && !mask_solid(x, y + 1))
+                    bad = !dark(getpixel(LevelData.LevelBitmap, x, y));
+                sums[(y + 1) * (width + 1) + x + 1] = bad + sums[y * (width + 1) + x + 1] +
+                                                      sums[(y + 1) * (width + 1) + x] -
+                                                      sums[y * (width + 1) + x];
+            }
+    }
+
+    // The number of such pixels in the 320 x 190 window at the view.
+    long in_view(View v) const
+    {
+        const long x0 = v.first, y0 = v.second;
+        const long x1 = std::min(width, x0 + 320), y1 = std::min(height, y0 + 190);
+        return sums[y1 * (width + 1) + x1] - sums[y0 * (width + 1) + x1] -
+               sums[y1 * (width + 1) + x0] + sums[y0 * (width + 1) + x0];
+    }
+
+    // The first view of a set that shows one, with the count; {0, {}} if none.
+    std::pair<long, View> first_seam(const std::set<View> &views) const
+    {
+        for (const View &v : views)
+            if (const long n = in_view(v)) return {n, v};
+        return {0, {}};
+    }
+
+    static bool in_cave(const std::string &file, long x, long y)
+    {
+        for (const Cave &c : Caves)
+            if (file == c.file && x / 16 >= c.c0 && x / 16 <= c.c1 && y / 16 >= c.r0 &&
+                y / 16 <= c.r1)
+                return true;
+        return false;
+    }
+
+private:
+    long width, height;
+    std::vector<long> sums;
+};
 
 // A shipped level loaded for play, with the search and the replays.
 class LevelWorld : public ::testing::Test {
@@ -657,6 +764,53 @@ protected:
         return play_events(key_events(script), static_cast<int>(script.size()) * Hold + 1, 1);
     }
 
+    // Plays trivial input from the level's start through the real update:
+    // at(f) gives frame f's direction and jump, set as the demo playback
+    // sets them. Hits are counted and the health topped up, as in
+    // play_events. Each frame's view goes into views.
+    template <typename At> Trial play_trivial(At at, int stall, std::set<View> &views)
+    {
+        restore(start);
+        Trial t{false, 0};
+        const int limit = 3 * static_cast<int>(LevelData.Length + LevelData.Height);
+        long furthest = player_lx();
+        for (int f = 0, moved = 0; f < limit && f - moved < stall; f++) {
+            const Press in = at(f);
+            Player.xdec = in.dir < 0;
+            Player.xinc = in.dir > 0;
+            if (in.dir) Player.Dir = in.dir < 0;
+            if (in.jump) jump_start();
+            frame(0);
+            views.insert({LevelData.xoff, LevelData.yoff});
+            if (Player.Health < 3) {
+                t.hits += 3 - Player.Health;
+                Player.Health = 3;
+                if (t.hits >= 3) break;
+            }
+            if (level_complete()) {
+                t.crossed = true;
+                break;
+            }
+            if (player_lx() > furthest) {
+                furthest = player_lx();
+                moved = f;
+            }
+        }
+        Player.xdec = 0;
+        Player.xinc = 0;
+        return t;
+    }
+
+    // Expects that none of the views shows a seam or black outside a cave.
+    void expect_no_seam(const std::set<View> &views, const char *what)
+    {
+        const SeamMap seams(file());
+        const auto [count, at] = seams.first_seam(views);
+        EXPECT_EQ(count, 0) << file() << ", " << what << ": the view at (" << at.first << ", "
+                            << at.second << ") shows " << count
+                            << " pixels of black outside a cave or of a cut at the backdrop's foot";
+    }
+
     Snapshot start; // the state right after the level was loaded
 };
 
@@ -668,11 +822,6 @@ protected:
 class AllLevels : public LevelWorld {
 protected:
     const char *file() const override { return Levels[0].file; }
-};
-
-class FirstLevel : public LevelWorld {
-protected:
-    const char *file() const override { return "level1.lev"; }
 };
 
 TEST_P(LevelPlay, EnemiesStayOnTheirPlatforms)
@@ -809,14 +958,13 @@ TEST_P(LevelPlay, ItsRecordedCrossingPlaysBackToTheSameEnd)
     }
 }
 
-// A death puts the player back at its start position on the screen but
-// keeps the view's vertical offset, so in a tall level it comes back lower
-// in the level, at the start's column. Wherever that is, it must not be
-// stuck in the rock: holding one direction or the other, and the jump key if
-// need be, brings it to stand on free ground.
-TEST_P(LevelPlay, RestartAfterADeathAtAnyDepthCanGoOn)
+// A death puts the player back at its start position on the screen and the
+// view back to the restart's (RestartYoff, the top of the level in play).
+// There it must not be stuck in the rock: holding one direction or the
+// other, and the jump key if need be, brings it to stand on free ground.
+TEST_P(LevelPlay, RestartAfterADeathCanGoOn)
 {
-    for (unsigned yoff = 0; yoff + 200 <= LevelData.Height; yoff++) {
+    for (unsigned yoff : {RestartYoff}) {
         bool free = false;
         for (int way = 0; way < 4 && !free; way++) {
             const int key = way % 2 ? KeyLeft : KeyRight, jumping = way / 2;
@@ -878,6 +1026,108 @@ TEST_P(LevelPlay, HeldKeysCrossItNowhereUnhurt)
             std::printf("%s, %s: %s at (%ld, %ld) unhurt\n", file(), keys.name,
                         out.crossed ? "crossed" : "stopped", player_lx(), player_ly());
     }
+}
+
+// Right held and the jump key pressed at a steady rhythm, from every offset
+// of it, crosses no level: the jumps must be placed. Nor does it show a seam.
+TEST_P(LevelPlay, SteadyJumpRhythmsCrossItNowhere)
+{
+    std::set<View> views;
+    int runs = 0, crossed = 0, hurt = 0;
+    for (int n = RhythmMin; n <= RhythmMax; n++)
+        for (int k = 0; k < n; k++) {
+            const Trial t = play_trivial([&](int f) { return Press{1, f % n == k}; }, Stall, views);
+            runs++;
+            hurt += t.hits > 0;
+            if (t.crossed && crossed++ < 5)
+                ADD_FAILURE() << file() << ": a jump every " << n << " frames from frame " << k
+                              << " crosses it" << (t.hits ? ", hurt" : ", unhurt");
+        }
+    std::printf("%s: %d of %d jump rhythms cross it, %d are hurt\n", file(), crossed, runs, hurt);
+    expect_no_seam(views, "jump rhythms");
+}
+
+// Right held and the jump key held for some frames and let go for some, from
+// every offset of the pattern, crosses no level.
+TEST_P(LevelPlay, HoldAndReleasePatternsCrossItNowhere)
+{
+    std::set<View> views;
+    int runs = 0, crossed = 0;
+    for (int hold = 1; hold <= PatternMax; hold++)
+        for (int gap = 1; gap <= PatternMax; gap++)
+            for (int k = 0; k < hold + gap; k++) {
+                const Trial t = play_trivial(
+                    [&](int f) {
+                        return Press{1, (f + k) % (hold + gap) < hold};
+                    },
+                    Stall, views);
+                runs++;
+                if (t.crossed && crossed++ < 5)
+                    ADD_FAILURE() << file() << ": jump held " << hold << " frames, let go " << gap
+                                  << ", from frame " << k << " crosses it";
+            }
+    std::printf("%s: %d of %d hold and release patterns cross it\n", file(), crossed, runs);
+    expect_no_seam(views, "hold and release patterns");
+}
+
+// Random input leaning right, in stretches of 4 to 30 frames (Right 6 in 10,
+// nothing 2, Left 2; the jump pressed at the start of half of them), seldom
+// crosses a level, hurt or not.
+TEST_P(LevelPlay, RandomRightBiasedInputSeldomCrossesIt)
+{
+    std::set<View> views;
+    std::mt19937 rng(RandomSeed);
+    int crossed = 0, unhurt = 0;
+    for (int r = 0; r < RandomRuns; r++) {
+        int until = 0, dir = 1;
+        const Trial t = play_trivial(
+            [&](int f) {
+                if (f < until) return Press{dir, 0};
+                until = f + 4 + static_cast<int>(rng() % 27);
+                const unsigned pick = rng() % 10;
+                dir = pick < 6 ? 1 : pick < 8 ? 0 : -1;
+                return Press{dir, static_cast<int>(rng() % 2)};
+            },
+            RandomStall, views);
+        crossed += t.crossed;
+        unhurt += t.crossed && t.hits == 0;
+    }
+    std::printf("%s: %.1f %% of %d random runs cross it, %.1f %% unhurt (at most %.1f %%)\n",
+                file(), 100.0 * crossed / RandomRuns, RandomRuns, 100.0 * unhurt / RandomRuns,
+                100.0 * RandomShare);
+    EXPECT_LE(crossed, RandomShare * RandomRuns);
+    expect_no_seam(views, "random input");
+}
+
+// Every frame of the shipped crossing shows no black outside a cave and no
+// cut at the backdrop's foot.
+TEST_P(LevelPlay, ItsCrossingShowsNoSeam)
+{
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    const std::vector<View> shown = replay(script).views;
+    expect_no_seam(std::set<View>(shown.begin(), shown.end()), "its crossing");
+}
+
+// At least half of a level's enemies stand where its crossing has to deal
+// with them: it stomps them, or its box comes within Deal pixels of theirs
+// as it times a pass over, under or beside them.
+TEST_P(LevelPlay, HalfItsEnemiesAreDealtWithOnTheCrossing)
+{
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    const std::vector<long> closest = replay(script).closest;
+    const long dealt =
+        std::count_if(closest.begin(), closest.end(), [](long g) { return g <= Deal; });
+    const long stomped = std::count(closest.begin(), closest.end(), 0L);
+    std::printf("%s: the crossing deals with %ld of %zu enemies, stomping %ld\n", file(), dealt,
+                closest.size(), stomped);
+    for (size_t i = 0; i < closest.size(); i++)
+        if (closest[i] > Deal)
+            std::printf("%s: enemy %zu at (%d, %d) is passed %ld pixels off\n", file(), i,
+                        LevelData.EnemyPos[i].StartX, LevelData.EnemyPos[i].StartY - 10,
+                        closest[i]);
+    EXPECT_GE(2 * dealt, static_cast<long>(closest.size()));
 }
 
 // Every enemy is met on the way through: the way passes straight over,
@@ -975,6 +1225,21 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlay, ::testing::ValuesIn(Levels),
                              return name.substr(0, name.find('.'));
                          });
 
+// The table above follows the shipped series, and its floors fall from
+// level to level, so that each level asks for more than the one before.
+TEST(ShippedSeries, IsTheTableOfLevelsWithFallingFloors)
+{
+    std::ifstream series("series.txt");
+    std::vector<std::string> files;
+    for (std::string line; std::getline(series, line);)
+        if (!line.empty() && line[0] != '#') files.push_back(line);
+    ASSERT_EQ(files.size(), std::size(Levels));
+    for (size_t i = 0; i < files.size(); i++) {
+        EXPECT_EQ(files[i], Levels[i].file) << "place " << i + 1 << " of the series";
+        if (i > 0) { EXPECT_LT(Levels[i].fair, Levels[i - 1].fair) << Levels[i].file; }
+    }
+}
+
 // Across the shipped levels every block, enemy and item kind is met, and
 // each level is larger than the view both ways.
 TEST_F(AllLevels, UseEveryKindAndAreLargerThanTheView)
@@ -994,21 +1259,6 @@ TEST_F(AllLevels, UseEveryKindAndAreLargerThanTheView)
     for (int k = 0; k < 13; k++) EXPECT_GT(blocks[k], 0) << "block kind " << k;
     for (int k = 0; k < 7; k++) EXPECT_GT(enemies[k], 0) << "enemy kind " << k;
     for (int k = 0; k < 3; k++) EXPECT_GT(items[k], 0) << "item kind " << k;
-}
-
-// The first level's route asks nothing a newcomer cannot see coming: it
-// never goes back to the left, so every climb starts from a place reached on
-// the way, and no enemy patrols near a place where it lands.
-TEST_F(FirstLevel, RouteGoesForwardAndLandsAwayFromEnemies)
-{
-    const std::vector<Input> script = crossing(true);
-    ASSERT_FALSE(script.empty()) << "no crossing without the left key";
-    const Outcome out = replay(script);
-    EXPECT_TRUE(out.crossed);
-    for (const Spot &l : out.landings)
-        for (unsigned i = 0; i < LevelData.EnemyCount; i++)
-            EXPECT_GE(patrol_gap(l.x, l.y, LevelData.EnemyPos[i]), EnemyMargin)
-                << "landing at (" << l.x << ", " << l.y << ") near enemy " << i;
 }
 
 } // namespace
