@@ -54,7 +54,8 @@ set(web_dir ${CMAKE_SOURCE_DIR}/web)
 target_link_options(vkgame PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   -sMINIFY_HTML=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+  # SDL's audio uses these from the JavaScript library (a file: make would take the $).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.json
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\"]"
   --preload-file ${WEB_DATA_DIR}@/game
   --shell-file ${web_dir}/page.html --pre-js ${web_dir}/page.js)
