@@ -80,8 +80,24 @@
       return r;
     };
   }
+  // A demo named by a bare name that the player has no file of is one the
+  // game ships, in its own folder.
+  function exists(path) {
+    try { FS.stat(path); return true; } catch (e) { return false; }
+  }
+  function find_shipped_demo() {
+    if (['--playdemo', '--timedemo'].indexOf(args[0]) < 0) return;
+    for (var i = 1; i < args.length; i++) {
+      if (args[i] === '--nodraw') continue;
+      if (args[i].indexOf('/') < 0 && !exists(args[i]) && exists('/game/' + args[i])) args[i] = '/game/' + args[i];
+      return;
+    }
+  }
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
+    // The program's own file, by which it finds its folder.
+    FS.mkdirTree('/game');
+    FS.writeFile('/game/vkgame', '');
     FS.mkdirTree(Home);
     FS.mount(IDBFS, {}, Home);
     ENV['HOME'] = Home;
@@ -89,6 +105,7 @@
     FS.syncfs(true, function (err) {
       if (err) console.error('vkgame: the browser\'s storage could not be read: ' + err);
       FS.chdir(Home);
+      find_shipped_demo();
       keep_writes();
       removeRunDependency('vk-storage');
     });
