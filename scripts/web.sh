@@ -57,6 +57,13 @@ EOF
     -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
   apt-get "${opts[@]}" update -qq
   (cd "$DEPS/src" && apt-get "${opts[@]}" source -qq libsdl2 allegro4.4 libmikmod)
+  # The project's own mends of a library for the browser: web/patches/LIBRARY-*.patch.
+  local lib patch
+  for lib in libsdl2 allegro4.4 libmikmod; do
+    for patch in "$ROOT"/web/patches/"${lib#lib}"-*.patch; do
+      [ -f "$patch" ] && patch -s -d "$(src_dir "$lib")" -p1 <"$patch"
+    done
+  done
 }
 
 # The source folder of a package in deps/src.

@@ -16,9 +16,6 @@ int start_platform(std::string &why)
         return 0;
     }
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-    // The page's keys stay the page's while the game does not take them
-    // (a key the game takes is not given to the page too).
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return 1;
     why = SDL_GetError();
     return 0;

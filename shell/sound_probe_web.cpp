@@ -3,7 +3,6 @@
 // Audio mixes 32-bit floats at the AudioContext's own rate, and libmikmod's
 // SDL driver takes what it asked for as given, so it is asked for exactly
 // that.
-#include <SDL.h>
 #include <emscripten.h>
 #include <mikmod.h>
 
@@ -18,14 +17,22 @@ int probe_sound_device()
 
 void stop_sound_probe() {}
 
-// The AudioContext's rate, 0 when the page has none. SDL's audio stays
-// started, so that the context it made is the one the device opens on.
+// The AudioContext's rate, 0 when the page has none. The context is made
+// here where SDL would make it, so that the device opens on this one; it
+// resumes at the page's first key or click where the browser holds sound
+// back until then.
 static int audio_context_rate()
 {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     return EM_ASM_INT({
-        var sdl = Module['SDL2'];
-        return sdl && sdl.audioContext ? sdl.audioContext.sampleRate : 0;
+        var sdl = Module['SDL2'] = Module['SDL2'] || {};
+        if (!sdl.audioContext) {
+            var Context = typeof AudioContext !== 'undefined' ? AudioContext :
+                          typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
+            if (!Context) return 0;
+            sdl.audioContext = new Context();
+            autoResumeAudioContext(sdl.audioContext);
+        }
+        return sdl.audioContext.sampleRate;
     });
 }
 

@@ -88,3 +88,24 @@ export function waitEnded(page, seconds = 60) {
     page.evaluate(() => (document.body.classList.contains('ended') ? { code: Module.vkExitCode } : null)),
   ).then((r) => r.code);
 }
+
+// Moves the mouse over picture pixel (x, y) of the game's 320 x 200
+// picture, which stands at the largest whole scale that fits the canvas,
+// centred in it.
+export async function pointAt(page, x, y) {
+  const at = await page.evaluate(([px, py]) => {
+    const c = Module.canvas, r = c.getBoundingClientRect();
+    const s = Math.max(1, Math.floor(Math.min(c.width / 320, c.height / 200)));
+    const left = Math.floor((c.width - 320 * s) / 2), top = Math.floor((c.height - 200 * s) / 2);
+    return [r.left + (left + px * s + s / 2) * (r.width / c.width),
+      r.top + (top + py * s + s / 2) * (r.height / c.height)];
+  }, [x, y]);
+  await page.mouse.move(at[0], at[1]);
+}
+
+// The game's end line of a demo or a recording ("Demo end: ...") as its
+// figures, e.g. { frames: 2355, player: [2032, 80] }.
+export function endFigures(line) {
+  const m = /^Demo end: frames (\d+), .* player (-?\d+),(-?\d+),/.exec(line || '');
+  return m && { frames: Number(m[1]), player: [Number(m[2]), Number(m[3])] };
+}
