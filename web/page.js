@@ -111,6 +111,21 @@
     });
   });
 
+  // A main that has slept returns to no one: its end is taken from the
+  // asynchronous run and ends the program as a return from main would.
+  Module['postRun'] = Module['postRun'] || [];
+  Module['postRun'].push(function () {
+    if (!Asyncify.currData || Module['vkExitCode'] !== undefined) return;
+    Asyncify.whenDone().then(function (code) {
+      try {
+        exit(code);
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) throw e;
+      }
+      if (Module['vkExitCode'] === undefined) Module['onExit'](code);
+    });
+  });
+
   // After Quit: a screen of its own, not a dead frame.
   Module['onExit'] = function (code) {
     Module['vkExitCode'] = code;
