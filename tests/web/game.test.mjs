@@ -68,6 +68,9 @@ async function recordedPlay(context, held) {
   }
   await page.keyboard.press('Escape');
   assert.equal(await waitEnded(page), 0);
+  // Quit leaves the page on a screen of its own, not on the last frame.
+  assert.ok(await page.locator('#quit').isVisible());
+  assert.match(await page.locator('#quit').innerText(), /thanks for playing/);
   const figures = endFigures(await endLine(page));
   await page.close();
   return figures;
