@@ -26,8 +26,10 @@ static int audio_context_rate()
     return EM_ASM_INT({
         var sdl = Module['SDL2'] = Module['SDL2'] || {};
         if (!sdl.audioContext) {
-            var Context = typeof AudioContext !== 'undefined' ? AudioContext :
-                          typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
+            var Context = typeof AudioContext != = 'undefined'
+                                                       ? AudioContext
+                                                       : typeof webkitAudioContext !=
+                                                         = 'undefined' ? webkitAudioContext : null;
             if (!Context) return 0;
             sdl.audioContext = new Context();
             autoResumeAudioContext(sdl.audioContext);

@@ -94,7 +94,8 @@ static void schedule()
 {
     if (!Running || Pending) return;
     const double now = emscripten_get_now();
-    if (now > Deadline) Deadline += static_cast<long long>((now - Deadline) / Period) * Period + Period;
+    if (now > Deadline)
+        Deadline += static_cast<long long>((now - Deadline) / Period) * Period + Period;
     Pending = emscripten_set_timeout(tick, Deadline - now, nullptr);
 }
 
