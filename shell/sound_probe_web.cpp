@@ -26,10 +26,7 @@ static int audio_context_rate()
     return EM_ASM_INT({
         var sdl = Module['SDL2'] = Module['SDL2'] || {};
         if (!sdl.audioContext) {
-            var Context = typeof AudioContext != = 'undefined'
-                                                       ? AudioContext
-                                                       : typeof webkitAudioContext !=
-                                                         = 'undefined' ? webkitAudioContext : null;
+            var Context = window['AudioContext'] || window['webkitAudioContext'];
             if (!Context) return 0;
             sdl.audioContext = new Context();
             autoResumeAudioContext(sdl.audioContext);
