@@ -66,17 +66,29 @@ EOF
   done
 }
 
+# Runs a step of a library's build into its log; on a failure shows the log's end.
+logged() {
+  local log=$1
+  shift
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "web.sh: failed: $* (the whole log: $log)" >&2
+    return 1
+  fi
+}
+
 # The source folder of a package in deps/src.
 src_dir() { find "$DEPS/src" -maxdepth 1 -type d -name "$1-*" | sort | tail -1; }
 
 build_sdl() {
   local src
   src=$(src_dir libsdl2)
-  emcmake cmake -S "$src" -B "$DEPS/build/sdl2" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_THREADS=OFF -DSDL_TEST=OFF -DSDL_SHARED=OFF \
-    -DSDL_STATIC=ON >"$DEPS/sdl2.log"
-  cmake --build "$DEPS/build/sdl2" -j"$JOBS" >>"$DEPS/sdl2.log"
-  cmake --install "$DEPS/build/sdl2" >>"$DEPS/sdl2.log"
+  local log=$DEPS/sdl2.log
+  : >"$log"
+  logged "$log" emcmake cmake -S "$src" -B "$DEPS/build/sdl2" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_THREADS=OFF -DSDL_TEST=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON
+  logged "$log" cmake --build "$DEPS/build/sdl2" -j"$JOBS"
+  logged "$log" cmake --install "$DEPS/build/sdl2"
 }
 
 build_allegro() {
@@ -87,10 +99,11 @@ build_allegro() {
     off="$off -DWANT_$want=OFF"
   done
   # shellcheck disable=SC2086
-  emcmake cmake -S "$src" -B "$DEPS/build/allegro" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSHARED=OFF -DWANT_MODULES=OFF -DRT_LIBRARY=m $off \
-    >"$DEPS/allegro.log"
-  cmake --build "$DEPS/build/allegro" -j"$JOBS" --target allegro >>"$DEPS/allegro.log"
+  local log=$DEPS/allegro.log
+  : >"$log"
+  logged "$log" emcmake cmake -S "$src" -B "$DEPS/build/allegro" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSHARED=OFF -DWANT_MODULES=OFF -DRT_LIBRARY=m $off
+  logged "$log" cmake --build "$DEPS/build/allegro" -j"$JOBS" --target allegro
   mkdir -p "$PREFIX/lib" "$PREFIX/include"
   cp "$(find "$DEPS/build/allegro" -name 'liballeg*.a' | head -1)" "$PREFIX/lib/liballeg.a"
   cp -r "$src/include/." "$PREFIX/include/"
@@ -100,14 +113,15 @@ build_allegro() {
 build_mikmod() {
   local src
   src=$(src_dir libmikmod)
-  emcmake cmake -S "$src" -B "$DEPS/build/mikmod" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DENABLE_SDL=1 -DENABLE_SHARED=0 -DENABLE_STATIC=1 \
+  local log=$DEPS/mikmod.log
+  : >"$log"
+  logged "$log" emcmake cmake -S "$src" -B "$DEPS/build/mikmod" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DENABLE_SDL=1 -DENABLE_STATIC=1 \
     -DENABLE_THREADS=0 -DENABLE_DL=0 -DENABLE_ALSA=0 -DENABLE_PULSE=0 -DENABLE_OSS=0 \
     -DENABLE_ESD=0 -DENABLE_NAS=0 -DENABLE_AF=0 -DENABLE_OPENAL=0 -DENABLE_STDOUT=0 \
     -DENABLE_PIPE=0 -DENABLE_RAW=0 -DENABLE_WAV=0 -DENABLE_AIFF=0 -DENABLE_SNDIO=0 \
-    -DENABLE_SIMD=0 -DSDL_INCLUDE_DIR="$PREFIX/include/SDL2" -DSDL_LIBRARY="$PREFIX/lib/libSDL2.a" \
-    >"$DEPS/mikmod.log"
-  cmake --build "$DEPS/build/mikmod" -j"$JOBS" --target mikmod-static >>"$DEPS/mikmod.log"
+    -DENABLE_SIMD=0 -DSDL_INCLUDE_DIR="$PREFIX/include/SDL2" -DSDL_LIBRARY="$PREFIX/lib/libSDL2.a"
+  logged "$log" cmake --build "$DEPS/build/mikmod" -j"$JOBS" --target mikmod-static
   mkdir -p "$PREFIX/lib" "$PREFIX/include"
   cp "$(find "$DEPS/build/mikmod" -name 'libmikmod*.a' | head -1)" "$PREFIX/lib/libmikmod.a"
   cp "$src/include/mikmod.h" "$PREFIX/include/" 2>/dev/null ||
@@ -116,7 +130,14 @@ build_mikmod() {
 
 # Each library is built once; its stamp says it is there.
 deps() {
-  [ -f "$DEPS/sources.stamp" ] || { fetch_sources && touch "$DEPS/sources.stamp"; }
+  # The sources are fetched again, and the libraries built again, when the patches change.
+  local patches
+  patches=$(cat "$ROOT"/web/patches/*.patch 2>/dev/null | sha256sum | cut -d' ' -f1)
+  if [ "$(cat "$DEPS/sources.stamp" 2>/dev/null)" != "$patches" ]; then
+    rm -rf "$DEPS/src" "$DEPS/build" "$DEPS/prefix" "$DEPS"/*.stamp
+    fetch_sources
+    echo "$patches" >"$DEPS/sources.stamp"
+  fi
   # Allegro beside SDL (their configure steps are slow under emcc); libmikmod needs SDL.
   local allegro=""
   if [ ! -f "$DEPS/allegro.stamp" ]; then
