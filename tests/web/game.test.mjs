@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  ROOT, serve, launch, openGame, output, passPrompt, waitEnded, waitUntil, pointAt, endFigures,
+  ROOT, WEB_DIR, serve, launch, openGame, output, passPrompt, waitEnded, waitUntil, pointAt, endFigures,
 } from './lib.mjs';
 
 let server, browser;
@@ -142,5 +142,22 @@ test('music plays: the AudioContext runs and the mixed samples are sane', async 
     assert.ok(stats.peak <= 1, `peak ${stats.peak}: not floats in [-1, 1]`);
     await page.keyboard.press('Escape');
     await page.close();
+  });
+});
+
+test('a level from the disk opens in the editor, and the edited level downloads', async () => {
+  await withContext(async (context) => {
+    const page = await openGame(context, server.url, ['create', 'made.lev']);
+    const bytes = readFileSync(join(WEB_DIR, 'host/game/level3.lev'));
+    await page.locator('#openfile').setInputFiles({ name: 'my level.lev', mimeType: 'application/octet-stream', buffer: bytes });
+    await page.waitForURL(/args=create\+my_level\.lev$/);
+    await passPrompt(page);
+    await waitUntil(60, 'the level in the editor', async () => (await page.title()).includes(' - 1536 x 576'));
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+    assert.equal(download.suggestedFilename(), 'my_level.lev');
+    const path = await download.path();
+    assert.deepEqual(readFileSync(path), bytes);
+    await page.keyboard.press('Escape');
+    assert.equal(await waitEnded(page), 0);
   });
 });
