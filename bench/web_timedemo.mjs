@@ -76,5 +76,7 @@ for (const demo of demos) {
   console.log(`${demo}: browser ${w} frames a second, desktop ${d} (browser/desktop ${(w / d).toFixed(2)}; median of ${RUNS})`);
 }
 const size = (f) => (statSync(f).size / 1048576).toFixed(2);
-console.log(`size: vkgame.wasm ${size(join(WEB_DIR, 'vkgame.wasm'))} MiB, vkgame.js ${size(join(WEB_DIR, 'vkgame.js'))} MiB; desktop vkgame stripped ${
-  (execFileSync('sh', ['-c', `strip -o /dev/stdout '${join(GAME, 'vkgame')}' | wc -c`]).toString().trim() / 1048576).toFixed(2)} MiB`);
+const stripped = join(mkdtempSync(join(tmpdir(), 'vkwebsize.')), 'vkgame');
+execFileSync('strip', ['-o', stripped, join(GAME, 'vkgame')]);
+console.log(`size: vkgame.wasm ${size(join(WEB_DIR, 'vkgame.wasm'))} MiB and vkgame.js ${size(join(WEB_DIR, 'vkgame.js'))} MiB; ` +
+  `desktop vkgame ${size(stripped)} MiB stripped (its libraries shared, not counted)`);
