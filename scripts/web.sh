@@ -54,7 +54,9 @@ deb-src http://deb.debian.org/debian bookworm main
 deb-src http://deb.debian.org/debian-security bookworm-security main
 EOF
   local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
-    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
+    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
+  # As root apt would fetch as its own user, who cannot write into the build area.
+  [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
   apt-get "${opts[@]}" update -qq
   (cd "$DEPS/src" && apt-get "${opts[@]}" source -qq libsdl2 allegro4.4 libmikmod)
   # The project's own mends of a library for the browser: web/patches/LIBRARY-*.patch.
