@@ -53,13 +53,15 @@ test('each shipped demo replays in the page to its native end line, timed last',
   });
 });
 
-// Records a play of level1.lev with `keys` held in the page meanwhile, ends
-// it with Escape and returns the recording's end figures.
-async function recordedPlay(context, held) {
+// Records a play of level1.lev with the key `held` held in the page
+// meanwhile (after the page has lost the focus, with `blurred`), ends it
+// with Escape and returns the recording's end figures.
+async function recordedPlay(context, held, blurred = false) {
   const page = await openGame(context, server.url, ['--record', 'held.dem']);
   await passPrompt(page);
   await waitUntil(60, 'the game window', () => page.evaluate(() => Module.canvas.width > 0 && !document.body.classList.contains('prompting')));
   await page.locator('#canvas').focus();
+  if (blurred) await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
   if (held) {
     await page.keyboard.down(held);
     // A second of play; on the busiest machine still dozens of frames.
@@ -76,13 +78,16 @@ async function recordedPlay(context, held) {
   return figures;
 }
 
-test('a key held in the page moves the player', async () => {
+test('a key held in the page moves the player, but not while the page has lost the focus', async () => {
   await withContext(async (context) => {
     const still = await recordedPlay(context, null);
     const moved = await recordedPlay(context, 'ArrowRight');
-    assert.ok(still && moved, 'no end line');
+    const paused = await recordedPlay(context, 'ArrowRight', true);
+    assert.ok(still && moved && paused, 'no end line');
     assert.ok(moved.frames > 10, `only ${moved.frames} frames`);
     assert.ok(moved.player[0] > still.player[0], `player at ${moved.player} after Right, ${still.player} without`);
+    // (Its height is where the fall from the start had come to.)
+    assert.equal(paused.player[0], still.player[0], 'the player moved while the page had lost the focus');
   });
 });
 
