@@ -5,6 +5,11 @@
 // desktop program's.
 //
 //   node bench/web_timedemo.mjs [RUNS]
+//
+// A demo runs for a few milliseconds only, so the browser's figure is
+// mostly code from its baseline compiler; VK_CHROMIUM_FLAGS=
+// "--js-flags=--no-liftoff,--no-wasm-lazy-compilation" times the optimised
+// code instead, compiled before the prompt.
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';

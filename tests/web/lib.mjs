@@ -37,12 +37,14 @@ export function serve() {
   })));
 }
 
-// Debian's Chromium, or the one that VK_CHROMIUM names.
+// Debian's Chromium, or the one that VK_CHROMIUM names, with the flags of
+// VK_CHROMIUM_FLAGS added.
 export function launch() {
   return chromium.launch({
     executablePath: process.env.VK_CHROMIUM || '/usr/bin/chromium',
     args: ['--autoplay-policy=no-user-gesture-required', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+      ...(process.env.VK_CHROMIUM_FLAGS || '').split(' ').filter(Boolean)],
   });
 }
 
