@@ -56,14 +56,14 @@ EOF
   local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
     -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
   # As root apt would fetch as its own user, who cannot write into the build area.
-  [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
+  if [ "$(id -u)" -eq 0 ]; then opts+=(-o APT::Sandbox::User=root); fi
   apt-get "${opts[@]}" update -qq
   (cd "$DEPS/src" && apt-get "${opts[@]}" source -qq libsdl2 allegro4.4 libmikmod)
   # The project's own mends of a library for the browser: web/patches/LIBRARY-*.patch.
   local lib patch
   for lib in libsdl2 allegro4.4 libmikmod; do
     for patch in "$ROOT"/web/patches/"${lib#lib}"-*.patch; do
-      [ -f "$patch" ] && patch -s -d "$(src_dir "$lib")" -p1 <"$patch"
+      if [ -f "$patch" ]; then patch -s -d "$(src_dir "$lib")" -p1 <"$patch"; fi
     done
   done
 }
@@ -75,7 +75,7 @@ logged() {
   if ! "$@" >>"$log" 2>&1; then
     tail -n 30 "$log" >&2
     echo "web.sh: failed: $* (the whole log: $log)" >&2
-    return 1
+    exit 1
   fi
 }
 
@@ -141,14 +141,28 @@ deps() {
     echo "$patches" >"$DEPS/sources.stamp"
   fi
   # Allegro beside SDL (their configure steps are slow under emcc); libmikmod needs SDL.
+  # (Each step is a plain command, not part of a condition, so that a failure
+  # anywhere in it ends the script.)
   local allegro=""
   if [ ! -f "$DEPS/allegro.stamp" ]; then
-    (build_allegro && touch "$DEPS/allegro.stamp") &
+    (
+      build_allegro
+      touch "$DEPS/allegro.stamp"
+    ) &
     allegro=$!
   fi
-  [ -f "$DEPS/sdl2.stamp" ] || { build_sdl && touch "$DEPS/sdl2.stamp"; }
-  [ -f "$DEPS/mikmod.stamp" ] || { build_mikmod && touch "$DEPS/mikmod.stamp"; }
-  [ -z "$allegro" ] || wait "$allegro" || { echo "web.sh: Allegro did not build (see $DEPS/allegro.log)" >&2; return 1; }
+  if [ ! -f "$DEPS/sdl2.stamp" ]; then
+    build_sdl
+    touch "$DEPS/sdl2.stamp"
+  fi
+  if [ ! -f "$DEPS/mikmod.stamp" ]; then
+    build_mikmod
+    touch "$DEPS/mikmod.stamp"
+  fi
+  if [ -n "$allegro" ] && ! wait "$allegro"; then
+    echo "web.sh: Allegro did not build (see $DEPS/allegro.log)" >&2
+    exit 1
+  fi
 }
 
 # The game's files are made by the project's own tools on the host.
@@ -165,14 +179,20 @@ game() {
 
 # playwright-core drives Debian's Chromium; it lives in the build area, not the repo.
 node_deps() {
-  [ -d "$OUT/node/node_modules/playwright-core" ] ||
+  if [ ! -d "$OUT/node/node_modules/playwright-core" ]; then
     npm install --silent --no-audit --no-fund --prefix "$OUT/node" playwright-core >/dev/null
+  fi
 }
 
 case $MODE in
-  deps) deps ;;
-  build) deps && host_assets && game ;;
-  test) deps && host_assets && game && node_deps &&
-    NODE_PATH="$OUT/node/node_modules" node --test "$ROOT"/tests/web/*.test.mjs ;;
+  deps | build | test) ;;
   *) echo "usage: scripts/web.sh [build|deps|test|serve [PORT]]" >&2; exit 2 ;;
 esac
+deps
+[ "$MODE" = deps ] && exit 0
+host_assets
+game
+if [ "$MODE" = test ]; then
+  node_deps
+  node --test "$ROOT"/tests/web/*.test.mjs
+fi
