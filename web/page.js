@@ -111,6 +111,32 @@
     });
   });
 
+  // The program's end, however it comes: main's return, exit() or an
+  // error's exit. A timeout still set (the frame timer's) keeps the runtime
+  // alive, and then emscripten would neither flush the output nor tell the
+  // page, so the end is taken here: the output flushed, the sound and every
+  // callback into the program stopped, the Quit screen shown.
+  function finish(code) {
+    if (Module['vkExitCode'] !== undefined) return;
+    Module['vkExitCode'] = code;
+    try { ___stdio_exit(); } catch (e) { /* the streams are gone already */ }
+    try { FS.quit(); } catch (e) { /* as above */ }
+    var audio = Module['SDL2'] && Module['SDL2'].audio;
+    if (audio && audio.scriptProcessorNode) {
+      audio.scriptProcessorNode.onaudioprocess = null;
+      audio.scriptProcessorNode.disconnect();
+    }
+    ABORT = true;
+    document.body.classList.remove('prompting');
+    document.body.classList.add('ended');
+    status.textContent = code ? 'Ended (' + code + ')' : 'Ended';
+  }
+  Module['onExit'] = finish;
+  // (emscripten also comes here when main first sleeps, before calledMain.)
+  Module['quit'] = function (code, toThrow) {
+    if (calledMain) finish(code);
+    throw toThrow;
+  };
   // A main that has slept returns to no one: its end is taken from the
   // asynchronous run and ends the program as a return from main would.
   Module['postRun'] = Module['postRun'] || [];
@@ -122,17 +148,9 @@
       } catch (e) {
         if (!(e instanceof ExitStatus)) throw e;
       }
-      if (Module['vkExitCode'] === undefined) Module['onExit'](code);
     });
   });
 
-  // After Quit: a screen of its own, not a dead frame.
-  Module['onExit'] = function (code) {
-    Module['vkExitCode'] = code;
-    document.body.classList.remove('prompting');
-    document.body.classList.add('ended');
-    status.textContent = code ? 'Ended (' + code + ')' : 'Ended';
-  };
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
 
   // Fullscreen: the game's own key (F11), pressed for the player.
