@@ -1,8 +1,9 @@
 // The shipped demos timed with --timedemo --nodraw in the browser (the page
 // of build-web/, headless Chromium) beside the desktop program (build/game,
 // under a private Xvfb), in the same run; each timing RUNS times (default
-// 5), the median printed; and the size of the WebAssembly beside the
-// desktop program's.
+// 5), the median printed; the rate of play frames in the page beside the
+// game's 70 a second; and the size of the WebAssembly beside the desktop
+// program's.
 //
 //   node bench/web_timedemo.mjs [RUNS]
 //
@@ -14,7 +15,9 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { ROOT, WEB_DIR, serve, launch, openGame, output, passPrompt, waitEnded } from '../tests/web/lib.mjs';
+import {
+  ROOT, WEB_DIR, serve, launch, openGame, output, passPrompt, waitEnded, waitUntil, endFigures,
+} from '../tests/web/lib.mjs';
 
 const RUNS = Number(process.argv[2] || 5);
 const GAME = join(ROOT, 'build/game');
@@ -38,6 +41,18 @@ async function browserTimings() {
         await context.close();
       }
     }
+    // Play frames: a recording of ten seconds' play, its frames over the time.
+    const context = await browser.newContext();
+    const page = await openGame(context, server.url, ['--record', 'bench.dem']);
+    await passPrompt(page);
+    await waitUntil(60, 'the game window', () => page.evaluate(() => Module.canvas.width > 0));
+    const start = Date.now();
+    await new Promise((r) => setTimeout(r, 10000));
+    await page.keyboard.press('Escape');
+    const seconds = (Date.now() - start) / 1000;
+    await waitEnded(page);
+    got.rate = endFigures((await output(page)).find((l) => l.startsWith('Demo end: '))).frames / seconds;
+    await context.close();
   } finally {
     await browser.close();
     await server.close();
@@ -80,6 +95,7 @@ for (const demo of demos) {
   const w = median(web[demo]), d = median(desktop[demo]);
   console.log(`${demo}: browser ${w} frames a second, desktop ${d} (browser/desktop ${(w / d).toFixed(2)}; median of ${RUNS})`);
 }
+console.log(`play in the page: ${web.rate.toFixed(1)} frames a second (the game's rate: 70)`);
 const size = (f) => (statSync(f).size / 1048576).toFixed(2);
 const stripped = join(mkdtempSync(join(tmpdir(), 'vkwebsize.')), 'vkgame');
 execFileSync('strip', ['-o', stripped, join(GAME, 'vkgame')]);
