@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "level/levelbuild.h"
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
+#include "shell/background.h"
 #include "shell/regular_file.h"
 
 // Milliseconds since some fixed moment, from the steady clock.
@@ -107,7 +107,9 @@ static void write_autosave()
     }
     Holds = 1;
     Writing = 1;
-    std::thread(write_in_background, Path, std::move(bytes), level_mode()).detach();
+    run_in_background([path = Path, bytes = std::move(bytes), mode = level_mode()]() mutable {
+        write_in_background(std::move(path), std::move(bytes), mode);
+    });
 }
 
 // 1 when the level holds edits that the autosave's file does not: changed

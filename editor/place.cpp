@@ -99,8 +99,9 @@ static void paint_blocks(long x0, long y0, int w, int h)
             else
                 cj += tj > cj ? 1 : -1;
             const long x = x0 + ci * w, y = y0 + cj * h;
-            if (!painted.insert({ci, cj}).second || x < 0 || y < 0 || x >= LevelData.Length ||
-                y >= LevelData.Height)
+            if (!painted.insert({ci, cj}).second || x < 0 || y < 0 ||
+                x >= static_cast<long>(LevelData.Length) ||
+                y >= static_cast<long>(LevelData.Height))
                 continue;
             if (!room_for(0)) return;
             add_plain(0, ActiveTexture, x, y, w, h, 1);
@@ -192,7 +193,10 @@ static void place_player_start()
 // otherwise the tool bar row says so, and the click waits for its release.
 static int inside_level()
 {
-    if (place_x() < LevelData.Length && place_y() < LevelData.Height) return 1;
+    // (In long, which may be no wider than the sizes' unsigned int.)
+    if (place_x() < static_cast<long>(LevelData.Length) &&
+        place_y() < static_cast<long>(LevelData.Height))
+        return 1;
     show_notice("Outside the level!");
     wait_release(1);
     return 0;

@@ -56,7 +56,7 @@ int pcx_file_ok(const char *file)
     const unsigned line = word(PcxLine);
     if (w > MaxImageSide || rows > MaxImageSide || line < w || line > w + 1) return 0;
     // A run of the image data gives at most 63 bytes of a line.
-    return size - PcxHeader - PcxPalette >= (long)rows * ((line + 62) / 63);
+    return size - PcxHeader - PcxPalette >= (long long)rows * ((line + 62) / 63);
 }
 
 // Loads one PCX image, found by its name, as a memory bitmap with its
