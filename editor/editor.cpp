@@ -7,6 +7,7 @@
 #include "editor/frame.h"
 #include "editor/loop.h"
 #include "editor/open.h"
+#include "editor/shipped.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
 #include "editor/undo.h"
@@ -29,6 +30,7 @@ int design_new_level(char *filename)
     // Whatever would keep the save from working refuses the level now,
     // before the designer edits anything.
     int opened = level_exists(filename);
+    refuse_shipped_level(filename);
     lock_level(filename);
     check_level_savable(filename);
     if (opened)
