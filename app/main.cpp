@@ -13,6 +13,7 @@
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/check.h"
 #include "play/controls.h"
 #include "play/demo.h"
 #include "play/game.h"
@@ -155,11 +156,34 @@ static void shutdown()
     stop_platform();
 }
 
+// vkgame --check LEVEL|DIR: the crossing check, with no window and no sound;
+// the level's images are loaded in the editor's way, without the effects.
+static int check_option(int argc, char **argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "vkgame: --check takes one level or pack folder; see vkgame --help\n");
+        return 1;
+    }
+    std::string why;
+    if (!start_platform(why, 0)) {
+        fprintf(stderr, "vkgame: --check: %s\n", why.c_str());
+        return 1;
+    }
+    Design = 1;
+    load_textures();
+    Design = 0;
+    const int code = check_levels(argv[2]);
+    remove_textures();
+    stop_platform();
+    return code;
+}
+
 int main(int argc, char **argv)
 {
     fill_closed_std_fds();
     if (argc > 1 && strcmp(argv[1], "--help") == 0) return print_help();
     if (argc > 1 && strcmp(argv[1], "--version") == 0) return print_version();
+    if (argc > 1 && strcmp(argv[1], "--check") == 0) return check_option(argc, argv);
     DemoOptions demo;
     if (demo_option(argc, argv) && !read_demo_options(argc, argv, demo)) return 1;
     const int recording = demo.option && strcmp(demo.option, "--record") == 0;

@@ -30,6 +30,13 @@ Usage:
                            presented (with --nodraw: neither, no window,
                            no display needed), then print the frames,
                            seconds and frames a second
+  vkgame --check LEVEL     search for a way across LEVEL from its start to
+                           its right end, without a hit; print its frames
+                           and the share of replays, each key a few frames
+                           off, that still cross (exit 0), or the furthest
+                           place reached (exit 1); no window, no display
+  vkgame --check DIR       the same for every level of the pack DIR (its
+                           series.txt, else its *.lev files)
   vkgame --help            print this text
   vkgame --version         print the version
 
