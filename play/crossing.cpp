@@ -405,7 +405,9 @@ int CrossingSearch::step(size_t steps)
                 w.best[state] = paid;
                 w.nodes.push_back({save(), at, {dir, jump}, w.nodes[at].depth + 1, risk});
                 const double left = w.way->from_player();
-                if (left < w.nearest) {
+                // Where no way through free space is left, the furthest
+                // right is the furthest.
+                if (left < w.nearest || (left == w.nearest && player_lx() > w.furthest.x)) {
                     w.nearest = left;
                     w.furthest = {player_lx(), player_ly()};
                 }

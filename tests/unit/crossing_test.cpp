@@ -1,0 +1,118 @@
+// The crossing check on small levels: a flat way, a step to jump, a wall
+// nobody passes; the search sliced as the editor runs it comes to the same
+// crossing and leaves the play state as it was between slices; the files a
+// check of a pack looks at.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "play/check.h"
+#include "play/crossing.h"
+#include "play_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Crossing : public PlayWorld {
+protected:
+    // A 640 x 200 level with ground along its bottom rows and the given
+    // obstacles; the player stands on the ground at its left end.
+    void level(std::vector<SolidRect> solids)
+    {
+        solids.push_back({0, 184, 640, 16});
+        make_level(640, 200, solids);
+        put_player(8, 184 - 24);
+    }
+    // The play state a search must leave as it found it.
+    std::vector<long> state() const
+    {
+        return {player_lx(), player_ly(), Player.jump,   Player.fall,
+                Player.xinc, Player.xdec, Player.Health, static_cast<long>(LevelData.xoff),
+                JumpPathNum};
+    }
+};
+
+TEST_F(Crossing, FindsTheWayOrTheFurthestPlace)
+{
+    const struct {
+        const char *name;
+        std::vector<SolidRect> solids;
+        bool crossed, jumps;
+    } cases[] = {
+        {"flat", {}, true, false},
+        {"a step to jump", {{300, 164, 32, 20}}, true, true},
+        {"a wall to the top", {{300, 0, 32, 184}}, false, false},
+    };
+    for (const auto &c : cases) {
+        level(c.solids);
+        const std::vector<long> before = state();
+        const CrossingCheck check = check_crossing(20);
+        EXPECT_EQ(state(), before) << c.name;
+        EXPECT_EQ(check.crossed, c.crossed) << c.name;
+        if (check.crossed) {
+            ASSERT_FALSE(check.route.empty()) << c.name;
+            EXPECT_EQ(check.frames, static_cast<int>(check.route.size())) << c.name;
+            EXPECT_EQ(check.route.back().x, 640 - 16) << c.name << ": ends at the right end";
+            // Walking right on flat ground forgives any hand.
+            if (!c.jumps) {
+                EXPECT_EQ(check.fair, 1.0) << c.name;
+            }
+            EXPECT_GT(check.fair, 0.0) << c.name;
+            long highest = 160;
+            for (const CrossingSpot &s : check.route) highest = std::min(highest, s.y);
+            EXPECT_EQ(highest < 160 - 20, c.jumps) << c.name << ": up to row " << highest;
+            EXPECT_NE(crossing_line("x.lev", check).find("x.lev: crossed in "), std::string::npos);
+        } else {
+            // Stopped against the wall's left side, on the ground.
+            EXPECT_GE(check.furthest.x, 300 - 16 - CrossingHold) << c.name;
+            EXPECT_LE(check.furthest.x, 300 - 16) << c.name;
+            EXPECT_NE(crossing_line("x.lev", check).find("x.lev: no crossing found; furthest at ("),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST_F(Crossing, ASlicedSearchFindsTheSameCrossing)
+{
+    level({{300, 164, 32, 20}, {420, 144, 32, 40}});
+    CrossingSearch whole;
+    while (!whole.step(1000)) {}
+    ASSERT_TRUE(whole.found());
+    const std::vector<long> before = state();
+    CrossingSearch sliced;
+    int slices = 0;
+    while (!sliced.step(3)) {
+        slices++;
+        ASSERT_EQ(state(), before) << "after slice " << slices;
+    }
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(state(), before);
+    ASSERT_TRUE(sliced.found());
+    ASSERT_EQ(sliced.script().size(), whole.script().size());
+    for (size_t i = 0; i < whole.script().size(); i++) {
+        EXPECT_EQ(sliced.script()[i].dir, whole.script()[i].dir) << i;
+        EXPECT_EQ(sliced.script()[i].jump, whole.script()[i].jump) << i;
+    }
+}
+
+TEST(CheckFiles, AFileAPackWithItsSeriesAndAFolderOfLevels)
+{
+    const fs::path root = fs::temp_directory_path() / ("vkcheck_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "pack" / "more");
+    fs::create_directories(root / "loose");
+    std::ofstream(root / "pack" / "series.txt") << "\xEF\xBB\xBF# mine\nb.lev\r\n\nmore/a.lev\n";
+    for (const char *f : {"loose/b.lev", "loose/a.lev", "loose/notes.txt"})
+        std::ofstream(root / f) << "x";
+    const std::string pack = (root / "pack").string(), loose = (root / "loose").string();
+    EXPECT_EQ(check_files("one.lev"), std::vector<std::string>{"one.lev"});
+    EXPECT_EQ(check_files(pack), (std::vector<std::string>{pack + "/b.lev", pack + "/more/a.lev"}));
+    EXPECT_EQ(check_files(loose), (std::vector<std::string>{loose + "/a.lev", loose + "/b.lev"}));
+    fs::remove_all(root);
+}
+
+} // namespace
