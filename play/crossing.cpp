@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <queue>
 #include <random>
@@ -21,6 +22,7 @@
 #include "play/goal.h"
 #include "play/play.h"
 #include "play/probe.h"
+#include "play/stats.h"
 
 const int CrossingHold = 8;
 const int CrossingJitter = 3;
@@ -114,6 +116,31 @@ void restore(const Snapshot &s)
         LevelData.ItemPos[i].Py = s.items[i][1];
         LevelData.ItemPos[i].PyDel = s.items[i][2];
     }
+}
+
+// All of the play state, for leaving it as it was found: the whole
+// player, the frame and death counts, the scrolling, beside a Snapshot.
+struct Whole {
+    Snapshot s;
+    alignas(TPlayerInfo) unsigned char player[sizeof(TPlayerInfo)];
+    unsigned long frames, deaths;
+    int scroll;
+};
+
+Whole save_whole()
+{
+    Whole w{save(), {}, LevelFrames, LevelDeaths, LevelData.Scroll};
+    memcpy(w.player, static_cast<const void *>(&Player), sizeof Player);
+    return w;
+}
+
+void restore_whole(const Whole &w)
+{
+    restore(w.s);
+    memcpy(static_cast<void *>(&Player), w.player, sizeof Player);
+    LevelFrames = w.frames;
+    LevelDeaths = w.deaths;
+    LevelData.Scroll = w.scroll;
 }
 
 long player_lx()
@@ -378,7 +405,7 @@ int CrossingSearch::step(size_t steps)
 {
     Work &w = *work;
     if (w.ended) return 1;
-    const Snapshot outside = save();
+    const Whole outside = save_whole();
     for (size_t n = 0; n < steps && !w.ended; n++) {
         if (w.open.empty() || w.nodes.size() >= w.budget) {
             w.ended = 1;
@@ -422,7 +449,7 @@ int CrossingSearch::step(size_t steps)
                 w.open.push({left + paid, static_cast<int>(w.nodes.size()) - 1});
             }
     }
-    restore(outside);
+    restore_whole(outside);
     if (w.ended) {
         // What is no longer needed goes at once; the script stays.
         std::vector<Work::Node>().swap(w.nodes);
@@ -499,7 +526,7 @@ CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames,
 double crossing_fairness(const std::vector<CrossingInput> &script, int replays, unsigned seed)
 {
     if (replays <= 0) return 0;
-    const Snapshot start = save();
+    const Whole start = save_whole();
     const std::vector<CrossingKey> keys = crossing_keys(script);
     const int frames = static_cast<int>(script.size()) * Hold + 2 * Hold;
     std::mt19937 rng(seed);
@@ -512,23 +539,24 @@ double crossing_fairness(const std::vector<CrossingInput> &script, int replays, 
             moved.begin(), moved.end(),
             [](const CrossingKey &a, const CrossingKey &b) { return a.frame < b.frame; });
         crossed += play_crossing_keys(moved, frames, 0).crossed;
-        restore(start);
+        restore_whole(start);
     }
     return static_cast<double>(crossed) / replays;
 }
 
 CrossingCheck check_crossing(int replays)
 {
-    CrossingCheck check{false, 0, 0, {0, 0}, {}};
-    const Snapshot start = save();
+    CrossingCheck check{false, 0, 0, {0, 0}, {}, {}};
+    const Whole start = save_whole();
     CrossingSearch search;
     while (!search.step(1 << 16)) {}
     check.furthest = search.furthest();
     if (!search.found()) return check;
-    const std::vector<CrossingInput> &script = search.script();
+    check.script = search.script();
+    const std::vector<CrossingInput> &script = check.script;
     CrossingRun run =
         play_crossing_keys(crossing_keys(script), static_cast<int>(script.size()) * Hold + 1, 0);
-    restore(start);
+    restore_whole(start);
     check.crossed = run.crossed && run.hits == 0;
     check.frames = static_cast<int>(run.path.size());
     check.route = std::move(run.path);

@@ -84,10 +84,11 @@ double crossing_fairness(const std::vector<CrossingInput> &script, int replays,
 // The whole check of the loaded level, from the play state of now.
 struct CrossingCheck {
     bool crossed;
-    int frames;            // of the crossing's replay, up to its completing frame
-    double fair;           // share of the jittered replays that cross
-    CrossingSpot furthest; // when not crossed
-    std::vector<CrossingSpot> route;
+    int frames;                        // of the crossing's replay, up to its completing frame
+    double fair;                       // share of the jittered replays that cross
+    CrossingSpot furthest;             // when not crossed
+    std::vector<CrossingSpot> route;   // where the replay was after every frame
+    std::vector<CrossingInput> script; // the crossing's inputs
 };
 CrossingCheck check_crossing(int replays = CrossingReplays);
 // Its line for a person: "LEVEL: crossed in N frames (S s), fair F %" or

@@ -11,6 +11,8 @@
 
 #include "play/check.h"
 #include "play/crossing.h"
+#include "play/demo.h"
+#include "play/stats.h"
 #include "play_fixture.h"
 
 namespace fs = std::filesystem;
@@ -27,12 +29,13 @@ protected:
         make_level(640, 200, solids);
         put_player(8, 184 - 24);
     }
-    // The play state a search must leave as it found it.
-    std::vector<long> state() const
+    // The play state a search must leave as it found it: all that a demo
+    // checks, and the game time.
+    std::vector<uint8_t> state() const
     {
-        return {player_lx(), player_ly(), Player.jump,   Player.fall,
-                Player.xinc, Player.xdec, Player.Health, static_cast<long>(LevelData.xoff),
-                JumpPathNum};
+        std::vector<uint8_t> bytes = play_state_bytes();
+        bytes.push_back(static_cast<uint8_t>(LevelFrames));
+        return bytes;
     }
 };
 
@@ -49,7 +52,7 @@ TEST_F(Crossing, FindsTheWayOrTheFurthestPlace)
     };
     for (const auto &c : cases) {
         level(c.solids);
-        const std::vector<long> before = state();
+        const std::vector<uint8_t> before = state();
         const CrossingCheck check = check_crossing(20);
         EXPECT_EQ(state(), before) << c.name;
         EXPECT_EQ(check.crossed, c.crossed) << c.name;
@@ -82,7 +85,7 @@ TEST_F(Crossing, ASlicedSearchFindsTheSameCrossing)
     CrossingSearch whole;
     while (!whole.step(1000)) {}
     ASSERT_TRUE(whole.found());
-    const std::vector<long> before = state();
+    const std::vector<uint8_t> before = state();
     CrossingSearch sliced;
     int slices = 0;
     while (!sliced.step(3)) {
