@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "editor/autosave.h"
+#include "editor/check.h"
 #include "editor/frame.h"
 #include "editor/loop.h"
 #include "editor/open.h"
@@ -42,6 +43,7 @@ int design_new_level(char *filename)
     start_autosave(filename);
     while (!done) editor_pass();
     leave_level(filename, opened);
+    reset_crossing_check();
     release_test_play();
     release_frame();
     unlock_level();

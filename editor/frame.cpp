@@ -8,6 +8,7 @@
 #include "editor/pointer.h"
 #include "editor/readout.h"
 #include "editor/records.h"
+#include "editor/route.h"
 #include "editor/select.h"
 #include "editor/state.h"
 #include "level/globals.h"
@@ -87,6 +88,7 @@ void compose_frame()
     blit(Canvas, Frame, 0, 0, 0, 0, 320, 200);
     if (Panel == NoPanel) {
         if (Grid) draw_grid();
+        draw_route(Frame);
         draw_selection(Frame);
         draw_snapped_object();
     } else if (Panel == PalettePanel) {

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "editor/autosave.h"
+#include "editor/check.h"
 #include "editor/frame.h"
 #include "editor/naming.h"
 #include "editor/overview.h"
@@ -101,6 +102,10 @@ void command_key()
         panel_key();
         return;
     }
+    if (crossing_check_running() && (gKey == KeyEscape || gKey == KeyLowerC)) {
+        toggle_crossing_check();
+        return;
+    }
     if (scan == ScanDelete && Selecting) {
         tell(delete_selection(), "Nothing is selected!");
         return;
@@ -112,6 +117,7 @@ void command_key()
     case KeyLowerS: position_pointer(pointer_x() - tool_width(), pointer_y()); break;
     case KeyLowerF: position_pointer(pointer_x() + tool_width(), pointer_y()); break;
     case KeyF5:
+        cancel_crossing_check();
         autosave_now();
         test_play(shifts & KB_SHIFT_FLAG ? 1 : 0);
         break;
@@ -129,6 +135,7 @@ void command_key()
     case KeyLowerQ: pick_object(); break;
     case KeyLowerX: select_tool(!Selecting); break;
     case KeyLowerV: ReadoutRow = !ReadoutRow; break;
+    case KeyLowerC: toggle_crossing_check(); break;
     case KeyLowerB:
         Backdrop = !Backdrop;
         view_copy();
@@ -185,8 +192,8 @@ static void edit_step()
 // counting down, no scroll key and no mouse button held.
 static int idle()
 {
-    return !notice_shown() && !LevelData.xinc && !LevelData.xdec && !LevelData.yinc &&
-           !LevelData.ydec && !mouse_b;
+    return !notice_shown() && !crossing_check_running() && !LevelData.xinc && !LevelData.xdec &&
+           !LevelData.yinc && !LevelData.ydec && !mouse_b;
 }
 
 void editor_pass()
@@ -207,5 +214,6 @@ void editor_pass()
     notice_row();
     update_readout();
     autosave_pass();
+    crossing_check_pass();
     show_editor_frame();
 }

@@ -46,8 +46,7 @@ std::string shipped_folder(const char *filename)
     for (size_t i = 0; i < dirs.size(); i++) {
         const fs::path dir = same_folder(dirs[i]);
         // The installed data folder (the last one) is the package's alone.
-        if ((i + 1 == dirs.size() && dir == folder) || series_names(dir, file))
-            return dir.string();
+        if ((i + 1 == dirs.size() && dir == folder) || series_names(dir, file)) return dir.string();
     }
     return "";
 }
@@ -59,8 +58,8 @@ std::string shipped_message(const char *filename, const std::string &folder)
     const std::string copy = "my_" + name;
     return name + " is one of the game's own levels (in " + folder +
            ") and the editor does not save over it! Edit a copy: cp " +
-           (same_folder(target.parent_path()) / name).string() + " " + copy +
-           " && vkgame create " + copy;
+           (same_folder(target.parent_path()) / name).string() + " " + copy + " && vkgame create " +
+           copy;
 }
 
 void refuse_shipped_level(const char *filename)
