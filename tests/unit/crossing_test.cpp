@@ -61,9 +61,7 @@ TEST_F(Crossing, FindsTheWayOrTheFurthestPlace)
             EXPECT_EQ(check.frames, static_cast<int>(check.route.size())) << c.name;
             EXPECT_EQ(check.route.back().x, 640 - 16) << c.name << ": ends at the right end";
             // Walking right on flat ground forgives any hand.
-            if (!c.jumps) {
-                EXPECT_EQ(check.fair, 1.0) << c.name;
-            }
+            if (!c.jumps) { EXPECT_EQ(check.fair, 1.0) << c.name; }
             EXPECT_GT(check.fair, 0.0) << c.name;
             long highest = 160;
             for (const CrossingSpot &s : check.route) highest = std::min(highest, s.y);
