@@ -6,6 +6,7 @@
 #include "editor/overview.h"
 #include "editor/palette.h"
 #include "editor/pointer.h"
+#include "editor/properties.h"
 #include "editor/readout.h"
 #include "editor/records.h"
 #include "editor/route.h"
@@ -93,6 +94,8 @@ void compose_frame()
         draw_snapped_object();
     } else if (Panel == PalettePanel) {
         draw_palette(Frame);
+    } else if (Panel == PropertiesPanel) {
+        draw_properties(Frame);
     } else {
         draw_overview(Frame);
     }

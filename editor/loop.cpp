@@ -11,6 +11,7 @@
 #include "editor/palette.h"
 #include "editor/place.h"
 #include "editor/pointer.h"
+#include "editor/properties.h"
 #include "editor/question.h"
 #include "editor/readout.h"
 #include "editor/select.h"
@@ -98,6 +99,10 @@ void command_key()
 {
     int scan = gKey >> 8, shifts = key_shifts | pressed_shifts(gKey);
     if ((shifts & KB_CTRL_FLAG) && ctrl_key(scan, shifts)) return;
+    if (Panel == PropertiesPanel) {
+        properties_key();
+        return;
+    }
     if (Panel != NoPanel) {
         panel_key();
         return;
@@ -136,6 +141,7 @@ void command_key()
     case KeyLowerX: select_tool(!Selecting); break;
     case KeyLowerV: ReadoutRow = !ReadoutRow; break;
     case KeyLowerC: toggle_crossing_check(); break;
+    case KeyLowerP: open_properties(); break;
     case KeyLowerB:
         Backdrop = !Backdrop;
         view_copy();
@@ -182,6 +188,8 @@ static void edit_step()
         palette_pass();
     else if (Panel == OverviewPanel)
         overview_pass();
+    else if (Panel == PropertiesPanel)
+        return;
     else if (Selecting)
         select_pass();
     else
