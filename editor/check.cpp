@@ -13,6 +13,7 @@
 #include "play/crossing.h"
 
 int CheckSliceMs = 8;
+int CheckStepStates = 16;
 
 static std::unique_ptr<CrossingSearch> Search;
 static unsigned long Changes = 0; // level_changes() when the check began
@@ -92,7 +93,7 @@ void crossing_check_pass()
     SfxVol = 0;
     enter_play_side();
     int ended = 0;
-    do ended = Search->step(16);
+    do ended = Search->step(CheckStepStates);
     while (!ended && std::chrono::steady_clock::now() < end);
     if (ended)
         finish();
@@ -107,4 +108,5 @@ void reset_crossing_check()
     cancel_crossing_check();
     clear_route();
     CheckSliceMs = 8;
+    CheckStepStates = 16;
 }

@@ -15,5 +15,8 @@ int crossing_check_running();
 void crossing_check_pass();
 // Puts the check back to its start: none running, nothing shown.
 void reset_crossing_check();
-// Test seam: the most milliseconds of search in one pass (8 at the start).
+// The search in a pass: steps of CheckStepStates states (16) while
+// CheckSliceMs milliseconds (8) have not passed, one step at least. Tests
+// set 0 and 1 for one state a pass.
 extern int CheckSliceMs;
+extern int CheckStepStates;

@@ -8,6 +8,7 @@
 #include "editor/frame.h"
 #include "editor/loop.h"
 #include "editor/open.h"
+#include "editor/savekey.h"
 #include "editor/shipped.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
@@ -21,6 +22,11 @@ void leave_level(const char *filename, int opened)
     if (LeaveUnsaved) return;
     // An opened level left without an edit keeps its file byte for byte.
     if (opened && !level_edited()) return;
+    // Nothing changed since Ctrl+S saved it: the file holds the level.
+    if (saved_now()) {
+        remove_autosave();
+        return;
+    }
     save_level(filename);
     remove_autosave();
 }
@@ -41,9 +47,11 @@ int design_new_level(char *filename)
     prepare_screen();
     MouseWait = wait_showing_frame;
     start_autosave(filename);
+    set_saved_level(filename);
     while (!done) editor_pass();
     leave_level(filename, opened);
     reset_crossing_check();
+    reset_save_now();
     release_test_play();
     release_frame();
     unlock_level();

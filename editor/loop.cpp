@@ -14,6 +14,7 @@
 #include "editor/properties.h"
 #include "editor/question.h"
 #include "editor/readout.h"
+#include "editor/savekey.h"
 #include "editor/select.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
@@ -74,6 +75,7 @@ static int ctrl_key(int scan, int shifts)
         select_all();
         break;
     case ScanQ: ask("Leave without saving? (y/n)", leave_unsaved, nullptr); break;
+    case ScanS: save_now(); break;
     default: return 0;
     }
     return 1;

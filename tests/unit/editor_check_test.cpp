@@ -35,7 +35,9 @@ protected:
         LevelData.Background = create_bitmap(320, 200);
         clear_to_color(LevelData.Background, 3);
         Pfont = font;
-        CheckSliceMs = 1;
+        // One state of the search a pass.
+        CheckSliceMs = 0;
+        CheckStepStates = 1;
     }
     void TearDown() override
     {
