@@ -103,6 +103,10 @@ Keys in the editor:
   o                        the whole level at a glance; a click moves there
   v                        the readout in the view's last row, on and off
   b                        the play backdrop under the level, on and off
+  p                        the level properties: name, width, height
+  c                        check that the level can be crossed (c or Esc
+                           stops); the way found is drawn as dots
+  Ctrl+S                   save now
   F11, Alt+Enter           fullscreen and back
   Esc, Exit, close button  leave, saving the level if it was changed
   Ctrl+Q                   leave without saving (asks y/n first)
