@@ -14,6 +14,7 @@
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/check.h"
+#include "play/collections.h"
 #include "play/controls.h"
 #include "play/demo.h"
 #include "play/game.h"
@@ -192,6 +193,12 @@ int main(int argc, char **argv)
     buffer_console();
     clrscr();
     Design = argc > 1 && strcmp(argv[1], "create") == 0;
+    // vkgame --pack DIR: the pack's levels in the place of the series.
+    const int pack = argc > 1 && strcmp(argv[1], "--pack") == 0;
+    if (pack && argc != 3) {
+        fprintf(stderr, "vkgame: --pack takes one pack folder; see vkgame --help\n");
+        return 1;
+    }
     gfxmode = -1;
     // Play begins with the level named on the command line (a bare name
     // looked for like any other file) or with the series' first; a
@@ -204,7 +211,10 @@ int main(int argc, char **argv)
         level_file = argc > 2 ? argv[2] : "level1.lev";
     else if (recording)
         level_file = demo_level(demo.level ? demo.level : "level1.lev");
-    else if (!demo.option)
+    else if (pack && (level_file = first_pack_level(argv[2])).empty()) {
+        fprintf(stderr, "vkgame: the pack %s names no level (its series.txt)\n", argv[2]);
+        return 1;
+    } else if (!demo.option && !pack)
         level_file = first_level(argc > 1 ? argv[1] : nullptr);
     char *file = level_file.data();
 

@@ -13,6 +13,8 @@ Usage:
   vkgame [LEVEL]           play LEVEL alone, again after its end (a bare
                            name that is no file here is looked for like
                            the game's other files)
+  vkgame --pack DIR        play the level pack DIR (a folder with a
+                           series.txt and its levels), from its first
   vkgame create [LEVEL]    edit LEVEL (default: level1.lev in the current
                            directory); a file that does not exist is
                            started as an empty 320 x 200 level
