@@ -2,10 +2,10 @@
 #include "editor/shipped.h"
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "level/levelfile.h"
+#include "play/collections.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 
@@ -20,19 +20,12 @@ static fs::path same_folder(const fs::path &dir)
     return ec ? fs::absolute(dir, ec) : p;
 }
 
-// 1 when the series file of `folder` has a line that names `file` (a bare
-// name or a path from the folder); blank lines, "#" lines and a byte-order
-// mark are passed over as the series passes them over.
+// 1 when the series file of `folder` names `file`.
 static int series_names(const fs::path &folder, const fs::path &file)
 {
-    std::ifstream in(folder / "series.txt");
-    std::string line;
-    for (int first = 1; std::getline(in, line); first = 0) {
-        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        const fs::path named = folder / line;
-        if (same_folder(named.parent_path()) / named.filename() == file) return 1;
+    for (const std::string &named : series_file_levels(folder.string())) {
+        const fs::path p = named;
+        if (same_folder(p.parent_path()) / p.filename() == file) return 1;
     }
     return 0;
 }

@@ -5,39 +5,26 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "level/globals.h"
 #include "level/levelinfo.h"
 #include "level/loadlevel.h"
+#include "play/collections.h"
 #include "play/crossing.h"
 #include "play/play.h"
+#include "shell/files.h"
 
 namespace fs = std::filesystem;
 
 std::vector<std::string> check_files(const std::string &path)
 {
     std::error_code ec;
-    if (!fs::is_directory(path, ec)) return {path};
-    std::vector<std::string> files;
-    std::ifstream in(fs::path(path) / "series.txt");
-    if (in) {
-        std::string line;
-        for (int first = 1; std::getline(in, line); first = 0) {
-            if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-            if (line.empty() || line[0] == '#') continue;
-            files.push_back((fs::path(path) / line).string());
-        }
-        return files;
-    }
-    for (const auto &entry : fs::directory_iterator(path, ec))
-        if (entry.path().extension() == ".lev") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
+    // A bare name that is no file here is looked for as play looks for it.
+    if (!fs::is_directory(path, ec))
+        return {path.find('/') == std::string::npos ? find_data_file(path.c_str()) : path};
+    return folder_levels(path);
 }
 
 // Loads the level with its progress lines kept off the output; the file has

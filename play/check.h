@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-// The level files a check of `path` looks at: the file itself, or for a
-// folder the levels its series.txt names (each taken from the folder; blank
-// lines, "#" lines and a byte-order mark passed over), or where it has none
-// its *.lev files in the order of their names.
+// The level files a check of `path` looks at: the file itself (a bare name
+// that is no file here found by the file search, as play finds it), or for a
+// folder its folder_levels(): a pack's levels, or its *.lev files.
 std::vector<std::string> check_files(const std::string &path);
 // Checks each level of check_files(path) with the textures loaded (in the
 // editor's way, no sounds): a line for each, and for a pack a last line

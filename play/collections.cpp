@@ -27,22 +27,28 @@ std::string packs_folder()
     return user_file("XDG_DATA_HOME", ".local/share", "packs");
 }
 
-std::vector<std::string> folder_levels(const std::string &folder)
+std::vector<std::string> series_file_levels(const std::string &folder, int *found)
 {
     std::vector<std::string> files;
     std::ifstream in(fs::path(folder) / "series.txt");
-    if (in) {
-        std::string line;
-        for (int first = 1; std::getline(in, line); first = 0) {
-            if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-            const size_t a = line.find_first_not_of(" \t\r");
-            if (a == std::string::npos) continue;
-            line = line.substr(a, line.find_last_not_of(" \t\r") - a + 1);
-            if (line[0] == '#') continue;
-            files.push_back((fs::path(folder) / line).string());
-        }
-        return files;
+    if (found) *found = static_cast<bool>(in);
+    std::string line;
+    for (int first = 1; std::getline(in, line); first = 0) {
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        const size_t a = line.find_first_not_of(" \t\r");
+        if (a == std::string::npos) continue;
+        line = line.substr(a, line.find_last_not_of(" \t\r") - a + 1);
+        if (line[0] == '#') continue;
+        files.push_back((fs::path(folder) / line).string());
     }
+    return files;
+}
+
+std::vector<std::string> folder_levels(const std::string &folder)
+{
+    int series = 0;
+    std::vector<std::string> files = series_file_levels(folder, &series);
+    if (series) return files;
     std::error_code ec;
     for (const auto &entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".lev") files.push_back(entry.path().string());

@@ -25,9 +25,12 @@ extern int Playing;
 // Finds the collections again (Playing set back to the game's series
 // where the one played is gone).
 void find_collections();
-// The level files of a folder: those its series.txt names (each from the
-// folder; blank lines, "#" lines and a byte-order mark passed over), else
-// its *.lev files in the order of their names.
+// The level files that the series.txt of a folder names, each from the
+// folder (blank lines, "#" lines and a byte-order mark passed over); none
+// when it has none (*found, when given, says whether it has one).
+std::vector<std::string> series_file_levels(const std::string &folder, int *found = nullptr);
+// The level files of a folder: those of its series.txt, else its *.lev
+// files in the order of their names.
 std::vector<std::string> folder_levels(const std::string &folder);
 // Makes Series the levels of the folder, each read for its name and hash;
 // returns their number.
