@@ -53,6 +53,11 @@ protected:
     // for 0); the view 100 columns in.
     void open_floor(int wall)
     {
+        // A level opened before goes with the world it was opened in.
+        if (opened++) {
+            TearDown();
+            SetUp();
+        }
         std::vector<FileRec> blocks;
         for (int x = 0; x < 700; x += BlockW) blocks.push_back({0, x, 150, 0, 0, 0, 0});
         for (int y = 0; wall && y < 150; y += BlockH) blocks.push_back({0, wall, y, 0, 0, 0, 0});
@@ -63,6 +68,7 @@ protected:
         });
         LevelData.xoff = 100;
     }
+    int opened = 0;
     static void key(int code)
     {
         gKey = code;
