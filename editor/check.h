@@ -2,8 +2,9 @@
 // a way from its player start to its right end, a slice of the search in
 // each pass so that the editor goes on answering; c again or Escape
 // cancels it, and so does an edit. The way found is drawn as dots over the
-// view, or the furthest place reached is marked; the tool bar row says
-// which.
+// view, and then its keys are replayed a few frames off, as --check does,
+// for the share that still cross; or the furthest place reached is marked.
+// The tool bar row says which.
 #pragma once
 
 // Starts a check, or cancels the one running.

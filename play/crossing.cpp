@@ -523,25 +523,48 @@ CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames,
     return out;
 }
 
-double crossing_fairness(const std::vector<CrossingInput> &script, int replays, unsigned seed)
+struct JitteredReplays::Work {
+    std::vector<CrossingKey> keys;
+    int frames, replays, played = 0, crossed = 0;
+    std::mt19937 rng;
+};
+
+JitteredReplays::JitteredReplays(const std::vector<CrossingInput> &script, int replays,
+                                 unsigned seed)
+    : work(new Work{crossing_keys(script), static_cast<int>(script.size()) * Hold + 2 * Hold,
+                    std::max(replays, 0), 0, 0, std::mt19937(seed)})
 {
-    if (replays <= 0) return 0;
+}
+
+JitteredReplays::~JitteredReplays() = default;
+
+int JitteredReplays::step(int runs)
+{
+    Work &w = *work;
     const Whole start = save_whole();
-    const std::vector<CrossingKey> keys = crossing_keys(script);
-    const int frames = static_cast<int>(script.size()) * Hold + 2 * Hold;
-    std::mt19937 rng(seed);
-    int crossed = 0;
-    for (int r = 0; r < replays; r++) {
-        std::vector<CrossingKey> moved = keys;
+    for (int r = 0; r < runs && w.played < w.replays; r++, w.played++) {
+        std::vector<CrossingKey> moved = w.keys;
         for (CrossingKey &k : moved)
-            k.frame = std::max(0, k.frame + static_cast<int>(rng() % (2 * Jitter + 1)) - Jitter);
+            k.frame = std::max(0, k.frame + static_cast<int>(w.rng() % (2 * Jitter + 1)) - Jitter);
         std::stable_sort(
             moved.begin(), moved.end(),
             [](const CrossingKey &a, const CrossingKey &b) { return a.frame < b.frame; });
-        crossed += play_crossing_keys(moved, frames, 0).crossed;
+        w.crossed += play_crossing_keys(moved, w.frames, 0).crossed;
         restore_whole(start);
     }
-    return static_cast<double>(crossed) / replays;
+    return w.played >= w.replays;
+}
+
+double JitteredReplays::share() const
+{
+    return work->played ? static_cast<double>(work->crossed) / work->played : 0;
+}
+
+double crossing_fairness(const std::vector<CrossingInput> &script, int replays, unsigned seed)
+{
+    JitteredReplays runs(script, replays, seed);
+    runs.step(replays);
+    return runs.share();
 }
 
 CrossingCheck check_crossing(int replays)

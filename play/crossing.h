@@ -75,6 +75,23 @@ std::vector<CrossingKey> crossing_keys(const std::vector<CrossingInput> &script)
 // after each hit and the hits counted, the third ending the run. The play
 // state is left where the run ended.
 CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames, int draw);
+// The jittered replays of a crossing, a few at a time: each of its keys
+// moved by a seeded random -CrossingJitter .. +CrossingJitter frames, each
+// run from the play state of now, which is then restored.
+class JitteredReplays {
+public:
+    JitteredReplays(const std::vector<CrossingInput> &script, int replays, unsigned seed = 20240);
+    ~JitteredReplays();
+    // Plays up to `runs` more; returns 1 once all have been played.
+    int step(int runs);
+    // The share of those played that crossed.
+    double share() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work;
+};
+
 // The share of `replays` runs of the script's keys, each key moved by a
 // seeded random -CrossingJitter .. +CrossingJitter frames, that still
 // cross; each from the play state of now, which is then restored.

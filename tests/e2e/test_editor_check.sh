@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The editor's crossing check, properties page and Ctrl+S in the real
-# window: c on a copy of the first level ends with "Crossed in", the editor
+# window: c on a copy of the first level ends with "Crossed in" and its
+# fairness figure, the editor
 # answering meanwhile; on a level walled off with "No crossing"; p, a new
 # width and Enter resize the level (the title's readout says so) and Ctrl+Z
 # takes it back; Ctrl+S shows "Saved" and the file holds the level.
@@ -17,7 +18,7 @@ point 160 100
 xdotool key c
 # The search runs over many passes: the pointer's moves still show.
 point 200 120
-wait_until 60 shows 240 "Crossed in" || fail "no crossing shown: $(cat "$WORK/now.txt")"
+wait_until 60 shows 240 "Crossed in" "fair" || fail "no crossing shown: $(cat "$WORK/now.txt")"
 leave_editor
 cmp -s mine.lev level1.lev || fail "the check changed the level"
 

@@ -1,8 +1,8 @@
 // The crossing check in the editor: c runs the search a slice a pass on the
 // level as it stands, leaving the editor's level, picture and view as they
-// are between the passes; it ends with the way's dots over the view or the
-// furthest place marked; c again or Escape stops it, Escape leaving the
-// editor running.
+// are between the passes; it ends with the way's dots over the view and its
+// jittered replays' figure, or the furthest place marked; c again or Escape stops it, Escape
+// leaving the editor running.
 #include <gtest/gtest.h>
 
 #include "editor/check.h"
@@ -123,6 +123,10 @@ TEST_F(EditorCheck, TheWayOrTheFurthestPlaceIsShownAndTheLevelIsAsItWas)
         EXPECT_EQ(route_shown(), c.shown) << c.wall;
         EXPECT_TRUE(side() == before);
         EXPECT_EQ(notice_text().rfind(c.notice, 0), 0u) << notice_text();
+        if (c.shown == 1) {
+            // Then its jittered replays: on flat ground every one crosses.
+            EXPECT_NE(notice_text().find(" s), fair 100 %"), std::string::npos) << notice_text();
+        }
         // The dots or the mark lie over the view, in colours of their own.
         compose_frame();
         const int colour = c.shown == 1 ? 250 : 240;
