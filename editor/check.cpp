@@ -92,8 +92,9 @@ static void search_ended()
 static void replays_ended()
 {
     char text[64];
-    snprintf(text, sizeof text, "Crossed in %zu frames (%.1f s), fair %.0f %%", Frames,
-             Frames / 70.0, 100.0 * Replays->share());
+    // Within the row's 38 characters beside the kind in hand.
+    snprintf(text, sizeof text, "Crossed in %zu frames, fair %.0f %%", Frames,
+             100.0 * Replays->share());
     Replays.reset();
     leave_play_side();
     drop_play_side();

@@ -168,8 +168,8 @@ void draw_properties(BITMAP *frame)
     const unsigned long w = strtoul(Field[1].c_str(), nullptr, 10),
                         h = strtoul(Field[2].c_str(), nullptr, 10);
     const unsigned long records = level_records();
-    std::string memory = "Memory: " + bytes_text(editor_level_bytes(w, h, records)) + " edited, " +
-                         bytes_text(play_level_bytes(w, h, records)) + " in play";
+    std::string memory = "Memory: " + bytes_text(editor_level_bytes(w, h, records)) + ", in play " +
+                         bytes_text(play_level_bytes(w, h, records));
     textout_ex(frame, font, memory.c_str(), x, BoxY + 56, TextColour, -1);
     if (!Message.empty())
         textout_ex(frame, font, Message.substr(0, 36).c_str(), x, BoxY + 70, FocusColour, -1);

@@ -125,7 +125,8 @@ TEST_F(EditorCheck, TheWayOrTheFurthestPlaceIsShownAndTheLevelIsAsItWas)
         EXPECT_EQ(notice_text().rfind(c.notice, 0), 0u) << notice_text();
         if (c.shown == 1) {
             // Then its jittered replays: on flat ground every one crosses.
-            EXPECT_NE(notice_text().find(" s), fair 100 %"), std::string::npos) << notice_text();
+            EXPECT_NE(notice_text().find(" frames, fair 100 %"), std::string::npos)
+                << notice_text();
         }
         // The dots or the mark lie over the view, in colours of their own.
         compose_frame();
