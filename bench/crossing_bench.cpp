@@ -48,6 +48,7 @@ int main(int argc, char **argv)
     for (const char *file : {"level1.lev", "level2.lev", "level3.lev"}) {
         std::vector<double> search, fair, demo;
         int frames = 0, demo_frames = 0;
+        size_t states = 0;
         double share = 0;
         const std::string dem = std::string(VK_DEMO_DIR "/") + file;
         const Demo shipped = read_demo_file((dem.substr(0, dem.size() - 4) + ".dem").c_str());
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
             const CrossingCheck check = check_crossing(0);
             search.push_back(now_us() - t);
             frames = check.frames;
+            states = check.states;
             t = now_us();
             share = crossing_fairness(check.script, CrossingReplays);
             fair.push_back(now_us() - t);
@@ -79,9 +81,10 @@ int main(int argc, char **argv)
             FrameWait = 1;
             FramePresent = 1;
         }
-        printf("%s  %9.1f ms  %9.1f ms  | %9.2f ms (%d)   crossing %d frames, fair %.1f %%\n", file,
-               median(search) / 1000.0, median(fair) / 1000.0, median(demo) / 1000.0, demo_frames,
-               frames, 100.0 * share);
+        printf("%s  %9.1f ms  %9.1f ms  | %9.2f ms (%d)   crossing %d frames, fair %.1f %%, "
+               "%zu states\n",
+               file, median(search) / 1000.0, median(fair) / 1000.0, median(demo) / 1000.0,
+               demo_frames, frames, 100.0 * share, states);
     }
     if (Vir1) destroy_bitmap(Vir1);
     Vir1 = nullptr;

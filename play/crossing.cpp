@@ -31,6 +31,8 @@ const int CrossingReplays = 500;
 namespace {
 
 const int Hold = CrossingHold;
+// The most bytes the states of a search keep.
+const size_t SearchBytes = 256u << 20;
 const int Jitter = CrossingJitter;
 
 // The careful search plays as a person who knows the level but whose hands
@@ -374,6 +376,7 @@ struct CrossingSearch::Work {
     std::unique_ptr<FlightMap> way;
     std::vector<CrossingInput> script;
     double nearest = 1e30;
+    size_t peak = 0; // the most states kept
     CrossingSpot furthest{0, 0};
 };
 
@@ -381,7 +384,11 @@ CrossingSearch::CrossingSearch(bool forward_only, size_t budget) : work(new Work
 {
     Work &w = *work;
     w.forward_only = forward_only;
-    w.budget = budget;
+    // The states kept hold the enemies and items: a level of many keeps
+    // fewer, within SearchBytes.
+    const size_t per = sizeof(Work::Node) + LevelData.EnemyCount * sizeof(TItemPos) +
+                       LevelData.ItemCount * sizeof(std::array<int, 3>) + 64;
+    w.budget = std::min(budget, std::max<size_t>(16, SearchBytes / per));
     w.health = Player.Health;
     Stood = 0;
     // The search heads for the lowest place at the right end where the
@@ -450,6 +457,7 @@ int CrossingSearch::step(size_t steps)
             }
     }
     restore_whole(outside);
+    w.peak = std::max(w.peak, w.nodes.size());
     if (w.ended) {
         // What is no longer needed goes at once; the script stays.
         std::vector<Work::Node>().swap(w.nodes);
@@ -477,7 +485,7 @@ CrossingSpot CrossingSearch::furthest() const
 }
 size_t CrossingSearch::states() const
 {
-    return work->nodes.size();
+    return std::max(work->peak, work->nodes.size());
 }
 
 std::vector<CrossingKey> crossing_keys(const std::vector<CrossingInput> &script)
@@ -569,11 +577,12 @@ double crossing_fairness(const std::vector<CrossingInput> &script, int replays, 
 
 CrossingCheck check_crossing(int replays)
 {
-    CrossingCheck check{false, 0, 0, {0, 0}, {}, {}};
+    CrossingCheck check{false, 0, 0, {0, 0}, {}, {}, 0};
     const Whole start = save_whole();
     CrossingSearch search;
     while (!search.step(1 << 16)) {}
     check.furthest = search.furthest();
+    check.states = search.states();
     if (!search.found()) return check;
     check.script = search.script();
     const std::vector<CrossingInput> &script = check.script;

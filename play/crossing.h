@@ -48,7 +48,9 @@ extern const int CrossingReplays; // jittered replays for the fairness figure
 class CrossingSearch {
 public:
     // Starts a search from the play state of now; forward_only never uses
-    // the left key. budget: the most states the search keeps.
+    // the left key. budget: the most states the search keeps (fewer in a
+    // level of many enemies and items, whose states are larger: within
+    // 256 MB, 16 at least).
     explicit CrossingSearch(bool forward_only = false, size_t budget = 400000);
     ~CrossingSearch();
     // Looks at up to `steps` more states; the play state is left as it was.
@@ -61,6 +63,7 @@ public:
     // The place the search came nearest the goal to (by the way through
     // free space), the furthest point reached.
     CrossingSpot furthest() const;
+    // The most states it has kept.
     size_t states() const;
 
 private:
@@ -106,6 +109,7 @@ struct CrossingCheck {
     CrossingSpot furthest;             // when not crossed
     std::vector<CrossingSpot> route;   // where the replay was after every frame
     std::vector<CrossingInput> script; // the crossing's inputs
+    size_t states;                     // the most states the search kept
 };
 CrossingCheck check_crossing(int replays = CrossingReplays);
 // Its line for a person: "LEVEL: crossed in N frames (S s), fair F %" or
