@@ -175,6 +175,49 @@ void frame(int draw)
     Stood = standing() ? Stood + 1 : 0;
 }
 
+} // namespace
+
+FreeSpaceMap::FreeSpaceMap(long x, long y)
+    : cols((LevelData.Length + 15) / 16), rows((LevelData.Height + 15) / 16), dist(cols * rows, Far)
+{
+    std::vector<char> open(cols * rows);
+    for (long c = 0; c < cols; c++)
+        for (long r = 0; r < rows; r++) {
+            int solid = 0;
+            for (long k = 0; k < 16 && !solid; k++) solid = probe_row(c * 16, r * 16 + k, 16);
+            open[r * cols + c] = !solid;
+        }
+    std::queue<long> next;
+    const long goal = cell(x, y);
+    dist[goal] = 0;
+    next.push(goal);
+    while (!next.empty()) {
+        const long at = next.front();
+        next.pop();
+        for (const auto &[dc, dr] : {std::pair{-1L, 0L}, {1L, 0L}, {0L, -1L}, {0L, 1L}}) {
+            const long c = at % cols + dc, r = at / cols + dr;
+            if (c < 0 || r < 0 || c >= cols || r >= rows) continue;
+            if (!open[r * cols + c] || dist[r * cols + c] != Far) continue;
+            dist[r * cols + c] = dist[at] + 16;
+            next.push(r * cols + c);
+        }
+    }
+}
+
+double FreeSpaceMap::from_player() const
+{
+    const long x = player_lx() + player_w() / 2;
+    return std::min({dist[cell(x, player_ly() + player_h() / 2)], dist[cell(x, player_ly())],
+                     dist[cell(x, player_ly() + player_h() - 1)]});
+}
+
+long FreeSpaceMap::cell(long x, long y) const
+{
+    return std::clamp(y / 16, 0L, rows - 1) * cols + std::clamp(x / 16, 0L, cols - 1);
+}
+
+namespace {
+
 long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long bh)
 {
     const long dx = std::max({0L, bx - (ax + aw), ax - (bx + bw)});
@@ -211,59 +254,6 @@ int head_room()
     while (d < Slip && !probe_row(player_lx(), player_ly() - 1 - d, player_w())) d++;
     return d;
 }
-
-// Distances through free space from every 16 x 16 cell of the level to the
-// cell holding level pixel (x, y), by a breadth-first walk over the cells
-// without a solid pixel. No way the player can take is shorter, so the
-// search heads for the goal by these, round walls and down shafts.
-class FlightMap {
-public:
-    FlightMap(long x, long y)
-        : cols((LevelData.Length + 15) / 16), rows((LevelData.Height + 15) / 16),
-          dist(cols * rows, Far)
-    {
-        std::vector<char> open(cols * rows);
-        for (long c = 0; c < cols; c++)
-            for (long r = 0; r < rows; r++) {
-                int solid = 0;
-                for (long k = 0; k < 16 && !solid; k++) solid = probe_row(c * 16, r * 16 + k, 16);
-                open[r * cols + c] = !solid;
-            }
-        std::queue<long> next;
-        const long goal = cell(x, y);
-        dist[goal] = 0;
-        next.push(goal);
-        while (!next.empty()) {
-            const long at = next.front();
-            next.pop();
-            for (const auto &[dc, dr] : {std::pair{-1L, 0L}, {1L, 0L}, {0L, -1L}, {0L, 1L}}) {
-                const long c = at % cols + dc, r = at / cols + dr;
-                if (c < 0 || r < 0 || c >= cols || r >= rows) continue;
-                if (!open[r * cols + c] || dist[r * cols + c] != Far) continue;
-                dist[r * cols + c] = dist[at] + 16;
-                next.push(r * cols + c);
-            }
-        }
-    }
-
-    // From the player's box: its middle, or its top or bottom where the
-    // middle is in a solid cell.
-    double from_player() const
-    {
-        const long x = player_lx() + player_w() / 2;
-        return std::min({dist[cell(x, player_ly() + player_h() / 2)], dist[cell(x, player_ly())],
-                         dist[cell(x, player_ly() + player_h() - 1)]});
-    }
-
-private:
-    static constexpr long Far = 1L << 20;
-    long cell(long x, long y) const
-    {
-        return std::clamp(y / 16, 0L, rows - 1) * cols + std::clamp(x / 16, 0L, cols - 1);
-    }
-    long cols, rows;
-    std::vector<long> dist;
-};
 
 // 1 if the player would land in the same way with its box Slip pixels to
 // either side: on ground, and not against or on something else.
@@ -373,37 +363,62 @@ struct CrossingSearch::Work {
     std::vector<Node> nodes;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     std::unordered_map<unsigned long long, double> best;
-    std::unique_ptr<FlightMap> way;
+    std::unique_ptr<FreeSpaceMap> way;
+    std::function<int()> reached;
+    std::function<double()> left;
+    bool careful = true;
+    std::unique_ptr<Snapshot> end;
     std::vector<CrossingInput> script;
     double nearest = 1e30;
     size_t peak = 0; // the most states kept
     CrossingSpot furthest{0, 0};
 };
 
-CrossingSearch::CrossingSearch(bool forward_only, size_t budget) : work(new Work)
+CrossingSearch::CrossingSearch(bool forward_only, size_t budget)
+    : CrossingSearch(SearchGoal{nullptr, nullptr, true, forward_only, budget})
+{
+}
+
+CrossingSearch::CrossingSearch(const SearchGoal &goal) : work(new Work)
 {
     Work &w = *work;
-    w.forward_only = forward_only;
+    w.forward_only = goal.forward_only;
+    w.careful = goal.careful;
+    w.reached = goal.reached ? goal.reached : level_complete;
     // The states kept hold the enemies and items: a level of many keeps
     // fewer, within SearchBytes.
     const size_t per = sizeof(Work::Node) + LevelData.EnemyCount * sizeof(TItemPos) +
                        LevelData.ItemCount * sizeof(std::array<int, 3>) + 64;
-    w.budget = std::min(budget, std::max<size_t>(16, SearchBytes / per));
+    w.budget = std::min(goal.budget, std::max<size_t>(16, SearchBytes / per));
     w.health = Player.Health;
     Stood = 0;
-    // The search heads for the lowest place at the right end where the
-    // player can stand.
-    const long end = static_cast<long>(LevelData.Length) - player_w();
-    long goal = static_cast<long>(LevelData.Height) - player_h() - 1;
-    while (goal > 0 &&
-           (probe_column(end, goal, player_h()) || !probe_row(end, goal + player_h(), player_w())))
-        goal--;
-    w.way = std::make_unique<FlightMap>(end + player_w() / 2, goal + player_h() / 2);
+    if (goal.left) {
+        w.left = goal.left;
+    } else {
+        // The crossing heads for the lowest place at the right end where
+        // the player can stand.
+        const long end = static_cast<long>(LevelData.Length) - player_w();
+        long row = static_cast<long>(LevelData.Height) - player_h() - 1;
+        while (row > 0 && (probe_column(end, row, player_h()) ||
+                           !probe_row(end, row + player_h(), player_w())))
+            row--;
+        w.way = std::make_unique<FreeSpaceMap>(end + player_w() / 2, row + player_h() / 2);
+        const FreeSpaceMap *way = w.way.get();
+        w.left = [way] { return way->from_player(); };
+    }
     w.nodes.push_back({save(), -1, {0, 0}, 0, 0});
-    w.open.push({w.way->from_player(), 0});
-    w.nearest = w.way->from_player();
+    w.open.push({w.left(), 0});
+    w.nearest = w.left();
     w.furthest = {player_lx(), player_ly()};
-    if (level_complete()) w.ended = w.hit = 1;
+    if (w.reached()) {
+        w.ended = w.hit = 1;
+        w.end = std::make_unique<Snapshot>(save());
+    }
+}
+
+void CrossingSearch::restore_end() const
+{
+    if (work->end) restore(*work->end);
 }
 
 CrossingSearch::~CrossingSearch() = default;
@@ -423,12 +438,13 @@ int CrossingSearch::step(size_t steps)
         for (int dir = w.forward_only ? 0 : -1; dir <= 1 && !w.ended; dir++)
             for (int jump = 0; jump <= 1 && !w.ended; jump++) {
                 restore(w.nodes[at].s);
-                if (jump && !steady_jump()) continue;
+                if (jump && !(w.careful ? steady_jump() : standing())) continue;
                 int near = 0;
                 const int changed = change_risk(w.nodes[at].in.dir, dir);
                 const int risk = w.nodes[at].risk + changed + play_input({dir, jump}, near);
-                if (Player.Health != w.health || Player.Blink || near) continue;
-                const double paid = 2.0 * (w.nodes[at].depth + 1) + RiskCost * risk;
+                if (Player.Health != w.health || Player.Blink || (w.careful && near)) continue;
+                const double paid =
+                    2.0 * (w.nodes[at].depth + 1) + (w.careful ? RiskCost * risk : 0);
                 const unsigned long long state =
                     (static_cast<unsigned long long>(player_lx() & 0xFFFF) << 48) |
                     (static_cast<unsigned long long>(player_ly() & 0xFFFF) << 32) |
@@ -438,14 +454,15 @@ int CrossingSearch::step(size_t steps)
                 if (known != w.best.end() && known->second <= paid) continue;
                 w.best[state] = paid;
                 w.nodes.push_back({save(), at, {dir, jump}, w.nodes[at].depth + 1, risk});
-                const double left = w.way->from_player();
+                const double left = w.left();
                 // Where no way through free space is left, the furthest
                 // right is the furthest.
                 if (left < w.nearest || (left == w.nearest && player_lx() > w.furthest.x)) {
                     w.nearest = left;
                     w.furthest = {player_lx(), player_ly()};
                 }
-                if (level_complete()) {
+                if (w.reached()) {
+                    w.end = std::make_unique<Snapshot>(save());
                     for (int k = static_cast<int>(w.nodes.size()) - 1; k > 0; k = w.nodes[k].parent)
                         w.script.push_back(w.nodes[k].in);
                     std::reverse(w.script.begin(), w.script.end());

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +46,41 @@ extern const int CrossingHold;    // frames each input of a crossing is held
 extern const int CrossingJitter;  // a key moves by -jitter .. +jitter frames in a replay
 extern const int CrossingReplays; // jittered replays for the fairness figure
 
+// Distances through free space from every 16 x 16 cell of the level to the
+// cell holding level pixel (x, y), by a breadth-first walk over the cells
+// without a solid pixel. No way the player can take is shorter, so a search
+// heads for its goal by these, round walls and down shafts.
+class FreeSpaceMap {
+public:
+    FreeSpaceMap(long x, long y);
+    // From the player's box: its middle, or its top or bottom where the
+    // middle is in a solid cell.
+    double from_player() const;
+
+private:
+    static constexpr long Far = 1L << 20;
+    long cell(long x, long y) const;
+    long cols, rows;
+    std::vector<long> dist;
+};
+
+// What a search looks for: reached() says the state is there (null: the
+// level's right end, level_complete), left() how far it still is (null:
+// through free space to the lowest place at the right end where the player
+// can stand). A careful search keeps away from enemies, jumps only from a
+// steady footing and pays for risk, as a person whose hands are a few
+// frames off would play; forward_only never uses the left key.
+struct SearchGoal {
+    std::function<int()> reached;
+    std::function<double()> left;
+    bool careful = true;
+    bool forward_only = false;
+    size_t budget = 400000;
+};
+
 class CrossingSearch {
 public:
+    explicit CrossingSearch(const SearchGoal &goal);
     // Starts a search from the play state of now; forward_only never uses
     // the left key. budget: the most states the search keeps (fewer in a
     // level of many enemies and items, whose states are larger: within
@@ -58,6 +92,9 @@ public:
     int step(size_t steps);
     int done() const;
     int found() const;
+    // Puts the play state where the search found its goal (for a search
+    // that goes on from there).
+    void restore_end() const;
     // The crossing's inputs, once found.
     const std::vector<CrossingInput> &script() const;
     // The place the search came nearest the goal to (by the way through

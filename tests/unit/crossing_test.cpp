@@ -100,6 +100,35 @@ TEST_F(Crossing, ASlicedSearchFindsTheSameCrossing)
     }
 }
 
+// A search for another goal, as the sweeps of the items make them: an item
+// on a ledge reached without care for enemies, the state then taken from
+// the goal and searched on from there to the right end.
+TEST_F(Crossing, AnotherGoalAndASearchOnFromIt)
+{
+    const std::vector<SolidRect> solids = {{0, 184, 640, 16}, {200, 150, 48, 34}};
+    make_level(640, 200, solids, 0, 1);
+    put_player(8, 160);
+    put_item(0, 0, 218, 120);
+    const FreeSpaceMap to_item(224, 126);
+    SearchGoal goal;
+    goal.reached = [] { return LevelData.ItemPos[0].Visible == 0; };
+    goal.left = [&] { return to_item.from_player(); };
+    goal.careful = false;
+    goal.budget = 20000;
+    CrossingSearch item(goal);
+    while (!item.step(100)) {}
+    ASSERT_TRUE(item.found());
+    EXPECT_EQ(LevelData.ItemPos[0].Visible, 1) << "the state is left as it was";
+    item.restore_end();
+    EXPECT_EQ(LevelData.ItemPos[0].Visible, 0) << "the state at the goal";
+    EXPECT_GT(Player.Score, 0u);
+    CrossingSearch on;
+    while (!on.step(100)) {}
+    ASSERT_TRUE(on.found());
+    on.restore_end();
+    EXPECT_EQ(player_lx(), 640 - 16);
+}
+
 TEST(CheckFiles, AFileAPackWithItsSeriesAndAFolderOfLevels)
 {
     const fs::path root = fs::temp_directory_path() / ("vkcheck_" + std::to_string(getpid()));
