@@ -112,21 +112,24 @@ std::string apply_properties(const std::string &name, unsigned long length, unsi
                            play_level_bytes(length, height, records)))
         return "Too little memory for " + std::to_string(length) + " x " + std::to_string(height) +
                "!";
-    if (length != LevelData.Length || height != LevelData.Height) {
-        // A step of its own, not part of a held Ctrl+arrow's growth.
-        end_gesture(Grown);
-        if (!grow_level(length, height)) return "Too little memory to resize the level!";
-        end_gesture(Grown);
-        LevelData.xoff = std::min<unsigned>(LevelData.xoff, length > 320 ? length - 320 : 0);
-        LevelData.yoff = std::min<unsigned>(LevelData.yoff, height > 190 ? height - 190 : 0);
-    }
-    if (!name.empty() && name != LevelData.Name) {
-        char old[20];
-        memcpy(old, LevelData.Name, sizeof old);
+    const int resized = length != LevelData.Length || height != LevelData.Height;
+    const int renamed = !name.empty() && name != LevelData.Name;
+    if (!resized && !renamed) return "";
+    char old[20];
+    memcpy(old, LevelData.Name, sizeof old);
+    const unsigned old_length = LevelData.Length, old_height = LevelData.Height;
+    if (resized && !resize_picture(length, height)) return "Too little memory to resize the level!";
+    if (renamed) {
         memset(LevelData.Name, 0, sizeof LevelData.Name);
         memcpy(LevelData.Name, name.data(), name.size());
-        rename_done(old);
     }
+    // The size and the name in one step of the undo record.
+    if (resized)
+        properties_done(old_length, old_height, old);
+    else
+        rename_done(old);
+    LevelData.xoff = std::min<unsigned>(LevelData.xoff, length > 320 ? length - 320 : 0);
+    LevelData.yoff = std::min<unsigned>(LevelData.yoff, height > 190 ? height - 190 : 0);
     view_copy();
     return "";
 }

@@ -3,8 +3,8 @@
 // play. Enter makes them the level's: the size in one step, larger or
 // smaller, refused with the objects named when it would cut any off (or
 // put the player start or a patrol stop outside), or when it does not fit
-// the memory a level may take; the name and the size each one step of the
-// undo record. Escape closes the page leaving the level as it was.
+// the memory a level may take; the name and the size together one step of
+// the undo record. Escape closes the page leaving the level as it was.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,5 @@
 // The level properties page: the name and size typed in and kept in one
-// step each, a smaller size too; undo and redo bring back the size, name,
+// step, a smaller size too; undo and redo bring back the size, name,
 // picture and bytes; a size that would cut an object off (or put a patrol
 // stop or the player start outside), one out of range and one too large
 // for the memory are refused, naming why, and change nothing.
@@ -86,15 +86,22 @@ TEST_F(EditorProperties, TypedNameAndSizesAreKeptAndUndone)
     EXPECT_EQ(LevelData.LevelBitmap->w, 640);
     EXPECT_EQ(LevelData.xoff, 320u) << "the view stays within the level";
     const Level after = level();
-    ASSERT_TRUE(undo_step()); // the name
+    ASSERT_TRUE(undo_step()); // the name and the size, in one step
     EXPECT_STREQ(LevelData.Name, "Old Name");
-    EXPECT_EQ(LevelData.Length, 640u);
-    ASSERT_TRUE(undo_step()); // the size, in one step
     EXPECT_EQ(LevelData.Length, 800u);
     EXPECT_EQ(LevelData.Height, 300u);
     EXPECT_TRUE(level() == before);
+    EXPECT_FALSE(undo_step()) << "nothing before it";
     ASSERT_TRUE(redo_step());
-    ASSERT_TRUE(redo_step());
+    EXPECT_TRUE(level() == after);
+    // The name alone, and the size alone, are a step each too.
+    ASSERT_EQ(apply_properties("Only Name", 640, 1000), "");
+    ASSERT_EQ(apply_properties("Only Name", 700, 1000), "");
+    ASSERT_TRUE(undo_step());
+    EXPECT_EQ(LevelData.Length, 640u);
+    EXPECT_STREQ(LevelData.Name, "Only Name");
+    ASSERT_TRUE(undo_step());
+    EXPECT_STREQ(LevelData.Name, "Hills");
     EXPECT_TRUE(level() == after);
 }
 
