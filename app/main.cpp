@@ -13,6 +13,8 @@
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/check.h"
+#include "play/collections.h"
 #include "play/controls.h"
 #include "play/demo.h"
 #include "play/game.h"
@@ -155,11 +157,34 @@ static void shutdown()
     stop_platform();
 }
 
+// vkgame --check LEVEL|DIR: the crossing check, with no window and no sound;
+// the level's images are loaded in the editor's way, without the effects.
+static int check_option(int argc, char **argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "vkgame: --check takes one level or pack folder; see vkgame --help\n");
+        return 1;
+    }
+    std::string why;
+    if (!start_platform(why, 0)) {
+        fprintf(stderr, "vkgame: --check: %s\n", why.c_str());
+        return 1;
+    }
+    Design = 1;
+    load_textures();
+    Design = 0;
+    const int code = check_levels(argv[2]);
+    remove_textures();
+    stop_platform();
+    return code;
+}
+
 int main(int argc, char **argv)
 {
     fill_closed_std_fds();
     if (argc > 1 && strcmp(argv[1], "--help") == 0) return print_help();
     if (argc > 1 && strcmp(argv[1], "--version") == 0) return print_version();
+    if (argc > 1 && strcmp(argv[1], "--check") == 0) return check_option(argc, argv);
     DemoOptions demo;
     if (demo_option(argc, argv) && !read_demo_options(argc, argv, demo)) return 1;
     const int recording = demo.option && strcmp(demo.option, "--record") == 0;
@@ -168,6 +193,12 @@ int main(int argc, char **argv)
     buffer_console();
     clrscr();
     Design = argc > 1 && strcmp(argv[1], "create") == 0;
+    // vkgame --pack DIR: the pack's levels in the place of the series.
+    const int pack = argc > 1 && strcmp(argv[1], "--pack") == 0;
+    if (pack && argc != 3) {
+        fprintf(stderr, "vkgame: --pack takes one pack folder; see vkgame --help\n");
+        return 1;
+    }
     gfxmode = -1;
     // Play begins with the level named on the command line (a bare name
     // looked for like any other file) or with the series' first; a
@@ -180,7 +211,10 @@ int main(int argc, char **argv)
         level_file = argc > 2 ? argv[2] : "level1.lev";
     else if (recording)
         level_file = demo_level(demo.level ? demo.level : "level1.lev");
-    else if (!demo.option)
+    else if (pack && (level_file = first_pack_level(argv[2])).empty()) {
+        fprintf(stderr, "vkgame: the pack %s names no level (its series.txt)\n", argv[2]);
+        return 1;
+    } else if (!demo.option && !pack)
         level_file = first_level(argc > 1 ? argv[1] : nullptr);
     char *file = level_file.data();
 

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "editor/autosave.h"
+#include "editor/check.h"
 #include "editor/frame.h"
 #include "editor/loop.h"
 #include "editor/open.h"
+#include "editor/savekey.h"
+#include "editor/shipped.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
 #include "editor/toolbar.h"
@@ -34,6 +37,11 @@ static int save_if_edited(const char *filename, int opened, std::string *why)
     }
     // An opened level left without an edit keeps its file byte for byte.
     if (opened && !level_edited()) return 0;
+    // Nothing changed since Ctrl+S saved it: the file holds the level.
+    if (saved_now()) {
+        remove_autosave();
+        return 0;
+    }
     const int error = try_save_level(filename, why);
     if (!error) remove_autosave();
     return error;
@@ -88,6 +96,7 @@ int design_new_level(char *filename)
     // Whatever would keep the save from working refuses the level now,
     // before the designer edits anything.
     int opened = level_exists(filename);
+    refuse_shipped_level(filename);
     lock_level(filename);
     check_level_savable(filename);
     if (opened)
@@ -99,11 +108,14 @@ int design_new_level(char *filename)
     start_autosave(filename);
     Editing = filename;
     Opened = opened;
+    set_saved_level(filename);
     set_display_lost_hook(save_before_the_display_goes);
     do {
         while (!done) editor_pass();
     } while (!leave_level(filename, opened));
     set_display_lost_hook(nullptr);
+    reset_crossing_check();
+    reset_save_now();
     release_test_play();
     release_frame();
     unlock_level();

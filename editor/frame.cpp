@@ -5,9 +5,12 @@
 
 #include "editor/overview.h"
 #include "editor/palette.h"
+#include "editor/picture.h"
 #include "editor/pointer.h"
+#include "editor/properties.h"
 #include "editor/readout.h"
 #include "editor/records.h"
+#include "editor/route.h"
 #include "editor/select.h"
 #include "editor/state.h"
 #include "level/globals.h"
@@ -45,6 +48,18 @@ static void draw_snapped_object()
     set_clip_rect(Frame, 0, 10, 319, 199);
     masked_blit(bmp, Frame, 0, 0, place_x() - (long)LevelData.xoff,
                 place_y() - (long)LevelData.yoff + 10, bmp->w, bmp->h);
+    set_clip_rect(Frame, 0, 0, 319, 199);
+}
+
+// The player at the player start as play starts it there (10 rows above
+// the stored place, from where it drops), over the "PS" marker of the
+// picture, while the marker is shown.
+static void draw_start_player()
+{
+    if (!StartShown || !Player.Bitmap1) return;
+    set_clip_rect(Frame, 0, 10, 319, 199);
+    masked_blit(Player.Bitmap1, Frame, 0, 0, (long)Player.StartX - (long)LevelData.xoff,
+                (long)Player.StartY - (long)LevelData.yoff, Player.Bitmap1->w, Player.Bitmap1->h);
     set_clip_rect(Frame, 0, 0, 319, 199);
 }
 
@@ -87,10 +102,14 @@ void compose_frame()
     blit(Canvas, Frame, 0, 0, 0, 0, 320, 200);
     if (Panel == NoPanel) {
         if (Grid) draw_grid();
+        draw_start_player();
+        draw_route(Frame);
         draw_selection(Frame);
         draw_snapped_object();
     } else if (Panel == PalettePanel) {
         draw_palette(Frame);
+    } else if (Panel == PropertiesPanel) {
+        draw_properties(Frame);
     } else {
         draw_overview(Frame);
     }

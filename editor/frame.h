@@ -1,6 +1,7 @@
 // The frame the editor shows: Canvas with what lies over it laid on a
 // copy, so that Canvas keeps only the tool bar, the view and its marks.
-// Over the view: the grid's dotted lines every 16 level pixels and the
+// Over the view: the player drawn at the player start (over the picture's
+// "PS" marker), the crossing check's way, the grid's dotted lines every 16 level pixels and the
 // object under the pointer where the grid puts it (while the grid is on),
 // the selection, and an open panel (the palette or the overview); in the
 // tool bar row, the picture of the kind in hand at its right end; in the

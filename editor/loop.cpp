@@ -4,14 +4,17 @@
 #include <allegro.h>
 
 #include "editor/autosave.h"
+#include "editor/check.h"
 #include "editor/frame.h"
 #include "editor/naming.h"
 #include "editor/overview.h"
 #include "editor/palette.h"
 #include "editor/place.h"
 #include "editor/pointer.h"
+#include "editor/properties.h"
 #include "editor/question.h"
 #include "editor/readout.h"
+#include "editor/savekey.h"
 #include "editor/select.h"
 #include "editor/state.h"
 #include "editor/testplay.h"
@@ -72,6 +75,7 @@ static int ctrl_key(int scan, int shifts)
         select_all();
         break;
     case ScanQ: ask("Leave without saving? (y/n)", leave_unsaved, nullptr); break;
+    case ScanS: save_now(); break;
     default: return 0;
     }
     return 1;
@@ -97,8 +101,16 @@ void command_key()
 {
     int scan = gKey >> 8, shifts = key_shifts | pressed_shifts(gKey);
     if ((shifts & KB_CTRL_FLAG) && ctrl_key(scan, shifts)) return;
+    if (Panel == PropertiesPanel) {
+        properties_key();
+        return;
+    }
     if (Panel != NoPanel) {
         panel_key();
+        return;
+    }
+    if (crossing_check_running() && (gKey == KeyEscape || gKey == KeyLowerC)) {
+        toggle_crossing_check();
         return;
     }
     if (scan == ScanDelete && Selecting) {
@@ -112,6 +124,7 @@ void command_key()
     case KeyLowerS: position_pointer(pointer_x() - tool_width(), pointer_y()); break;
     case KeyLowerF: position_pointer(pointer_x() + tool_width(), pointer_y()); break;
     case KeyF5:
+        cancel_crossing_check();
         autosave_now();
         test_play(shifts & KB_SHIFT_FLAG ? 1 : 0);
         break;
@@ -129,6 +142,8 @@ void command_key()
     case KeyLowerQ: pick_object(); break;
     case KeyLowerX: select_tool(!Selecting); break;
     case KeyLowerV: ReadoutRow = !ReadoutRow; break;
+    case KeyLowerC: toggle_crossing_check(); break;
+    case KeyLowerP: open_properties(); break;
     case KeyLowerB:
         Backdrop = !Backdrop;
         view_copy();
@@ -175,6 +190,8 @@ static void edit_step()
         palette_pass();
     else if (Panel == OverviewPanel)
         overview_pass();
+    else if (Panel == PropertiesPanel)
+        return;
     else if (Selecting)
         select_pass();
     else
@@ -185,8 +202,8 @@ static void edit_step()
 // counting down, no scroll key and no mouse button held.
 static int idle()
 {
-    return !notice_shown() && !LevelData.xinc && !LevelData.xdec && !LevelData.yinc &&
-           !LevelData.ydec && !mouse_b;
+    return !notice_shown() && !crossing_check_running() && !LevelData.xinc && !LevelData.xdec &&
+           !LevelData.yinc && !LevelData.ydec && !mouse_b;
 }
 
 void editor_pass()
@@ -209,5 +226,6 @@ void editor_pass()
     notice_row();
     update_readout();
     autosave_pass();
+    crossing_check_pass();
     show_editor_frame();
 }

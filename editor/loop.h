@@ -11,7 +11,8 @@
 // Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste the selection, Delete
 // removes it, Ctrl+A selects everything; v shows the readout in the
 // view's last row, b the play backdrop under the level; Ctrl+Q asks
-// whether to leave without saving.
+// whether to leave without saving; c starts the crossing check, and c or
+// Escape while it runs stops it (Escape then leaves nothing).
 void command_key();
 // One pass of the editor loop, paced on the frame flag; shows the frame
 // (Canvas and what lies over it) at its end. While nothing would change (no

@@ -13,8 +13,8 @@
 
 // The view's size, which the overview fills.
 static const long ViewW = 320, ViewH = 190;
-// Colours: the level's ground, the player start's mark, the view's frame.
-static const int Ground = 0, StartColour = 125, ViewColour = 250;
+// Colours: the level's ground, the view's frame.
+static const int Ground = 0, ViewColour = 250;
 
 // The level drawn small, made when the overview opens.
 static BITMAP *Small = nullptr;
@@ -51,6 +51,35 @@ static int main_colour(BITMAP *bmp)
     return best;
 }
 
+// The palette's colour nearest to (r, g, b), 0..63 each; never colour 0.
+static int nearest_colour(long r, long g, long b)
+{
+    const RGB *pal = Texture[0].Pal;
+    int best = 1;
+    long best_d = LONG_MAX;
+    for (int c = 1; c < 256; c++) {
+        const long dr = pal[c].r - r, dg = pal[c].g - g, db = pal[c].b - b;
+        const long d = dr * dr + dg * dg + db * db;
+        if (d < best_d) {
+            best_d = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+// The colours of the enemies, the items and the start, each section's own
+// so that they stand out from the blocks' (which keep their kinds'): red,
+// yellow, and white.
+static int section_colour(int kind)
+{
+    switch (kind) {
+    case 1: return nearest_colour(63, 8, 8);
+    case 2: return nearest_colour(63, 60, 8);
+    default: return nearest_colour(63, 63, 63);
+    }
+}
+
 // Level column x and row y in the small picture.
 static long small_x(long x)
 {
@@ -77,15 +106,15 @@ static void lay_out()
     Top = (ViewH - SmallH) / 2;
 }
 
-// Draws every object of section `kind` as a patch of its kind's colour, at
-// least a pixel.
+// Draws every object of section `kind` as a patch, at least a pixel: a
+// block in its kind's colour, an enemy or an item in its section's.
 static void draw_small_section(int kind)
 {
     int colour[13];
     for (int k = 0; k < section_kinds(kind); k++) {
         TItemPos one{};
         one.ident = k;
-        colour[k] = main_colour(object_image(kind, one));
+        colour[k] = kind == 0 ? main_colour(object_image(kind, one)) : section_colour(kind);
     }
     const TItemPos *pos = object_array(kind);
     for (unsigned i = 0; i < object_count(kind); i++) {
@@ -111,9 +140,13 @@ void open_overview()
     set_clip_rect(Small, Left, Top, Left + SmallW - 1, Top + SmallH - 1);
     rectfill(Small, Left, Top, Left + SmallW - 1, Top + SmallH - 1, Ground);
     for (int kind = 0; kind < 3; kind++) draw_small_section(kind);
+    // The start: a cross in its own colour over a dark one, to be seen on
+    // any ground.
     const long sx = small_x(Player.StartX), sy = small_y(Player.StartY);
-    hline(Small, sx - 2, sy, sx + 2, StartColour);
-    vline(Small, sx, sy - 2, sy + 2, StartColour);
+    rectfill(Small, sx - 3, sy - 1, sx + 3, sy + 1, Ground);
+    rectfill(Small, sx - 1, sy - 3, sx + 1, sy + 3, Ground);
+    hline(Small, sx - 3, sy, sx + 3, section_colour(3));
+    vline(Small, sx, sy - 3, sy + 3, section_colour(3));
     set_clip_rect(Small, 0, 0, ViewW - 1, ViewH - 1);
     Panel = OverviewPanel;
     restore_pointer_sprite();

@@ -1,5 +1,6 @@
-// The overview: the whole level scaled down to fit the view, each block,
-// enemy and item a patch of its kind's colour, the player start marked,
+// The overview: the whole level scaled down to fit the view, each block a
+// patch of its kind's colour, each enemy one of red and each item one of
+// yellow, the player start a white cross,
 // the part of the level the view shows framed. A left click (or a drag)
 // moves the view there.
 #pragma once

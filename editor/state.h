@@ -16,7 +16,8 @@ extern int done;                  // leave the editor loop after this pass
 extern int LeaveUnsaved;          // with done: leave without saving (Ctrl+Q, y)
 extern int Grid;                  // P snaps to multiples of 16
 extern int Selecting;             // the select tool is on (beside the four tools)
-extern int Panel;                 // the panel over the view: NoPanel, PalettePanel, OverviewPanel
+extern int Panel;                 // the panel over the view: NoPanel, PalettePanel, OverviewPanel,
+                                  // PropertiesPanel
 extern int Backdrop;              // the play backdrop shown under the level in the view
 extern int ReadoutRow;            // the readout shown in the view's last row too
 extern BITMAP *PlayerStartBitmap; // "PS", 16 x 8
@@ -29,7 +30,7 @@ extern BITMAP *TempBitmap;        // the level picture's copy while it grows
 extern BITMAP *Canvas;
 
 // The panels that may lie over the view.
-enum { NoPanel, PalettePanel, OverviewPanel };
+enum { NoPanel, PalettePanel, OverviewPanel, PropertiesPanel };
 
 // Called between two tests of a wait on the mouse buttons; sleeps until
 // the mouse or a key changes. Tests replace it to move a scripted mouse.

@@ -226,3 +226,99 @@ void release_test_play()
     if (NoPointer) destroy_bitmap(NoPointer);
     Vir1 = NoPointer = nullptr;
 }
+
+// Play's side of what trade_editor_side trades, while it is kept aside.
+struct TPlaySide {
+    BITMAP *LevelBitmap;
+    TLevelMask *LevelMask;
+    TItemPos *EnemyPos, *ItemPos;
+    unsigned xoff, yoff, RestartXoff, RestartYoff;
+    int Scroll, JumpPathNum, FotChange;
+    alignas(TPlayerInfo) unsigned char Player[sizeof(TPlayerInfo)];
+};
+static TPlaySide Side;
+static int SideBuilt = 0;
+// The editor's scroll keys, which play does not keep.
+static int SideKeys[4];
+
+// Copies play's side into Side (keep 1), or back from it (keep 0).
+static void trade_play_side(int keep)
+{
+    auto trade = [keep](auto &global, auto &kept) {
+        if (keep)
+            kept = global;
+        else
+            global = kept;
+    };
+    trade(LevelData.LevelBitmap, Side.LevelBitmap);
+    trade(LevelData.LevelMask, Side.LevelMask);
+    trade(LevelData.EnemyPos, Side.EnemyPos);
+    trade(LevelData.ItemPos, Side.ItemPos);
+    trade(LevelData.xoff, Side.xoff);
+    trade(LevelData.yoff, Side.yoff);
+    trade(RestartXoff, Side.RestartXoff);
+    trade(RestartYoff, Side.RestartYoff);
+    trade(LevelData.Scroll, Side.Scroll);
+    trade(JumpPathNum, Side.JumpPathNum);
+    trade(FotChange, Side.FotChange);
+    if (keep)
+        memcpy(Side.Player, static_cast<const void *>(&Player), sizeof Player);
+    else
+        memcpy(static_cast<void *>(&Player), Side.Player, sizeof Player);
+}
+
+void enter_play_side()
+{
+    SideKeys[0] = LevelData.xinc;
+    SideKeys[1] = LevelData.xdec;
+    SideKeys[2] = LevelData.yinc;
+    SideKeys[3] = LevelData.ydec;
+    trade_editor_side(1);
+    trade_play_side(0);
+}
+
+void leave_play_side()
+{
+    trade_play_side(1);
+    trade_editor_side(0);
+    LevelData.LevelMask = nullptr;
+    LevelData.xinc = SideKeys[0];
+    LevelData.xdec = SideKeys[1];
+    LevelData.yinc = SideKeys[2];
+    LevelData.ydec = SideKeys[3];
+}
+
+int build_play_side()
+{
+    if (!Vir1) Vir1 = create_bitmap(320, 200);
+    if (!Vir1) {
+        show_notice(TooLittleMemory);
+        return 0;
+    }
+    SideKeys[0] = LevelData.xinc;
+    SideKeys[1] = LevelData.xdec;
+    SideKeys[2] = LevelData.yinc;
+    SideKeys[3] = LevelData.ydec;
+    trade_editor_side(1);
+    if (!build_play_level()) {
+        take_down_play_level();
+        show_notice(TooLittleMemory);
+        return 0;
+    }
+    start_state(0, 0, 0);
+    SideBuilt = 1;
+    leave_play_side();
+    return 1;
+}
+
+void drop_play_side()
+{
+    if (!SideBuilt) return;
+    enter_play_side();
+    take_down_play_level();
+    LevelData.xinc = SideKeys[0];
+    LevelData.xdec = SideKeys[1];
+    LevelData.yinc = SideKeys[2];
+    LevelData.ydec = SideKeys[3];
+    SideBuilt = 0;
+}

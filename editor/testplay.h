@@ -16,3 +16,15 @@ void release_test_play();
 // 1 while test-play's level stands in place of the editor's (the level
 // then is not the one edited: its edits are in the autosave).
 int play_level_in_place();
+
+// Play's level kept beside the editor's while the crossing check searches
+// it a slice at a time, one slice a pass: built once from the level as it
+// stands (from its player start), then traded in for a slice and out
+// again, the editor's side (its picture, arrays, view, scroll keys and
+// player) kept meanwhile. build_play_side returns 0, with a message in
+// the tool bar row, when memory is short.
+int build_play_side();
+void enter_play_side();
+void leave_play_side();
+// Releases play's level; the editor's side stays in place.
+void drop_play_side();

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <cstring>
+#include <string>
 
 #include "editor/palette.h"
 #include "editor/pointer.h"
@@ -76,6 +77,8 @@ static const ToolLabel Labels[] = {
 
 // Passes left until a message in the tool bar row gives way to the tool bar.
 static int NoticePasses = 0;
+// The last message shown there.
+static std::string NoticeText;
 
 void draw_tool_bar()
 {
@@ -94,6 +97,12 @@ void show_notice(const char *text)
     rectfill(Canvas, 0, 0, 319, 7, 0);
     textout_ex(Canvas, font, text, 0, 0, 240, 0);
     NoticePasses = 210;
+    NoticeText = text;
+}
+
+const std::string &notice_text()
+{
+    return NoticeText;
 }
 
 int notice_pass()

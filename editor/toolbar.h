@@ -2,6 +2,8 @@
 // by the right and middle mouse buttons.
 #pragma once
 
+#include <string>
+
 // The tool bar text in colour 250 at (0, 0) of Canvas.
 void draw_tool_bar();
 // Clears the tool bar row and writes the tool bar text in it again.
@@ -14,6 +16,8 @@ void show_notice(const char *text);
 int notice_pass();
 // 1 while a notice stands in the tool bar row.
 int notice_shown();
+// The last notice shown.
+const std::string &notice_text();
 // Runs the action of the label under a left click while the pointer is on
 // the tool bar, with the label highlighted until the button is released.
 void tool_bar();

@@ -38,6 +38,7 @@ struct TUndoStep {
     unsigned start[2][2];        // MovedStart: the player start before and after
     unsigned size[2][2];         // Grown, Moved, Pasted: Length and Height before and after
     char name[2][20];            // Renamed: the name before and after
+    int renamed;                 // Grown: the name changed with the size (the page)
     TLevelState level[2];        // Replaced: the level before and after
 };
 
@@ -199,6 +200,18 @@ void grow_done(unsigned old_length, unsigned old_height)
     }
     s.size[1][0] = LevelData.Length;
     s.size[1][1] = LevelData.Height;
+}
+
+void properties_done(unsigned old_length, unsigned old_height, const char *old_name)
+{
+    TUndoStep &s = new_step(Grown);
+    s.size[0][0] = old_length;
+    s.size[0][1] = old_height;
+    s.size[1][0] = LevelData.Length;
+    s.size[1][1] = LevelData.Height;
+    s.renamed = memcmp(old_name, LevelData.Name, sizeof s.name[0]) != 0;
+    memcpy(s.name[0], old_name, sizeof s.name[0]);
+    memcpy(s.name[1], LevelData.Name, sizeof s.name[1]);
 }
 
 void rename_done(const char *old_name)
@@ -386,7 +399,10 @@ static int run_records(TUndoStep &s, int after)
         set_start(s.start[after]);
         StartShown = after ? 1 : s.shown;
         break;
-    case Grown: return step_size(s, after);
+    case Grown:
+        if (!step_size(s, after)) return 0;
+        if (s.renamed) memcpy(LevelData.Name, s.name[after], sizeof LevelData.Name);
+        break;
     case Renamed: memcpy(LevelData.Name, s.name[after], sizeof LevelData.Name); break;
     case Moved:
     case Pasted:

@@ -62,6 +62,9 @@ void rebuild_done();
 void grow_done(unsigned old_length, unsigned old_height);
 // After the level's name changed from `old_name`.
 void rename_done(const char *old_name);
+// After the properties page made the level's size and name those of now,
+// from old_length x old_height and `old_name`: one step.
+void properties_done(unsigned old_length, unsigned old_height, const char *old_name);
 
 // A step of many objects at once (Moved, Pasted or Removed), begun before
 // any record changes and after any growth it makes, with the level's size

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "level/globals.h"
+#include "play/collections.h"
 #include "play/menukeys.h"
 #include "play/pages.h"
 #include "play/panel.h"
@@ -76,6 +77,8 @@ static int restart()
 
 static int choose_level()
 {
+    find_collections();
+    Shown = Playing;
     refresh_series();
     BackFocus = Focus;
     open_page(LevelsPage, SeriesLevel >= 0 ? SeriesLevel : 0);
@@ -164,7 +167,7 @@ static int levels_count()
 static void draw_level_row(BITMAP *picture, int i, int y, int focused)
 {
     const TSeriesLevel &level = Series[i];
-    const int open = series_level_open(i);
+    const int open = collection_level_open(i);
     const int colour = !open ? DimColour : focused ? TitleColour : TextColour;
     const std::string name = level.Ok ? level.Info.Name : level.File.substr(0, 19);
     textout_ex(picture, font, name.c_str(), NameX, y, colour, -1);
@@ -189,7 +192,13 @@ static void draw_levels(BITMAP *picture, int focus)
     const int count = levels_count();
     const int rows = count < ListRows + 1 ? count : ListRows + 1;
     draw_box(picture, 4, ListTitle - 8, 315, ListFirst + rows * RowStep + 2);
-    textout_centre_ex(picture, font, "Choose level", 160, ListTitle, TitleColour, -1);
+    if (Collections.size() > 1) {
+        // Left and Right show the other collections: My levels, the packs.
+        const std::string title = "< " + Collections[Shown].Name.substr(0, 30) + " >";
+        textout_centre_ex(picture, font, title.c_str(), 160, ListTitle, TitleColour, -1);
+    } else {
+        textout_centre_ex(picture, font, "Choose level", 160, ListTitle, TitleColour, -1);
+    }
     textout_ex(picture, font, "Level", NameX, ListHead, DimColour, -1);
     textout_ex(picture, font, "Best time", TimeX, ListHead, DimColour, -1);
     textout_ex(picture, font, "Score", ScoreX, ListHead, DimColour, -1);
@@ -210,10 +219,12 @@ static void draw_levels(BITMAP *picture, int focus)
 static int levels_choose(int i)
 {
     if (i == levels_count() - 1) {
+        back_to_playing();
         open_page(MainPage, BackFocus);
         return 0;
     }
-    if (!series_level_open(i)) return 0;
+    if (!collection_level_open(i)) return 0;
+    play_shown();
     PlayEnd = EndChoose;
     ChosenLevel = i;
     return 1;
@@ -249,12 +260,22 @@ static void move_focus(int by)
 // Takes this pass's command; returns 1 when it ends the frame loop.
 static int take_command()
 {
-    switch (menu_command(0)) {
+    const int command = menu_command(0);
+    switch (command) {
     case MenuUp: move_focus(-1); break;
     case MenuDown: move_focus(1); break;
     case MenuChoose: return Pages[Page].Choose(Focus);
     case MenuBack:
+        if (Page == LevelsPage) back_to_playing();
         if (Pages[Page].Back >= 0) open_page(Pages[Page].Back, BackFocus);
+        break;
+    case MenuLeft:
+    case MenuRight:
+        if (Page == LevelsPage && Collections.size() > 1) {
+            const int n = static_cast<int>(Collections.size());
+            show_collection((Shown + (command == MenuLeft ? n - 1 : 1)) % n);
+            open_page(LevelsPage, 0);
+        }
         break;
     }
     return 0;
@@ -262,6 +283,8 @@ static int take_command()
 
 int pause_menu()
 {
+    // However the level choice was left, play goes on with its own series.
+    if (!key_paused() || Page != LevelsPage) back_to_playing();
     if (!key_paused()) {
         show_pause();
         return 0;
@@ -304,4 +327,5 @@ void reset_menu()
     open_page(MainPage, 0);
     if (MenuFrame) destroy_bitmap(MenuFrame);
     MenuFrame = nullptr;
+    reset_collections();
 }

@@ -38,6 +38,7 @@ enum KeyCode {
     Key2 = 0x0332,
     Key3 = 0x0433,
     KeyLowerB = 0x3062,
+    KeyLowerC = 0x2E63,
     KeyLowerD = 0x2064,
     KeyLowerE = 0x1265,
     KeyLowerF = 0x2166,

@@ -13,6 +13,8 @@ Usage:
   vkgame [LEVEL]           play LEVEL alone, again after its end (a bare
                            name that is no file here is looked for like
                            the game's other files)
+  vkgame --pack DIR        play the level pack DIR (a folder with a
+                           series.txt and its levels), from its first
   vkgame create [LEVEL]    edit LEVEL (default: level1.lev in the current
                            directory); a file that does not exist is
                            started as an empty 320 x 200 level
@@ -30,6 +32,13 @@ Usage:
                            presented (with --nodraw: neither, no window,
                            no display needed), then print the frames,
                            seconds and frames a second
+  vkgame --check LEVEL     search for a way across LEVEL from its start to
+                           its right end, without a hit; print its frames
+                           and the share of replays, each key a few frames
+                           off, that still cross (exit 0), or the furthest
+                           place reached (exit 1); no window, no display
+  vkgame --check DIR       the same for every level of the pack DIR (its
+                           series.txt, else its *.lev files)
   vkgame --help            print this text
   vkgame --version         print the version
 
@@ -96,6 +105,10 @@ Keys in the editor:
   o                        the whole level at a glance; a click moves there
   v                        the readout in the view's last row, on and off
   b                        the play backdrop under the level, on and off
+  p                        the level properties: name, width, height
+  c                        check that the level can be crossed (c or Esc
+                           stops); the way found is drawn as dots
+  Ctrl+S                   save now
   F11, Alt+Enter           fullscreen and back
   Esc, Exit, close button  leave, saving the level if it was changed
   Ctrl+Q                   leave without saving (asks y/n first)
