@@ -212,14 +212,25 @@ static int read_autosave()
 
 // Renames `from` to `to` unless something is there already; 0 when not
 // renamed (errno EEXIST when `to` is taken). On a file system that cannot
-// rename so, a link and an unlink do it.
+// rename so (or a C library without renameat2, as the browser's), a link
+// and an unlink do it.
 static int rename_new(const std::string &from, const std::string &to)
 {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 1;
     if (errno != EINVAL && errno != ENOSYS) return 0;
-    if (link(from.c_str(), to.c_str()) != 0) return 0;
-    unlink(from.c_str());
-    return 1;
+#endif
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return 1;
+    }
+    // Where there are no links either (the browser's files), a look first:
+    // no other program writes there meanwhile.
+    if (errno == EEXIST || access(to.c_str(), F_OK) == 0) {
+        errno = EEXIST;
+        return 0;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
 }
 
 // The most names an autosave is put aside under.
