@@ -73,11 +73,12 @@ std::string save_target(const char *filename);
 // search permission, a loop of links), ends the program through equit.
 int level_exists(const char *filename);
 // Ends the program through equit, before anything is edited, when the
-// level could never be saved: an existing level file that the user may not
-// write ("The level is read-only!", also for root when no write bit is
-// set), or a folder where no new file can be made (a temporary file of the
-// save's own name is made and removed again to find out).
-void check_level_savable(const char *filename);
+// level whose real path is `target` could never be saved: an existing
+// level file that the user may not write ("The level is read-only!", also
+// for root when no write bit is set), or a folder where no new file can be
+// made (a temporary file of the save's own name is made and removed again
+// to find out).
+void check_level_savable(const std::string &target);
 // Writes the level to the save target of `filename` through a new file
 // beside it, made under a fresh name, that then replaces the old one: a
 // failed save leaves the old file as it was and removes the new one, and a
@@ -89,19 +90,13 @@ void check_level_savable(const char *filename);
 // takes the name it was given: another hard link to the old file keeps the
 // old level.
 void save_level(const char *filename);
-// The same save, which comes back when it fails: returns 0 once the level
-// is saved; otherwise the system's error number of the call that failed
-// (EFBIG for a section refused, EIO when the call gave none), with the
-// message that save_level would end with in *why, the old file as it was.
-int try_save_level(const char *filename, std::string *why);
+// The same save of the level to `target`, the save target of its name
+// (resolved once by whoever calls), which comes back when it fails:
+// returns 0 once the level is saved; otherwise the system's error number
+// of the call that failed (EFBIG for a section refused, EIO when the call
+// gave none), with the message that save_level would end with in *why,
+// the old file as it was.
+int try_save_level(const std::string &target, std::string *why);
 // The bytes write_level writes for LevelData now; none when they could
 // not be had.
 std::vector<unsigned char> level_file_bytes();
-// Writes `bytes` to the file `target` as the save writes a level: through
-// a new file beside it, made under a fresh name of the save's shape (the
-// stale ones of killed writes removed first) and synced, that then
-// replaces it; the new file gets the permission bits `mode` (-1: as the
-// process makes files). Returns 1 when `target` holds the bytes; 0 when
-// not, with the new file removed and the old one as it was. Safe on a
-// thread of its own while no save runs.
-int replace_file(const std::string &target, const std::vector<unsigned char> &bytes, int mode);
