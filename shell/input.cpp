@@ -303,12 +303,7 @@ static void add_file_mappings(const std::vector<int> &devices)
         SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
         keys.push_back(guid_key(guid));
     }
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string &line : text_lines(text)) {
         const std::string line_key = guid_key(line.substr(0, line.find(',')));
         if (line_key.empty() || std::find(keys.begin(), keys.end(), line_key) == keys.end())
             continue;
