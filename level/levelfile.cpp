@@ -42,12 +42,50 @@ int read_magic(FILE *F)
     return strcmp(buf, "VKL100") == 0;
 }
 
+void parse_header(const unsigned char *b, size_t n, TLevelHeader *h)
+{
+    *h = {};
+    h->Ident = -1;
+    size_t at = 0;
+    while (at < 19 && at < n) {
+        h->Name[at] = static_cast<char>(b[at]);
+        if (b[at++] == '\n') break;
+    }
+    h->NameBytes = at;
+    // The name field needs a byte; the one after it is dropped.
+    if (at == 0 || at + 2 > n) return;
+    h->Ident = b[at + 1];
+    at += 2;
+    for (; h->Got < 7 && at + 2 <= n; at += 2) h->Values[h->Got++] = b[at] * 256u + b[at + 1];
+    h->Size = at;
+}
+
+// Parses the header at F's position into *h and takes its name field and
+// ident into LevelData; returns the header's position, for the caller to
+// go on from what it takes of it.
+static long take_header(FILE *F, TLevelHeader *h)
+{
+    const long at = ftell(F);
+    if (at < 0) equit("The level file cannot be read!");
+    unsigned char b[MaxHeaderBytes];
+    parse_header(b, fread(b, 1, sizeof b, F), h);
+    if (h->Ident < 0) equit(LevelEndsEarly);
+    memcpy(LevelData.Name, h->Name, sizeof LevelData.Name);
+    LevelData.ident = (unsigned char)h->Ident;
+    return at;
+}
+
+// Goes on reading F at `at`.
+static void go_to(FILE *F, long at)
+{
+    if (fseek(F, at, SEEK_SET) != 0) equit("The level file cannot be read!");
+}
+
 void read_name_ident(FILE *F)
 {
-    memset(LevelData.Name, 0, sizeof LevelData.Name);
-    if (!fgets(LevelData.Name, 20, F)) equit(LevelEndsEarly);
-    read_byte(F);
-    LevelData.ident = (unsigned char)read_byte(F);
+    TLevelHeader h;
+    const long at = take_header(F, &h);
+    go_to(F, at + (long)h.NameBytes + 2);
 }
 
 unsigned read_word(FILE *F)
@@ -56,28 +94,25 @@ unsigned read_word(FILE *F)
     return h * 256 + read_byte(F);
 }
 
-// Reads one header value into `value`; play's reader prints it under its name.
-static void read_value(FILE *F, unsigned &value, const char *name, int print)
-{
-    value = read_word(F);
-    if (print) printf("%s: %u\n", name, value);
-}
-
 void read_header(FILE *F, LevelReader reader)
 {
     const int print = reader == PlayReader;
-    read_name_ident(F);
+    TLevelHeader h;
+    const long at = take_header(F, &h);
     if (print) printf("Ident: %i\n", LevelData.ident);
-    read_value(F, LevelData.Length, "Length", print);
-    read_value(F, LevelData.Height, "Height", print);
-    read_value(F, LevelData.BlockCount, "BlockCount", print);
-    read_value(F, LevelData.EnemyCount, "EnemyCount", print);
-    read_value(F, LevelData.ItemCount, "ItemCount", print);
-    unsigned x, y;
-    read_value(F, x, "Player.x", print);
-    read_value(F, y, "Player.y", print);
-    Player.x = Player.StartX = x;
-    Player.y = Player.StartY = y;
+    static const char *const Names[7] = {"Length",    "Height",   "BlockCount", "EnemyCount",
+                                         "ItemCount", "Player.x", "Player.y"};
+    // Play's reader prints each value that is there before a cut end.
+    for (int i = 0; print && i < h.Got; i++) printf("%s: %u\n", Names[i], h.Values[i]);
+    if (h.Got < 7) equit(LevelEndsEarly);
+    go_to(F, at + (long)h.Size);
+    LevelData.Length = h.Values[0];
+    LevelData.Height = h.Values[1];
+    LevelData.BlockCount = h.Values[2];
+    LevelData.EnemyCount = h.Values[3];
+    LevelData.ItemCount = h.Values[4];
+    Player.x = Player.StartX = h.Values[5];
+    Player.y = Player.StartY = h.Values[6];
 }
 
 unsigned long level_records()

@@ -19,6 +19,23 @@ unsigned short lo(unsigned int inpt);
 // record as read, so that its save writes it back.
 enum LevelReader { PlayReader, EditorReader };
 
+// A level file's header after the magic, as every reader takes it: the
+// name field by a line read of at most 19 bytes that stops after a line
+// feed, one byte dropped, the ident, then seven values high byte first.
+struct TLevelHeader {
+    char Name[20];      // the name field's bytes as read, zero-ended
+    size_t NameBytes;   // how many bytes the name field took
+    int Ident;          // the ident, -1 when the bytes end before it
+    int Got;            // how many of the seven values the bytes hold
+    unsigned Values[7]; // Length, Height, the three counts, the player's x and y
+    size_t Size;        // the header's bytes after the magic (once Got is 7)
+};
+// The most bytes a header after the magic takes.
+const size_t MaxHeaderBytes = 19 + 2 + 7 * 2;
+// Parses the header from the `n` bytes at `b`, those after the magic; as
+// far as they go (Ident and Got say how far).
+void parse_header(const unsigned char *b, size_t n, TLevelHeader *h);
+
 // Reads the six-byte magic; returns 1 when it is "VKL100".
 int read_magic(FILE *F);
 // Reads the name field into LevelData.Name, drops one byte, reads the ident.

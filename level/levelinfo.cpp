@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "level/levelfile.h"
 #include "level/levelmemory.h"
 #include "shell/regular_file.h"
 
@@ -53,28 +54,6 @@ static int read_bytes(const std::string &path, std::vector<unsigned char> &bytes
     return !failed && n <= MaxLevelBytes;
 }
 
-// The header as the loader reads it: the name field by a line read of at
-// most 19 bytes that stops after a line feed, one byte dropped, the ident,
-// then seven values high byte first. Returns the offset of the first
-// record, or 0 when the file ends first.
-static size_t read_header_values(const std::vector<unsigned char> &b, std::string &name,
-                                 unsigned values[7])
-{
-    size_t at = 6;
-    const size_t name_end = at + 19;
-    while (at < name_end && at < b.size()) {
-        const unsigned char c = b[at++];
-        if (c == '\n') break;
-    }
-    for (size_t i = 6; i < at && b[i] != 0 && b[i] != '\n'; i++) name += static_cast<char>(b[i]);
-    at += 2;
-    for (int v = 0; v < 7; v++, at += 2) {
-        if (at + 2 > b.size()) return 0;
-        values[v] = b[at] * 256u + b[at + 1];
-    }
-    return at;
-}
-
 int read_level_info(const std::string &path, TLevelInfo &info, std::string &why)
 {
     std::vector<unsigned char> b;
@@ -83,13 +62,14 @@ int read_level_info(const std::string &path, TLevelInfo &info, std::string &why)
         why = "it is not a level file (wrong filetype)";
         return 0;
     }
-    std::string name;
-    unsigned v[7];
-    const size_t records_at = read_header_values(b, name, v);
-    if (!records_at) {
+    TLevelHeader h;
+    parse_header(b.data() + 6, b.size() - 6, &h);
+    if (h.Got < 7) {
         why = "its header is cut short";
         return 0;
     }
+    const unsigned *v = h.Values;
+    const size_t records_at = 6 + h.Size;
     const unsigned long records = (unsigned long)v[2] + v[3] + v[4];
     if (v[0] == 0 || v[1] == 0) {
         why = "the level has no width or height";
@@ -103,7 +83,7 @@ int read_level_info(const std::string &path, TLevelInfo &info, std::string &why)
         why = "the level is too large for this machine's memory";
         return 0;
     }
-    info.Name = name;
+    info.Name.assign(h.Name, name_length(h.Name));
     info.Hash = level_hash(b.data(), b.size());
     return 1;
 }
