@@ -249,7 +249,7 @@ TEST_F(KeyReleaseTest, EditorArrowsAreScrollRequests)
     Design = 1;
     struct {
         int code;
-        std::atomic<int> *flag;
+        int *flag;
     } arrows[] = {{0x4B, &LevelData.xdec},
                   {0x4D, &LevelData.xinc},
                   {0x48, &LevelData.ydec},
