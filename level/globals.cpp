@@ -40,15 +40,12 @@ void reset_globals()
 {
     gKey = 0;
     gFastKey = 0;
-    gfxmode = -1;
-    joyen = 0;
     mouseen = 1;
     SfxVol = 64;
     BlockTextureCount = 13;
     EnemyTextureCount = 7;
     ItemTextureCount = 3;
     FotChange = 0;
-    Refr = 0;
     Design = 0;
     TestPlay = 0;
     PlayPaused = 0;
