@@ -274,3 +274,17 @@ void start_autosave(const std::string &target)
     Unanswered = 1;
     ask("Restore the autosave? (y/n)", restore_autosave, keep_aside);
 }
+
+void reset_autosave()
+{
+    finish_autosave();
+    Path.clear();
+    Level.clear();
+    Taken = 0;
+    Holds = 0;
+    Unanswered = 0;
+    ChangedAt = -1;
+    std::lock_guard<std::mutex> hold(Lock);
+    Failed = 0;
+    LastFailed = 0;
+}

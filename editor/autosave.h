@@ -49,3 +49,6 @@ int autosave_holds_level();
 // After a normal save: removes the autosave, unless it is an older
 // session's whose question was never answered.
 void remove_autosave();
+// Puts the autosave back to its start, once a write under way has ended:
+// no level, nothing taken or held, no failure to tell.
+void reset_autosave();

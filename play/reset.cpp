@@ -7,6 +7,7 @@
 #include "play/menu.h"
 #include "play/panel.h"
 #include "play/pause.h"
+#include "play/play.h"
 #include "play/records.h"
 #include "play/volume.h"
 
@@ -20,4 +21,5 @@ void reset_play()
     reset_mute();
     reset_game();
     reset_panel();
+    reset_view();
 }

@@ -2,6 +2,6 @@
 #pragma once
 
 // Resets every module of play that keeps state: the controls, the pause,
-// the menu, the demos, the records, the mute, the game's level and totals
-// and the panels' picture.
+// the menu, the demos, the records, the mute, the game's level and totals,
+// the panels' picture and the status row.
 void reset_play();
