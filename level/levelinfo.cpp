@@ -1,11 +1,9 @@
 // A level file's name, hash and soundness, read from its bytes alone.
 #include "level/levelinfo.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
@@ -28,42 +26,32 @@ std::string hash_text(uint64_t hash)
     return text;
 }
 
-// Reads the whole file into `bytes`; 0 with `why` set when it cannot be read.
-static int read_bytes(const std::string &path, std::vector<unsigned char> &bytes, std::string &why)
+int read_level_bytes(const std::string &path, std::string *bytes, std::string *why,
+                     const char *not_regular)
 {
-    errno = 0;
-    FILE *F = open_regular_file(path.c_str());
-    if (!F) {
-        why = errno ? strerror(errno) : "not a regular file";
-        return 0;
+    int error;
+    switch (read_whole_file(path, MaxLevelBytes, bytes, &error)) {
+    case FileReadWhole: return 1;
+    case FileNotRegular: *why = not_regular; break;
+    case FileTooLarge: *why = "it is larger than a level can be"; break;
+    case FileMissing:
+    case FileUnreadable: *why = error ? strerror(error) : "it cannot be read"; break;
     }
-    // In pieces, as far as the file goes: a level is some kilobytes, and
-    // making room for the largest one first would fill megabytes for each
-    // level of the series.
-    size_t n = 0;
-    for (size_t got = 1; got && n <= MaxLevelBytes;) {
-        bytes.resize(std::min(n + 65536, MaxLevelBytes + 1));
-        got = fread(bytes.data() + n, 1, bytes.size() - n, F);
-        n += got;
-    }
-    const int failed = ferror(F);
-    fclose(F);
-    bytes.resize(n);
-    if (failed) why = "it cannot be read";
-    if (n > MaxLevelBytes) why = "it is larger than a level can be";
-    return !failed && n <= MaxLevelBytes;
+    return 0;
 }
 
 int read_level_info(const std::string &path, TLevelInfo &info, std::string &why)
 {
-    std::vector<unsigned char> b;
-    if (!read_bytes(path, b, why)) return 0;
-    if (b.size() < 6 || memcmp(b.data(), "VKL100", 6) != 0) {
+    std::string text;
+    if (!read_level_bytes(path, &text, &why, "not a regular file")) return 0;
+    const auto *data = reinterpret_cast<const unsigned char *>(text.data());
+    const size_t n = text.size();
+    if (n < 6 || memcmp(data, "VKL100", 6) != 0) {
         why = "it is not a level file (wrong filetype)";
         return 0;
     }
     TLevelHeader h;
-    parse_header(b.data() + 6, b.size() - 6, &h);
+    parse_header(data + 6, n - 6, &h);
     if (h.Got < 7) {
         why = "its header is cut short";
         return 0;
@@ -75,7 +63,7 @@ int read_level_info(const std::string &path, TLevelInfo &info, std::string &why)
         why = "the level has no width or height";
         return 0;
     }
-    if (b.size() - records_at < records * 13) {
+    if (n - records_at < records * 13) {
         why = "the file is shorter than its object counts say";
         return 0;
     }
@@ -84,6 +72,6 @@ int read_level_info(const std::string &path, TLevelInfo &info, std::string &why)
         return 0;
     }
     info.Name.assign(h.Name, name_length(h.Name));
-    info.Hash = level_hash(b.data(), b.size());
+    info.Hash = level_hash(data, n);
     return 1;
 }

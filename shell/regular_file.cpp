@@ -54,9 +54,8 @@ FileRead read_whole_file(const std::string &path, size_t limit, std::string *tex
     *error = 0;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return FileMissing;
         *error = errno;
-        return FileUnreadable;
+        return errno == ENOENT || errno == ENOTDIR ? FileMissing : FileUnreadable;
     }
     const FileRead got = read_open_file(fd, limit, text, error);
     close(fd);

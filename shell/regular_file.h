@@ -24,7 +24,8 @@ enum FileRead {
 };
 // Reads the regular file at `path` (links followed) whole into *text,
 // without waiting on anything that is not a regular file; *text is empty
-// unless it was read whole. *error gets the errno of FileUnreadable.
+// unless it was read whole. *error gets the errno of FileMissing and of
+// FileUnreadable.
 FileRead read_whole_file(const std::string &path, size_t limit, std::string *text, int *error);
 
 // The lines of a text: cut at each line feed, a carriage return before it
