@@ -26,6 +26,7 @@
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
 #include "shell/background.h"
+#include "shell/file_replace.h"
 #include "shell/regular_file.h"
 
 // Milliseconds since some fixed moment, from the steady clock.
@@ -77,7 +78,10 @@ static int level_mode()
 // Writes the bytes to the autosave's file, on the writer thread.
 static void write_in_background(std::string path, std::vector<unsigned char> bytes, int mode)
 {
-    const int ok = replace_file(path, bytes, mode);
+    // Only this writer writes the autosave's file: the new files that
+    // killed writes left beside it go first.
+    remove_stale_temps(path);
+    const int ok = write_file_replacing(path, bytes.data(), bytes.size(), mode) == 0;
     std::lock_guard<std::mutex> hold(Lock);
     Writing = 0;
     Failed |= !ok;
@@ -266,9 +270,9 @@ static void restore_autosave()
     view_copy();
 }
 
-void start_autosave(const char *filename)
+void start_autosave(const std::string &target)
 {
-    Level = save_target(filename);
+    Level = target;
     Path = Level + ".autosave";
     Taken = level_changes();
     Holds = 0;
@@ -282,4 +286,18 @@ void start_autosave(const char *filename)
     }
     Unanswered = 1;
     ask("Restore the autosave? (y/n)", restore_autosave, keep_aside);
+}
+
+void reset_autosave()
+{
+    finish_autosave();
+    Path.clear();
+    Level.clear();
+    Taken = 0;
+    Holds = 0;
+    Unanswered = 0;
+    ChangedAt = -1;
+    std::lock_guard<std::mutex> hold(Lock);
+    Failed = 0;
+    LastFailed = 0;
 }

@@ -21,9 +21,10 @@ extern long long (*AutosaveClock)();
 // Milliseconds from the first edit that no file holds to its autosave.
 const long long AutosaveDelay = 60000;
 
-// Starts the autosave of the level `filename`, opened or made just now:
-// asks whether to restore an autosave newer than the level.
-void start_autosave(const char *filename);
+// Starts the autosave of the level whose real path (save_target of its
+// name) is `target`, opened or made just now: asks whether to restore an
+// autosave newer than the level.
+void start_autosave(const std::string &target);
 // The autosave's file.
 std::string autosave_path();
 // Once a pass: writes the autosave when it is due, and says so in the tool
@@ -48,3 +49,6 @@ int autosave_holds_level();
 // After a normal save: removes the autosave, unless it is an older
 // session's whose question was never answered.
 void remove_autosave();
+// Puts the autosave back to its start, once a write under way has ended:
+// no level, nothing taken or held, no failure to tell.
+void reset_autosave();

@@ -27,7 +27,7 @@
 // Saves the level when it needs it; returns 0 when it is saved or needs no
 // save, else the save's error with its message in *why. Its autosave goes
 // once the level's file holds the edits, or when they were thrown away.
-static int save_if_edited(const char *filename, int opened, std::string *why)
+static int save_if_edited(const std::string &target, int opened, std::string *why)
 {
     finish_autosave();
     // The edits thrown away on purpose are not offered again.
@@ -42,15 +42,15 @@ static int save_if_edited(const char *filename, int opened, std::string *why)
         remove_autosave();
         return 0;
     }
-    const int error = try_save_level(filename, why);
+    const int error = try_save_level(target, why);
     if (!error) remove_autosave();
     return error;
 }
 
-int leave_level(const char *filename, int opened)
+int leave_level(const std::string &target, int opened)
 {
     std::string why;
-    const int error = save_if_edited(filename, opened, &why);
+    const int error = save_if_edited(target, opened, &why);
     if (!error) return 1;
     if (stop_signal()) {
         if (keep_edits_in_autosave()) why += " The edits are in " + autosave_path() + ".";
@@ -63,8 +63,9 @@ int leave_level(const char *filename, int opened)
     return 0;
 }
 
-// The level being edited, for the end that a lost display brings.
-static const char *Editing = nullptr;
+// The level being edited, its real path, for the end that a lost display
+// brings.
+static std::string Editing;
 static int Opened = 0;
 
 // The display's connection broke: the level is saved as the close button
@@ -97,22 +98,25 @@ int design_new_level(char *filename)
     // before the designer edits anything.
     int opened = level_exists(filename);
     refuse_shipped_level(filename);
-    lock_level(filename);
-    check_level_savable(filename);
+    // The level's real path, resolved once: the lock, the autosave and
+    // every save go by it, even when a link of its name changes meanwhile.
+    const std::string target = save_target(filename);
+    lock_level(target);
+    check_level_savable(target);
     if (opened)
         open_level(filename);
     else
         create_level();
     prepare_screen();
     MouseWait = wait_showing_frame;
-    start_autosave(filename);
-    Editing = filename;
+    start_autosave(target);
+    Editing = target;
     Opened = opened;
-    set_saved_level(filename);
+    set_saved_level(target.c_str());
     set_display_lost_hook(save_before_the_display_goes);
     do {
         while (!done) editor_pass();
-    } while (!leave_level(filename, opened));
+    } while (!leave_level(target, opened));
     set_display_lost_hook(nullptr);
     reset_crossing_check();
     reset_save_now();

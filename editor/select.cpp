@@ -391,3 +391,14 @@ void draw_selection(BITMAP *frame)
     }
     set_clip_rect(frame, 0, 0, frame->w - 1, frame->h - 1);
 }
+
+void reset_select()
+{
+    for (auto &s : Selected) s.clear();
+    Copied.clear();
+    CopiedBounds = TBounds{};
+    Drag = NoDrag;
+    AnchorX = AnchorY = DragX = DragY = 0;
+    Grabbed = TItemPos{};
+    DragBounds = TBounds{};
+}

@@ -59,3 +59,6 @@ SelectResult delete_selection();
 // each selected object in view, the objects where a move drag puts them,
 // and the box of a box drag.
 void draw_selection(BITMAP *frame);
+// Puts the selection back to its start: nothing selected, copied or
+// dragged.
+void reset_select();

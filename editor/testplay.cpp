@@ -33,7 +33,7 @@ struct TKeptEditor {
     TItemPos *EnemyPos, *ItemPos;
     unsigned xoff, yoff;
     int Scroll, JumpPathNum, FotChange;
-    alignas(TPlayerInfo) unsigned char Player[sizeof(TPlayerInfo)];
+    TPlayerInfo Player;
 };
 static TKeptEditor Kept;
 // 1 while play's side stands in place of the editor's.
@@ -76,10 +76,7 @@ static void trade_editor_side(int keep)
     trade(LevelData.Scroll, Kept.Scroll);
     trade(JumpPathNum, Kept.JumpPathNum);
     trade(FotChange, Kept.FotChange);
-    if (keep)
-        memcpy(Kept.Player, static_cast<const void *>(&Player), sizeof Player);
-    else
-        memcpy(static_cast<void *>(&Player), Kept.Player, sizeof Player);
+    trade(Player, Kept.Player);
     Traded = keep;
 }
 

@@ -1,23 +1,22 @@
-// Definitions of the records and globals, with their start values.
+// Definitions of the records and globals; reset_globals() gives them their
+// start values, at program start and whenever a test asks.
 #include "level/globals.h"
 
-#include <cstring>
-
-int gKey = 0;
-std::atomic<int> gFastKey{0};
-int mouseen = 1;
-int SfxVol = 64;
-int BlockTextureCount = 13;
-int EnemyTextureCount = 7;
-int ItemTextureCount = 3;
-int FotChange = 0;
-int Design = 0;
-std::atomic<int> TestPlay{0};
-std::atomic<int> PlayPaused{0};
-std::atomic<int> JumpPathNum{0};
-int LastIdent = 1000;
-unsigned RestartXoff = 0;
-unsigned RestartYoff = 0;
+int gKey;
+int gFastKey;
+int mouseen;
+int SfxVol;
+int BlockTextureCount;
+int EnemyTextureCount;
+int ItemTextureCount;
+int FotChange;
+int Design;
+int TestPlay;
+int PlayPaused;
+int JumpPathNum;
+int LastIdent;
+unsigned RestartXoff;
+unsigned RestartYoff;
 
 const int JumpPath[60] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1,
                           1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 1, 1,
@@ -30,30 +29,23 @@ TPlayerInfo Player;
 TTexture Texture[13];
 TEnemyInfo Enemy[7];
 TItemInfo Item[3];
-BITMAP *Vir1 = nullptr;
-FONT *Pfont = nullptr;
-DATAFILE *Dat = nullptr;
-void *testmod = nullptr;
-unsigned long playHandle = 0;
-TItemPos *TempPos = nullptr;
-
-// Zeroes a record that holds atomics: they are lock-free words, so a byte
-// clear gives the same state as value-initialisation.
-template <typename T> static void zero_record(T &r)
-{
-    std::memset(static_cast<void *>(&r), 0, sizeof r);
-}
+BITMAP *Vir1;
+FONT *Pfont;
+DATAFILE *Dat;
+void *testmod;
+unsigned long playHandle;
+TItemPos *TempPos;
 
 void reset_globals()
 {
     gKey = 0;
     gFastKey = 0;
-    gfxmode = -1;
-    joyen = 0;
     mouseen = 1;
     SfxVol = 64;
+    BlockTextureCount = 13;
+    EnemyTextureCount = 7;
+    ItemTextureCount = 3;
     FotChange = 0;
-    Refr = 0;
     Design = 0;
     TestPlay = 0;
     PlayPaused = 0;
@@ -61,13 +53,13 @@ void reset_globals()
     LastIdent = 1000;
     RestartXoff = 0;
     RestartYoff = 0;
-    for (auto &s : SndSample) zero_record(s);
-    zero_record(Fanfare);
-    zero_record(LevelData);
-    zero_record(Player);
-    for (auto &t : Texture) zero_record(t);
-    for (auto &e : Enemy) zero_record(e);
-    for (auto &i : Item) zero_record(i);
+    for (auto &s : SndSample) s = {};
+    Fanfare = {};
+    LevelData = {};
+    Player = {};
+    for (auto &t : Texture) t = {};
+    for (auto &e : Enemy) e = {};
+    for (auto &i : Item) i = {};
     Vir1 = nullptr;
     Pfont = nullptr;
     Dat = nullptr;
@@ -75,3 +67,7 @@ void reset_globals()
     playHandle = 0;
     TempPos = nullptr;
 }
+
+// The start values, given once before main runs. Nothing reads these
+// globals while the program's statics are made.
+[[maybe_unused]] static const int Started = (reset_globals(), 0);

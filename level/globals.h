@@ -1,13 +1,12 @@
 // The records and globals that hold all state of the game and the editor.
 //
-// Every module reads and writes these in place by field name. Words that the
-// keyboard callback or the sound layer's timer thread share with the frame
-// code are std::atomic, since on Linux both run on threads of their own.
+// Every module reads and writes these in place by field name, all on the
+// main flow: the key callback runs inside the frame code's event reading,
+// and the sound layer's timer thread touches none of them.
 #pragma once
 
 #include <allegro.h>
 
-#include <atomic>
 #include <cstdint>
 
 #include "shell/exits.h"
@@ -60,10 +59,10 @@ struct TLevelData {
     unsigned ItemCount;    // records in ItemPos
     unsigned xoff;         // level column at the view's left edge
     unsigned yoff;         // level row at the view's top (frame row 10)
-    std::atomic<int> xinc; // editor: scroll right while held
-    std::atomic<int> xdec; // editor: scroll left
-    std::atomic<int> yinc; // editor: scroll down
-    std::atomic<int> ydec; // editor: scroll up
+    int xinc;              // editor: scroll right while held
+    int xdec;              // editor: scroll left
+    int yinc;              // editor: scroll down
+    int ydec;              // editor: scroll up
     TItemPos *BlockPos;    // the blocks
     TItemPos *EnemyPos;    // the enemies
     TItemPos *ItemPos;     // the items
@@ -83,28 +82,28 @@ struct TTexture {
 // ---- The player ----------------------------------------------------------
 
 struct TPlayerInfo {
-    BITMAP *Bitmap1;         // facing right, walk frame 0; the collision box
-    BITMAP *Bitmap2;         // facing right, walk frame 1
-    BITMAP *Bitmap3;         // facing left, walk frame 0
-    BITMAP *Bitmap4;         // facing left, walk frame 1
-    BITMAP *Bitmap5;         // loaded, never drawn
-    BITMAP *Bitmap6;         // loaded, never drawn
-    std::atomic<unsigned> x; // frame column of the left edge
-    std::atomic<unsigned> y; // frame row of the top edge
-    unsigned StartX;         // start position, restored on respawn
+    BITMAP *Bitmap1; // facing right, walk frame 0; the collision box
+    BITMAP *Bitmap2; // facing right, walk frame 1
+    BITMAP *Bitmap3; // facing left, walk frame 0
+    BITMAP *Bitmap4; // facing left, walk frame 1
+    BITMAP *Bitmap5; // loaded, never drawn
+    BITMAP *Bitmap6; // loaded, never drawn
+    unsigned x;      // frame column of the left edge
+    unsigned y;      // frame row of the top edge
+    unsigned StartX; // start position, restored on respawn
     unsigned StartY;
-    std::atomic<int> xdec;       // left held
-    std::atomic<int> xinc;       // right held
-    int xdecj;                   // second left request; nothing sets it
-    int xincj;                   // second right request; nothing sets it
-    std::atomic<int> jump;       // rising part of a jump runs
-    std::atomic<int> fall;       // nothing under the player and not rising
-    std::atomic<unsigned> jumpx; // where the jump began; recorded only
-    std::atomic<unsigned> jumpy;
-    int Colll;            // solid cell at the left side this frame
-    int Collr;            // solid cell at the right side this frame
-    PALETTE Pal;          // palette of the player files; not used
-    std::atomic<int> Dir; // 0 after moving right, 1 after moving left
+    int xdec;       // left held
+    int xinc;       // right held
+    int xdecj;      // second left request; nothing sets it
+    int xincj;      // second right request; nothing sets it
+    int jump;       // rising part of a jump runs
+    int fall;       // nothing under the player and not rising
+    unsigned jumpx; // where the jump began; recorded only
+    unsigned jumpy;
+    int Colll;   // solid cell at the left side this frame
+    int Collr;   // solid cell at the right side this frame
+    PALETTE Pal; // palette of the player files; not used
+    int Dir;     // 0 after moving right, 1 after moving left
     unsigned long Score;
     int Blink;      // blinking and unhurtable after a hit
     int BlinkCount; // frames of blinking left
@@ -129,8 +128,8 @@ struct TItemInfo {
 // ---- Sound effects ------------------------------------------------------
 
 struct TSndSample {
-    std::atomic<unsigned long> Sample; // sample handle, 0 = not loaded
-    std::atomic<unsigned long> Handle; // play handle of the latest start
+    unsigned long Sample; // sample handle, 0 = not loaded
+    unsigned long Handle; // play handle of the latest start
 };
 
 struct TTextureFilename {
@@ -144,22 +143,22 @@ struct TTextureFilename {
 // frame step read them: gfxmode (-1 in text mode, else the driver id), joyen
 // (joystick installed) and Refr (set by WaitRefr, cleared after each frame).
 
-extern int gKey;                     // key read this frame: scan code * 256 + char
-extern std::atomic<int> gFastKey;    // raw scan code last given to KeyRelease
-extern int mouseen;                  // set at start-up; nothing reads it
-extern int SfxVol;                   // effect volume, 0..64
-extern int BlockTextureCount;        // 13
-extern int EnemyTextureCount;        // 7
-extern int ItemTextureCount;         // 3
-extern int FotChange;                // frames towards the next walk frame
-extern int Design;                   // 1 in editor mode
-extern std::atomic<int> TestPlay;    // 1 while the editor plays the level it edits
-extern std::atomic<int> PlayPaused;  // 1 while play is paused: no key or pad starts a jump
-extern std::atomic<int> JumpPathNum; // next JumpPath step, 0..60
-extern int LastIdent;                // editor: index last highlighted for deleting
-extern unsigned RestartXoff;         // view a restart after a death returns to: 0, 0,
-extern unsigned RestartYoff;         // but the editor's view in a test-play from the pointer
-extern const int JumpPath[60];       // vertical steps of a jump, one a frame
+extern int gKey;               // key read this frame: scan code * 256 + char
+extern int gFastKey;           // raw scan code last given to KeyRelease
+extern int mouseen;            // set at start-up; nothing reads it
+extern int SfxVol;             // effect volume, 0..64
+extern int BlockTextureCount;  // 13
+extern int EnemyTextureCount;  // 7
+extern int ItemTextureCount;   // 3
+extern int FotChange;          // frames towards the next walk frame
+extern int Design;             // 1 in editor mode
+extern int TestPlay;           // 1 while the editor plays the level it edits
+extern int PlayPaused;         // 1 while play is paused: no key or pad starts a jump
+extern int JumpPathNum;        // next JumpPath step, 0..60
+extern int LastIdent;          // editor: index last highlighted for deleting
+extern unsigned RestartXoff;   // view a restart after a death returns to: 0, 0,
+extern unsigned RestartYoff;   // but the editor's view in a test-play from the pointer
+extern const int JumpPath[60]; // vertical steps of a jump, one a frame
 
 extern TSndSample SndSample[4];
 extern TSndSample Fanfare; // play: the goal's fanfare, "fanfare.wav"

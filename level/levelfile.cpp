@@ -42,12 +42,50 @@ int read_magic(FILE *F)
     return strcmp(buf, "VKL100") == 0;
 }
 
+void parse_header(const unsigned char *b, size_t n, TLevelHeader *h)
+{
+    *h = {};
+    h->Ident = -1;
+    size_t at = 0;
+    while (at < 19 && at < n) {
+        h->Name[at] = static_cast<char>(b[at]);
+        if (b[at++] == '\n') break;
+    }
+    h->NameBytes = at;
+    // The name field needs a byte; the one after it is dropped.
+    if (at == 0 || at + 2 > n) return;
+    h->Ident = b[at + 1];
+    at += 2;
+    for (; h->Got < 7 && at + 2 <= n; at += 2) h->Values[h->Got++] = b[at] * 256u + b[at + 1];
+    h->Size = at;
+}
+
+// Parses the header at F's position into *h and takes its name field and
+// ident into LevelData; returns the header's position, for the caller to
+// go on from what it takes of it.
+static long take_header(FILE *F, TLevelHeader *h)
+{
+    const long at = ftell(F);
+    if (at < 0) equit("The level file cannot be read!");
+    unsigned char b[MaxHeaderBytes];
+    parse_header(b, fread(b, 1, sizeof b, F), h);
+    if (h->Ident < 0) equit(LevelEndsEarly);
+    memcpy(LevelData.Name, h->Name, sizeof LevelData.Name);
+    LevelData.ident = (unsigned char)h->Ident;
+    return at;
+}
+
+// Goes on reading F at `at`.
+static void go_to(FILE *F, long at)
+{
+    if (fseek(F, at, SEEK_SET) != 0) equit("The level file cannot be read!");
+}
+
 void read_name_ident(FILE *F)
 {
-    memset(LevelData.Name, 0, sizeof LevelData.Name);
-    if (!fgets(LevelData.Name, 20, F)) equit(LevelEndsEarly);
-    read_byte(F);
-    LevelData.ident = (unsigned char)read_byte(F);
+    TLevelHeader h;
+    const long at = take_header(F, &h);
+    go_to(F, at + (long)h.NameBytes + 2);
 }
 
 unsigned read_word(FILE *F)
@@ -56,28 +94,25 @@ unsigned read_word(FILE *F)
     return h * 256 + read_byte(F);
 }
 
-// Reads one header value into `value`; play's reader prints it under its name.
-static void read_value(FILE *F, unsigned &value, const char *name, int print)
-{
-    value = read_word(F);
-    if (print) printf("%s: %u\n", name, value);
-}
-
 void read_header(FILE *F, LevelReader reader)
 {
     const int print = reader == PlayReader;
-    read_name_ident(F);
+    TLevelHeader h;
+    const long at = take_header(F, &h);
     if (print) printf("Ident: %i\n", LevelData.ident);
-    read_value(F, LevelData.Length, "Length", print);
-    read_value(F, LevelData.Height, "Height", print);
-    read_value(F, LevelData.BlockCount, "BlockCount", print);
-    read_value(F, LevelData.EnemyCount, "EnemyCount", print);
-    read_value(F, LevelData.ItemCount, "ItemCount", print);
-    unsigned x, y;
-    read_value(F, x, "Player.x", print);
-    read_value(F, y, "Player.y", print);
-    Player.x = Player.StartX = x;
-    Player.y = Player.StartY = y;
+    static const char *const Names[7] = {"Length",    "Height",   "BlockCount", "EnemyCount",
+                                         "ItemCount", "Player.x", "Player.y"};
+    // Play's reader prints each value that is there before a cut end.
+    for (int i = 0; print && i < h.Got; i++) printf("%s: %u\n", Names[i], h.Values[i]);
+    if (h.Got < 7) equit(LevelEndsEarly);
+    go_to(F, at + (long)h.Size);
+    LevelData.Length = h.Values[0];
+    LevelData.Height = h.Values[1];
+    LevelData.BlockCount = h.Values[2];
+    LevelData.EnemyCount = h.Values[3];
+    LevelData.ItemCount = h.Values[4];
+    Player.x = Player.StartX = h.Values[5];
+    Player.y = Player.StartY = h.Values[6];
 }
 
 unsigned long level_records()
@@ -180,17 +215,6 @@ std::string save_target(const char *filename)
     return link_target(filename);
 }
 
-// Creates the save's new file beside the level; returns the stream and its
-// name in *temp, or null.
-static FILE *create_temp(const std::string &target, std::string *temp)
-{
-    FILE *F = nullptr;
-    make_temp_beside(target, temp, [&](const std::string &name) {
-        return (F = SaveCalls.fopen(name.c_str(), "wbx")) != nullptr;
-    });
-    return F;
-}
-
 // Gives the new file the old one's owner and group, where the process may:
 // a user who may not give a file away still keeps its group when a member
 // of it. Done before the mode, which a change of owner may clear. Returns 1
@@ -233,9 +257,8 @@ int level_exists(const char *filename)
     return 1;
 }
 
-void check_level_savable(const char *filename)
+void check_level_savable(const std::string &target)
 {
-    const std::string target = save_target(filename);
     struct stat st;
     if (stat(target.c_str(), &st) == 0) {
         // Anything but a regular file is for the reader to refuse.
@@ -261,9 +284,8 @@ void check_level_savable(const char *filename)
     unlink(temp.c_str());
 }
 
-int try_save_level(const char *filename, std::string *why)
+int try_save_level(const std::string &target, std::string *why)
 {
-    const std::string target = save_target(filename);
     struct stat old;
     const bool old_file = stat(target.c_str(), &old) == 0;
     if (const char *what = too_many()) {
@@ -271,47 +293,45 @@ int try_save_level(const char *filename, std::string *why)
         return EFBIG;
     }
     remove_stale_temps(target);
-    std::string temp;
-    FILE *F = create_temp(target, &temp);
-    if (!F) {
-        const int err = errno;
-        *why = save_failure("the new file cannot be created!", old_file);
-        return err ? err : EIO;
-    }
-    if (old_file) {
-        (void)keep_owner(fileno(F), old);
-        fchmod(fileno(F), old.st_mode & 07777);
-    }
-    // The first call that fails tells why.
-    int err = 0;
-    const auto note = [&err](bool failed) {
-        if (failed && !err) err = errno ? errno : EIO;
+    FILE *F = nullptr;
+    const auto make = [&](const std::string &name) {
+        return (F = SaveCalls.fopen(name.c_str(), "wbx")) != nullptr;
     };
-    errno = 0;
-    note(write_level(F) != 0);
-    note(SaveCalls.fflush(F) != 0);
-    note(SaveCalls.fsync(fileno(F)) != 0);
-    note(SaveCalls.fclose(F) != 0);
-    if (err) {
-        remove(temp.c_str());
-        *why = save_failure("writing the new file failed!", old_file);
+    const auto fill = [&] {
+        if (old_file) {
+            (void)keep_owner(fileno(F), old);
+            fchmod(fileno(F), old.st_mode & 07777);
+        }
+        // The first call that fails tells why.
+        int err = 0;
+        const auto note = [&err](bool failed) {
+            if (failed && !err) err = errno ? errno : EIO;
+        };
+        errno = 0;
+        note(write_level(F) != 0);
+        note(SaveCalls.fflush(F) != 0);
+        note(SaveCalls.fsync(fileno(F)) != 0);
+        note(SaveCalls.fclose(F) != 0);
         return err;
-    }
-    if (SaveCalls.rename(temp.c_str(), target.c_str()) != 0) {
-        err = errno ? errno : EIO;
-        remove(temp.c_str());
+    };
+    int err;
+    switch (replace_beside(target, make, fill, SaveCalls.rename, &err)) {
+    case ReplaceDone: return 0;
+    case ReplaceNotMade: *why = save_failure("the new file cannot be created!", old_file); break;
+    case ReplaceNotWritten: *why = save_failure("writing the new file failed!", old_file); break;
+    case ReplaceNotMoved:
         *why = save_failure(old_file ? "the new file cannot replace the old one!"
                                      : "the new file cannot take the level's name!",
                             old_file);
-        return err;
+        break;
     }
-    return 0;
+    return err ? err : EIO;
 }
 
 void save_level(const char *filename)
 {
     std::string why;
-    if (try_save_level(filename, &why)) equit(why.c_str());
+    if (try_save_level(save_target(filename), &why)) equit(why.c_str());
 }
 
 std::vector<unsigned char> level_file_bytes()
@@ -328,30 +348,4 @@ std::vector<unsigned char> level_file_bytes()
     if (!bad) bytes.assign(buf, buf + size);
     free(buf);
     return bytes;
-}
-
-int replace_file(const std::string &target, const std::vector<unsigned char> &bytes, int mode)
-{
-    remove_stale_temps(target);
-    std::string temp;
-    int fd = -1;
-    const int made = make_temp_beside(target, &temp, [&](const std::string &name) {
-        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        return fd >= 0;
-    });
-    if (!made) return 0;
-    int bad = mode >= 0 && fchmod(fd, mode) != 0;
-    for (size_t done = 0; !bad && done < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        bad = n <= 0;
-        if (!bad) done += n;
-    }
-    bad |= fsync(fd) != 0;
-    bad |= close(fd) != 0;
-    if (bad || rename(temp.c_str(), target.c_str()) != 0) {
-        unlink(temp.c_str());
-        return 0;
-    }
-    return 1;
 }

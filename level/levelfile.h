@@ -19,6 +19,23 @@ unsigned short lo(unsigned int inpt);
 // record as read, so that its save writes it back.
 enum LevelReader { PlayReader, EditorReader };
 
+// A level file's header after the magic, as every reader takes it: the
+// name field by a line read of at most 19 bytes that stops after a line
+// feed, one byte dropped, the ident, then seven values high byte first.
+struct TLevelHeader {
+    char Name[20];      // the name field's bytes as read, zero-ended
+    size_t NameBytes;   // how many bytes the name field took
+    int Ident;          // the ident, -1 when the bytes end before it
+    int Got;            // how many of the seven values the bytes hold
+    unsigned Values[7]; // Length, Height, the three counts, the player's x and y
+    size_t Size;        // the header's bytes after the magic (once Got is 7)
+};
+// The most bytes a header after the magic takes.
+const size_t MaxHeaderBytes = 19 + 2 + 7 * 2;
+// Parses the header from the `n` bytes at `b`, those after the magic; as
+// far as they go (Ident and Got say how far).
+void parse_header(const unsigned char *b, size_t n, TLevelHeader *h);
+
 // Reads the six-byte magic; returns 1 when it is "VKL100".
 int read_magic(FILE *F);
 // Reads the name field into LevelData.Name, drops one byte, reads the ident.
@@ -73,11 +90,12 @@ std::string save_target(const char *filename);
 // search permission, a loop of links), ends the program through equit.
 int level_exists(const char *filename);
 // Ends the program through equit, before anything is edited, when the
-// level could never be saved: an existing level file that the user may not
-// write ("The level is read-only!", also for root when no write bit is
-// set), or a folder where no new file can be made (a temporary file of the
-// save's own name is made and removed again to find out).
-void check_level_savable(const char *filename);
+// level whose real path is `target` could never be saved: an existing
+// level file that the user may not write ("The level is read-only!", also
+// for root when no write bit is set), or a folder where no new file can be
+// made (a temporary file of the save's own name is made and removed again
+// to find out).
+void check_level_savable(const std::string &target);
 // Writes the level to the save target of `filename` through a new file
 // beside it, made under a fresh name, that then replaces the old one: a
 // failed save leaves the old file as it was and removes the new one, and a
@@ -89,19 +107,13 @@ void check_level_savable(const char *filename);
 // takes the name it was given: another hard link to the old file keeps the
 // old level.
 void save_level(const char *filename);
-// The same save, which comes back when it fails: returns 0 once the level
-// is saved; otherwise the system's error number of the call that failed
-// (EFBIG for a section refused, EIO when the call gave none), with the
-// message that save_level would end with in *why, the old file as it was.
-int try_save_level(const char *filename, std::string *why);
+// The same save of the level to `target`, the save target of its name
+// (resolved once by whoever calls), which comes back when it fails:
+// returns 0 once the level is saved; otherwise the system's error number
+// of the call that failed (EFBIG for a section refused, EIO when the call
+// gave none), with the message that save_level would end with in *why,
+// the old file as it was.
+int try_save_level(const std::string &target, std::string *why);
 // The bytes write_level writes for LevelData now; none when they could
 // not be had.
 std::vector<unsigned char> level_file_bytes();
-// Writes `bytes` to the file `target` as the save writes a level: through
-// a new file beside it, made under a fresh name of the save's shape (the
-// stale ones of killed writes removed first) and synced, that then
-// replaces it; the new file gets the permission bits `mode` (-1: as the
-// process makes files). Returns 1 when `target` holds the bytes; 0 when
-// not, with the new file removed and the old one as it was. Safe on a
-// thread of its own while no save runs.
-int replace_file(const std::string &target, const std::vector<unsigned char> &bytes, int mode);

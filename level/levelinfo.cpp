@@ -1,12 +1,11 @@
 // A level file's name, hash and soundness, read from its bytes alone.
 #include "level/levelinfo.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "level/levelfile.h"
 #include "level/levelmemory.h"
 #include "shell/regular_file.h"
 
@@ -27,75 +26,44 @@ std::string hash_text(uint64_t hash)
     return text;
 }
 
-// Reads the whole file into `bytes`; 0 with `why` set when it cannot be read.
-static int read_bytes(const std::string &path, std::vector<unsigned char> &bytes, std::string &why)
+int read_level_bytes(const std::string &path, std::string *bytes, std::string *why,
+                     const char *not_regular)
 {
-    errno = 0;
-    FILE *F = open_regular_file(path.c_str());
-    if (!F) {
-        why = errno ? strerror(errno) : "not a regular file";
-        return 0;
+    int error;
+    switch (read_whole_file(path, MaxLevelBytes, bytes, &error)) {
+    case FileReadWhole: return 1;
+    case FileNotRegular: *why = not_regular; break;
+    case FileTooLarge: *why = "it is larger than a level can be"; break;
+    case FileMissing:
+    case FileUnreadable: *why = error ? strerror(error) : "it cannot be read"; break;
     }
-    // In pieces, as far as the file goes: a level is some kilobytes, and
-    // making room for the largest one first would fill megabytes for each
-    // level of the series.
-    size_t n = 0;
-    for (size_t got = 1; got && n <= MaxLevelBytes;) {
-        bytes.resize(std::min(n + 65536, MaxLevelBytes + 1));
-        got = fread(bytes.data() + n, 1, bytes.size() - n, F);
-        n += got;
-    }
-    const int failed = ferror(F);
-    fclose(F);
-    bytes.resize(n);
-    if (failed) why = "it cannot be read";
-    if (n > MaxLevelBytes) why = "it is larger than a level can be";
-    return !failed && n <= MaxLevelBytes;
-}
-
-// The header as the loader reads it: the name field by a line read of at
-// most 19 bytes that stops after a line feed, one byte dropped, the ident,
-// then seven values high byte first. Returns the offset of the first
-// record, or 0 when the file ends first.
-static size_t read_header_values(const std::vector<unsigned char> &b, std::string &name,
-                                 unsigned values[7])
-{
-    size_t at = 6;
-    const size_t name_end = at + 19;
-    while (at < name_end && at < b.size()) {
-        const unsigned char c = b[at++];
-        if (c == '\n') break;
-    }
-    for (size_t i = 6; i < at && b[i] != 0 && b[i] != '\n'; i++) name += static_cast<char>(b[i]);
-    at += 2;
-    for (int v = 0; v < 7; v++, at += 2) {
-        if (at + 2 > b.size()) return 0;
-        values[v] = b[at] * 256u + b[at + 1];
-    }
-    return at;
+    return 0;
 }
 
 int read_level_info(const std::string &path, TLevelInfo &info, std::string &why)
 {
-    std::vector<unsigned char> b;
-    if (!read_bytes(path, b, why)) return 0;
-    if (b.size() < 6 || memcmp(b.data(), "VKL100", 6) != 0) {
+    std::string text;
+    if (!read_level_bytes(path, &text, &why, "not a regular file")) return 0;
+    const auto *data = reinterpret_cast<const unsigned char *>(text.data());
+    const size_t n = text.size();
+    if (n < 6 || memcmp(data, "VKL100", 6) != 0) {
         why = "it is not a level file (wrong filetype)";
         return 0;
     }
-    std::string name;
-    unsigned v[7];
-    const size_t records_at = read_header_values(b, name, v);
-    if (!records_at) {
+    TLevelHeader h;
+    parse_header(data + 6, n - 6, &h);
+    if (h.Got < 7) {
         why = "its header is cut short";
         return 0;
     }
+    const unsigned *v = h.Values;
+    const size_t records_at = 6 + h.Size;
     const unsigned long records = (unsigned long)v[2] + v[3] + v[4];
     if (v[0] == 0 || v[1] == 0) {
         why = "the level has no width or height";
         return 0;
     }
-    if (b.size() - records_at < records * 13) {
+    if (n - records_at < records * 13) {
         why = "the file is shorter than its object counts say";
         return 0;
     }
@@ -103,7 +71,7 @@ int read_level_info(const std::string &path, TLevelInfo &info, std::string &why)
         why = "the level is too large for this machine's memory";
         return 0;
     }
-    info.Name = name;
-    info.Hash = level_hash(b.data(), b.size());
+    info.Name.assign(h.Name, name_length(h.Name));
+    info.Hash = level_hash(data, n);
     return 1;
 }

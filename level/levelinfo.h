@@ -17,6 +17,12 @@ struct TLevelInfo {
     uint64_t Hash;    // level_hash() of the file's bytes
 };
 
+// Reads the level file at `path` whole into *bytes, when it is a regular
+// file of at most MaxLevelBytes; returns 0 with *why saying why not (the
+// system's error text, or `not_regular`, "it is larger than a level can
+// be" or "it cannot be read").
+int read_level_bytes(const std::string &path, std::string *bytes, std::string *why,
+                     const char *not_regular);
 // The 64-bit FNV-1a hash of `n` bytes.
 uint64_t level_hash(const unsigned char *bytes, size_t n);
 // The hash as 16 lower-case hex digits.

@@ -100,12 +100,11 @@ static int hold(const std::string &path, int (*open_file)(const std::string &))
     equit("Cant lock the level!");
 }
 
-void lock_level(const char *filename)
+void lock_level(const std::string &target)
 {
     // A name that holds something other than a regular file (a FIFO, a
     // device, a folder) is no level the editor can open or save, and no
     // lock file is made beside it.
-    const std::string target = save_target(filename);
     struct stat st;
     if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
     static bool at_exit = false;

@@ -6,9 +6,12 @@
 // identity, so that two names of one file (hard links) are one level.
 #pragma once
 
-// Takes the locks for the level `filename` for the rest of the run. Ends
-// the program through equit when another editor holds either, or the lock
-// file cannot be made or is something other than a regular file.
-void lock_level(const char *filename);
+#include <string>
+
+// Takes the locks for the level whose real path (save_target of its name,
+// as the editor resolved it on opening) is `target`, for the rest of the
+// run. Ends the program through equit when another editor holds either, or
+// the lock file cannot be made or is something other than a regular file.
+void lock_level(const std::string &target);
 // Lets go of the locks and removes the lock file; also run at exit.
 void unlock_level();

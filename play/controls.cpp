@@ -1,9 +1,6 @@
 // The keys and the pad onto the player's fields and the editor's scrolling.
 #include "play/controls.h"
 
-#include <atomic>
-#include <mutex>
-
 #include "level/globals.h"
 #include "shell/bindings.h"
 #include "shell/events.h"
@@ -12,10 +9,9 @@
 #include "shell/keycodes.h"
 #include "shell/midas.h"
 
-// Set when the jump sound could not start inside the callback, which may
-// run on another thread than the frame code (in tests); the frame code
-// reports it.
-static std::atomic<int> JumpSoundFailed{0};
+// Set when the jump sound could not start inside the key callback; the
+// frame code reports it after its events.
+static int JumpSoundFailed = 0;
 
 // 1 where the keys act as in the editor: editor mode, but not in test-play.
 static int editing()
@@ -29,18 +25,13 @@ static int editing()
 struct Hold {
     int keys;
     int pad;
-    std::atomic<int> &flag;
+    int &flag;
 };
 static Hold LeftHold{0, 0, Player.xdec};
 static Hold RightHold{0, 0, Player.xinc};
-// Keeps a hold and its flag in step between the callback's thread and the
-// frame code.
-static std::mutex HoldLock;
-
 // Sets the keys' or the pad's side of a hold, and the player's flag with it.
 static void hold(Hold &h, int Hold::*side, int on)
 {
-    std::lock_guard<std::mutex> guard(HoldLock);
     h.*side = on;
     h.flag = h.keys || h.pad;
 }
@@ -61,8 +52,8 @@ void jump_start()
         if (SndSample[2].Handle == 0 && !TestPlay) JumpSoundFailed = 1;
     }
     Player.jump = 1;
-    Player.jumpx = Player.x.load();
-    Player.jumpy = Player.y.load();
+    Player.jumpx = Player.x;
+    Player.jumpy = Player.y;
     JumpPathNum = 0;
 }
 

@@ -167,3 +167,9 @@ void play_game()
         start_level();
     }
 }
+
+void reset_game()
+{
+    AlonePath.clear();
+    Totals = TSeriesTotals{};
+}

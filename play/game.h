@@ -24,3 +24,5 @@ std::string demo_level(const char *named);
 // comes next. A demo recording or playing back ends with the first frame
 // loop; a timed playback ends the game there.
 void play_game();
+// Forgets the level played alone and the series' totals.
+void reset_game();

@@ -114,3 +114,9 @@ int wait_on_panel(BITMAP *picture)
     PlayPaused = 0;
     return on;
 }
+
+void reset_panel()
+{
+    if (PanelFrame) destroy_bitmap(PanelFrame);
+    PanelFrame = nullptr;
+}

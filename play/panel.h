@@ -44,3 +44,5 @@ BITMAP *panel_picture();
 // it, are dropped. It sleeps until input comes and shows the picture
 // again only then.
 int wait_on_panel(BITMAP *picture);
+// Lets go of the panels' picture.
+void reset_panel();

@@ -50,3 +50,5 @@ void play_setup();
 // reset, every enemy walking left, the view at the level's left end, the
 // game time and the deaths at 0.
 void start_play_state();
+// Lets go of the status row's picture, so the next frame paints it anew.
+void reset_view();

@@ -89,13 +89,7 @@ static int parse_record(const std::string &line, TLevelRecord &r)
 static int parse_records(const std::string &text, std::string &why)
 {
     int heading = 0, number = 0;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        at = end + 1;
+    for (const std::string &line : text_lines(text)) {
         number++;
         if (line.empty() || line[0] == '#') continue;
         for (unsigned char c : line)

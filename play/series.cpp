@@ -17,14 +17,6 @@ int SeriesLevel = -1;
 static const size_t MaxLineBytes = 4096;
 static const long MaxSeriesBytes = 64 * 1024;
 
-// The line without the blanks around it.
-static std::string trimmed(const std::string &line)
-{
-    const size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
-    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-}
-
 // 1 when a line can name a file: not too long, no control characters, not
 // ending in a slash.
 static int names_a_file(const std::string &entry)
@@ -124,26 +116,19 @@ int load_series(const char *name)
     std::string path;
     FILE *F = open_series(name, &path);
     if (!F) return 0;
-    std::string line;
-    int number = 1;
+    std::string text;
     long bytes = 0;
-    for (int c; (c = fgetc(F)) != EOF && bytes < MaxSeriesBytes; bytes++) {
-        // A byte-order mark that an editor put before the first line.
-        if (bytes == 2 && line == "\xEF\xBB" && c == 0xBF) {
-            line.clear();
-            continue;
-        }
-        if (c != '\n') {
-            line += static_cast<char>(c);
-            continue;
-        }
-        take_line(line, number++, path);
-        line.clear();
-    }
-    if (bytes >= MaxSeriesBytes)
+    for (int c; bytes < MaxSeriesBytes && (c = fgetc(F)) != EOF; bytes++)
+        text += static_cast<char>(c);
+    // A byte-order mark that an editor put before the first line.
+    const size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::vector<std::string> lines = text_lines(text.substr(bom));
+    // A file cut at the limit loses the line the cut went through.
+    const int cut = bytes >= MaxSeriesBytes;
+    if (cut && !text.empty() && text.back() != '\n') lines.pop_back();
+    for (size_t i = 0; i < lines.size(); i++) take_line(lines[i], (int)i + 1, path);
+    if (cut)
         fprintf(stderr, "%s: only its first %ld bytes are read.\n", path.c_str(), MaxSeriesBytes);
-    else if (!line.empty())
-        take_line(line, number, path);
     fclose(F);
     return static_cast<int>(Series.size());
 }

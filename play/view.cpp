@@ -71,3 +71,9 @@ int update_level()
     if (TimerSetting) draw_timer();
     return 0;
 }
+
+void reset_view()
+{
+    if (StatusRow) destroy_bitmap(StatusRow);
+    StatusRow = nullptr;
+}

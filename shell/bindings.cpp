@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "shell/keycodes.h"
+#include "shell/regular_file.h"
 
 int KeyBinding[ActionCount][MaxBound];
 int PadBinding[ActionCount][MaxBound];
@@ -149,14 +150,6 @@ static int pad_of_name(std::string name)
     for (int i = 0; i < PadInputCount; i++)
         if (strcasecmp(name.c_str(), PadNames[i].name) == 0) return i + 1;
     return 0;
-}
-
-// The text without the blanks (spaces and tabs) at its two ends.
-static std::string trimmed(const std::string &text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 int parse_binding(const char *text, int pad, int *list)

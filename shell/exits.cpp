@@ -10,12 +10,24 @@
 #include "shell/present.h"
 #include "shell/timer.h"
 
-int gfxmode = -1;
-int joyen = 0;
-std::atomic<int> Refr{0};
+int gfxmode;
+int joyen;
+std::atomic<int> Refr;
 void (*ExitHook)(int code) = nullptr;
-int FrameWait = 1;
-int FramePresent = 1;
+int FrameWait;
+int FramePresent;
+
+void reset_exits()
+{
+    gfxmode = -1;
+    joyen = 0;
+    Refr = 0;
+    FrameWait = 1;
+    FramePresent = 1;
+}
+
+// The start values, given once before main runs.
+[[maybe_unused]] static const int Started = (reset_exits(), 0);
 
 // Returns to the text phase if the window is open.
 static void text_screen()

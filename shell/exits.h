@@ -11,6 +11,10 @@ extern int gfxmode;           // -1 in text mode, else the driver id
 extern int joyen;             // joystick installed
 extern std::atomic<int> Refr; // set by WaitRefr, cleared after each frame
 
+// Puts the machine's words and the frame flags back to their start values
+// (text mode, no joystick, no refresh, frames waited for and presented).
+void reset_exits();
+
 // When set, called with the exit code after the message is printed, in place
 // of removing the drivers and ending the process. Tests and fuzz targets
 // throw from it so that a fatal error can be caught.

@@ -127,20 +127,50 @@ static int write_all(int fd, const char *data, size_t size)
     return 0;
 }
 
-int write_file_replacing(const std::string &path, const void *data, size_t size, mode_t mode)
+ReplaceStep replace_beside(const std::string &path,
+                           const std::function<int(const std::string &)> &make,
+                           const std::function<int()> &fill,
+                           int (*move)(const char *from, const char *to), int *error)
 {
     std::string temp;
+    errno = 0;
+    if (!make_temp_beside(path, &temp, make)) {
+        *error = errno;
+        return ReplaceNotMade;
+    }
+    ReplaceStep step = ReplaceDone;
+    *error = fill();
+    if (*error) {
+        step = ReplaceNotWritten;
+    } else {
+        errno = 0;
+        if (move(temp.c_str(), path.c_str()) != 0) {
+            *error = errno;
+            step = ReplaceNotMoved;
+        }
+    }
+    if (step != ReplaceDone) unlink(temp.c_str());
+    return step;
+}
+
+int write_file_replacing(const std::string &path, const void *data, size_t size, int mode)
+{
     int fd = -1;
-    const int made = make_temp_beside(path, &temp, [&](const std::string &name) {
-        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const auto make = [&](const std::string &name) {
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  mode < 0 ? 0666 : 0600);
         return fd >= 0;
-    });
-    if (!made) return errno ? errno : EEXIST;
-    int error = fchmod(fd, mode) != 0 ? errno : 0;
-    if (!error) error = write_all(fd, static_cast<const char *>(data), size);
-    if (!error && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && !error) error = errno;
-    if (!error && rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error) unlink(temp.c_str());
+    };
+    const auto fill = [&] {
+        int error = mode >= 0 && fchmod(fd, (mode_t)mode) != 0 ? errno : 0;
+        if (!error) error = write_all(fd, static_cast<const char *>(data), size);
+        if (!error && fsync(fd) != 0) error = errno;
+        if (close(fd) != 0 && !error) error = errno;
+        return error;
+    };
+    int error;
+    const ReplaceStep step = replace_beside(path, make, fill, rename, &error);
+    if (step == ReplaceNotMade && !error) return EEXIST;
+    if (step != ReplaceDone && !error) return EIO;
     return error;
 }

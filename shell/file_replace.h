@@ -46,8 +46,25 @@ int lock_folder_of(const std::string &path);
 // Lets go of a lock from lock_folder_of (-1: none).
 void unlock_folder(int fd);
 
-// Writes the `size` bytes at `data` into `path` through a new file beside
-// it (make_temp_beside) with the given mode, synced and renamed into its
-// place; on any failure the new file is removed and the old one left as it
-// was. Returns 0, or the errno of what failed.
-int write_file_replacing(const std::string &path, const void *data, size_t size, mode_t mode);
+// The step of a replacement that failed.
+enum ReplaceStep {
+    ReplaceDone,       // the new file is in its place
+    ReplaceNotMade,    // no new file could be made beside it
+    ReplaceNotWritten, // filling, syncing or closing the new file failed
+    ReplaceNotMoved    // the new file could not take the name
+};
+// The one way a file is replaced: a new file beside `path`, made by `make`
+// under a fresh name (as make_temp_beside makes it), filled, synced and
+// closed by `fill` (0, or the errno of what failed), then renamed into its
+// place by `move`. On any failure the new file is removed and the old one
+// left as it was; *error gets the errno of the failing step (0 when it
+// gave none).
+ReplaceStep replace_beside(const std::string &path,
+                           const std::function<int(const std::string &)> &make,
+                           const std::function<int()> &fill,
+                           int (*move)(const char *from, const char *to), int *error);
+
+// Writes the `size` bytes at `data` into `path` through replace_beside,
+// the new file given the permission bits `mode` (-1: as the process makes
+// files). Returns 0, or the errno of what failed.
+int write_file_replacing(const std::string &path, const void *data, size_t size, int mode);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -42,9 +41,10 @@ static int PressShifts[128];
 static int FreshPress = 0;
 static int FreshPressAlt = 0;
 
-// Close requests, from the window or another thread; Pause presses.
-static std::atomic<int> CloseRequested{0};
-static std::atomic<int> PauseRequests{0};
+// Close requests from the window, and Pause presses, since they were last
+// taken (all on the main flow, as the events are read).
+static int CloseRequested = 0;
+static int PauseRequests = 0;
 
 // The open pads; the one whose input was read last (-1: none), and how
 // often that pad in use went away since the last pads_lost().
@@ -200,12 +200,14 @@ void request_close()
 
 int close_requested()
 {
-    return CloseRequested.load() || stop_signal();
+    return CloseRequested || stop_signal();
 }
 
 int take_close_request()
 {
-    return CloseRequested.exchange(0) || stop_signal();
+    const int asked = CloseRequested;
+    CloseRequested = 0;
+    return asked || stop_signal();
 }
 
 void request_pause()
@@ -215,7 +217,9 @@ void request_pause()
 
 int pause_requests()
 {
-    return PauseRequests.exchange(0);
+    const int presses = PauseRequests;
+    PauseRequests = 0;
+    return presses;
 }
 
 void input_mouse_motion(int x, int y)
@@ -303,12 +307,7 @@ static void add_file_mappings(const std::vector<int> &devices)
         SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
         keys.push_back(guid_key(guid));
     }
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string &line : text_lines(text)) {
         const std::string line_key = guid_key(line.substr(0, line.find(',')));
         if (line_key.empty() || std::find(keys.begin(), keys.end(), line_key) == keys.end())
             continue;

@@ -39,8 +39,8 @@ int take_key_press(int *alt);
 // later keeps the modifiers it was pressed with.
 int pressed_shifts(int code);
 
-// The window's close button: asks the loops to end as Escape does. Safe to
-// call from any thread.
+// The window's close button: asks the loops to end as Escape does. Called
+// on the main flow, as the events are read.
 void request_close();
 // 1 while a close request waits to be read, or once a stop signal came;
 // leaves it there.

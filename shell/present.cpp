@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -39,7 +38,7 @@ static int DesktopW = 320;
 static int DesktopH = 200;
 static int WindowScale = 1;
 static int Fullscreen = 0;
-static std::atomic<int> SwitchAsked{0};
+static int SwitchAsked = 0;
 static SDL_Rect Windowed{0, 0, 320, 200};
 // 1 while the system's pointer is hidden, over the picture.
 static int SystemPointerHidden = 0;
@@ -323,7 +322,8 @@ void present(BITMAP *picture)
         if (screen) blit(picture, screen, 0, 0, 0, 0, 320, 200);
         return;
     }
-    if (SwitchAsked.exchange(0) && Window) set_fullscreen(!Fullscreen);
+    if (SwitchAsked && Window) set_fullscreen(!Fullscreen);
+    SwitchAsked = 0;
     BITMAP *shown = picture;
     BITMAP *sprite = PointerSprite ? PointerSprite : Arrow;
     if (PointerShown && sprite) {

@@ -54,12 +54,31 @@ FileRead read_whole_file(const std::string &path, size_t limit, std::string *tex
     *error = 0;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return FileMissing;
         *error = errno;
-        return FileUnreadable;
+        return errno == ENOENT || errno == ENOTDIR ? FileMissing : FileUnreadable;
     }
     const FileRead got = read_open_file(fd, limit, text, error);
     close(fd);
     if (got != FileReadWhole) text->clear();
     return got;
+}
+
+std::vector<std::string> text_lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }

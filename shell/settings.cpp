@@ -215,14 +215,6 @@ static int text_line(const std::string &line)
     return 1;
 }
 
-// The text without the blanks (spaces and tabs) at its two ends.
-static std::string trimmed(const std::string &text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // Takes one line of the file (number n): a comment from "#" on, a blank
 // line and a "[section]" header say nothing; "name = value" sets a
 // setting. Names every problem on stderr.
@@ -285,15 +277,9 @@ void load_settings()
         fprintf(stderr, "%s: %s; using the defaults\n", path.c_str(), FileTrouble.c_str());
         return;
     }
-    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (int n = 1; at < text.size(); n++) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        take_line(path, n, line);
-        at = end + 1;
-    }
+    const size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const std::vector<std::string> lines = text_lines(text.substr(bom));
+    for (size_t i = 0; i < lines.size(); i++) take_line(path, (int)i + 1, lines[i]);
     if (Problems > NamedProblems)
         fprintf(stderr, "%s: %d more problems; ignored\n", path.c_str(), Problems - NamedProblems);
     note_stored();

@@ -13,6 +13,7 @@
 #include "play/controls.h"
 #include "play/controls_page.h"
 #include "play/pause.h"
+#include "resets.h"
 #include "settings_scratch.h"
 #include "shell/bindings.h"
 #include "shell/input.h"
@@ -248,19 +249,11 @@ TEST_F(SettingsFile, ThePageRefusesWhatWouldLeaveNoWayToQuit)
 
 class BoundKeys : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        reset_globals();
-        reset_controls();
-        reset_input();
-        reset_pause();
-    }
+    void SetUp() override { reset_all(); }
     void TearDown() override
     {
         default_bindings();
-        reset_pause();
-        reset_controls();
-        reset_globals();
+        reset_all();
     }
     static void press(int code) { KeyRelease(code); }
     static void release(int code) { KeyRelease(code | 0x80); }

@@ -20,6 +20,7 @@
 #include "level/levelinfo.h"
 #include "play/demo.h"
 #include "play/demofile.h"
+#include "resets.h"
 #include "shell/files.h"
 #include "shell/keycodes.h"
 
@@ -76,8 +77,7 @@ protected:
     void TearDown() override
     {
         fs::remove_all(dir);
-        reset_demo();
-        reset_globals();
+        reset_all();
     }
 
     // A demo of a few frames on the shipped first level, as a recording

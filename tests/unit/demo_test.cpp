@@ -96,7 +96,6 @@ protected:
     void TearDown() override
     {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
-        reset_demo();
         default_bindings();
         PlayWorld::TearDown();
     }

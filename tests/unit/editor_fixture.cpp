@@ -14,6 +14,7 @@
 #include "level/levelfile.h"
 #include "play/controls.h"
 #include "play/pause.h"
+#include "resets.h"
 #include "shell/input.h"
 #include "shell/present.h"
 
@@ -55,8 +56,7 @@ static void release_level_memory()
 
 void EditorWorld::SetUp()
 {
-    reset_globals();
-    reset_editor_state();
+    reset_all();
     Design = 1;
     Refr = 1;
     key_shifts = 0;
@@ -97,12 +97,7 @@ void EditorWorld::TearDown()
     for (const std::string &p : paths) remove(p.c_str());
     key_shifts = 0;
     mouse(0, 0);
-    reset_presentation();
-    reset_input();
-    reset_controls();
-    reset_pause();
-    reset_globals();
-    reset_editor_state();
+    reset_all();
 }
 
 void EditorWorld::new_level(unsigned length, unsigned height)

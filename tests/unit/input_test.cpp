@@ -9,6 +9,7 @@
 
 #include "level/globals.h"
 #include "play/controls.h"
+#include "resets.h"
 #include "shell/events.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
@@ -249,7 +250,7 @@ TEST_F(KeyReleaseTest, EditorArrowsAreScrollRequests)
     Design = 1;
     struct {
         int code;
-        std::atomic<int> *flag;
+        int *flag;
     } arrows[] = {{0x4B, &LevelData.xdec},
                   {0x4D, &LevelData.xinc},
                   {0x48, &LevelData.ydec},
@@ -285,8 +286,7 @@ void queue_button(int down)
 
 TEST(EventPump, KeysPressedAndLetGoInOnePumpAndAroundAQuickClick)
 {
-    reset_globals();
-    reset_input();
+    reset_all();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     install_controls();
     // Up and Pause, each let go in the same pump: the jump starts, the pause
@@ -314,9 +314,7 @@ TEST(EventPump, KeysPressedAndLetGoInOnePumpAndAroundAQuickClick)
     EXPECT_EQ(mouse_b, 0);
     EXPECT_EQ(read_key(), 0x1265);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    reset_input();
-    reset_controls();
-    reset_globals();
+    reset_all();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "exit_catcher.h"
+#include "level/levelfile.h"
 #include "level/levellock.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
     // Takes the lock on `level`; returns the output, *code the exit code or -1.
     std::string lock(const fs::path &level, int *code)
     {
-        return capture_stdout([&] { lock_level(level.c_str()); }, code);
+        return capture_stdout([&] { lock_level(save_target(level.c_str())); }, code);
     }
     fs::path dir;
 };

@@ -17,6 +17,7 @@
 #include "level/levelmemory.h"
 #include "level/loadlevel.h"
 #include "level_bytes.h"
+#include "resets.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class LevelMemory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_globals();
+        reset_all();
         for (TTexture &t : Texture) {
             t.Bitmap = create_bitmap(16, 16);
             clear_to_color(t.Bitmap, 1);
@@ -59,7 +60,7 @@ protected:
         for (TTexture &t : Texture) destroy_bitmap(t.Bitmap);
         destroy_bitmap(LevelData.Background);
         for (const std::string &p : paths) remove(p.c_str());
-        reset_globals();
+        reset_all();
     }
     // Runs a reader on the file; returns its output, *code the exit code or -1.
     std::string read(const std::string &path, void (*reader)(const char *), int *code)

@@ -13,6 +13,7 @@
 #include "exit_catcher.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
+#include "resets.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class LevelNotAFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_globals();
+        reset_all();
         dir = fs::temp_directory_path() / ("vk_not_a_file_" + std::to_string(getpid()));
         fs::create_directories(dir / "folder.lev");
         ASSERT_EQ(mkfifo((dir / "fifo.lev").c_str(), 0600), 0);
@@ -31,7 +32,7 @@ protected:
     {
         unload_level();
         fs::remove_all(dir);
-        reset_globals();
+        reset_all();
     }
     fs::path dir;
 };

@@ -18,6 +18,7 @@
 #include "level/globals.h"
 #include "level/levelfile.h"
 #include "level/levellock.h"
+#include "resets.h"
 #include "save_scratch.h"
 
 namespace {
@@ -39,7 +40,7 @@ class LevelSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_globals();
+        reset_all();
         dir = fs::temp_directory_path() / ("vk_level_save_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "sub");
@@ -51,7 +52,7 @@ protected:
     {
         LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
         fs::remove_all(dir);
-        reset_globals();
+        reset_all();
     }
     // Saves to `path`; returns the output, *code the exit code or -1.
     std::string save(const fs::path &path, int *code)

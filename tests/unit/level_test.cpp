@@ -14,6 +14,7 @@
 #include "level/levelfile.h"
 #include "level/loadlevel.h"
 #include "level_bytes.h"
+#include "resets.h"
 #include "save_scratch.h"
 
 namespace {
@@ -44,7 +45,7 @@ class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_globals();
+        reset_all();
         for (int k = 0; k < 13; k++) {
             Texture[k].Bitmap = create_bitmap(16, 16);
             clear_to_color(Texture[k].Bitmap, k + 1);

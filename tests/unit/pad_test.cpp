@@ -14,6 +14,7 @@
 #include "play/controls_page.h"
 #include "play/menukeys.h"
 #include "play/pause.h"
+#include "resets.h"
 #include "settings_scratch.h"
 #include "shell/bindings.h"
 #include "shell/input.h"
@@ -60,9 +61,7 @@ class Pad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_globals();
-        reset_controls();
-        reset_input();
+        reset_all();
         joyen = 1;
         open_pads();
         Index = attach_virtual_pad("test pad");
@@ -77,10 +76,7 @@ protected:
         detach();
         close_pads();
         default_bindings();
-        reset_pause();
-        reset_controls();
-        reset_input();
-        reset_globals();
+        reset_all();
     }
     // Takes the pad away; the next frame lets go of it.
     void detach()

@@ -1,6 +1,6 @@
-// The pause, through the real frame loop: keys put into the key buffer (one
-// a frame, as play reads them) and a timer thread standing in
-// for the display's refresh. A run with a pause in it ends in exactly the
+// The pause, through the real frame loop: keys read one a frame, as play
+// reads them from the key buffer, and a timer thread standing in for the
+// display's refresh. A run with a pause in it ends in exactly the
 // state of a run without, short by the paused frames; a jump key pressed
 // while paused starts nothing; Escape still ends play.
 #include <allegro.h>
@@ -51,20 +51,37 @@ protected:
         Player.Score = 10;
     }
 
-    // Plays the keys, one a frame, then Escape; the refresh thread presses
-    // a jump key once play is paused, as the keyboard's thread would.
+    // The keys play reads, the next one, and whether the jump key was
+    // pressed while paused.
+    static inline std::vector<int> Keys;
+    static inline size_t NextKey = 0;
+    static inline int Jumped = 0;
+    static int key_waiting() { return 1; }
+    // The next key, then Escape; once play is paused, the jump key is
+    // pressed first, as the key callback takes it amid a paused pass.
+    static int read_key()
+    {
+        if (PlayPaused && !Jumped) {
+            Jumped = 1;
+            KeyRelease(0x48);
+        }
+        return NextKey < Keys.size() ? Keys[NextKey++] : Escape;
+    }
+
+    // Plays the keys, one a frame, then Escape.
     void play(const std::vector<int> &keys)
     {
         PlayWorld::TearDown();
         PlayWorld::SetUp();
         build();
         Player.xinc = 1;
-        for (int k : keys) push_key(k);
-        push_key(Escape);
-        std::atomic<int> stop{0}, jumped{0};
+        Keys = keys;
+        NextKey = 0;
+        Jumped = 0;
+        set_key_hooks(key_waiting, read_key);
+        std::atomic<int> stop{0};
         std::thread refresh([&] {
             while (!stop) {
-                if (PlayPaused && !jumped.exchange(1)) KeyRelease(0x48);
                 WaitRefr();
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
@@ -72,7 +89,8 @@ protected:
         play_loop();
         stop = 1;
         refresh.join();
-        JumpedWhilePaused = jumped;
+        set_key_hooks(nullptr, nullptr);
+        JumpedWhilePaused = Jumped;
     }
 
     // What play has made of the level: every moving part and the frame.

@@ -11,6 +11,7 @@
 #include "play/menu.h"
 #include "play/pause.h"
 #include "play/play.h"
+#include "resets.h"
 #include "shell/exits.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
@@ -26,7 +27,7 @@ static BITMAP *solid_sprite(int w, int h, int colour)
 
 void PlayWorld::SetUp()
 {
-    reset_globals();
+    reset_all();
     Player.Bitmap1 = solid_sprite(16, 24, 40);
     Player.Bitmap2 = solid_sprite(16, 24, 41);
     Player.Bitmap3 = solid_sprite(16, 24, 42);
@@ -60,12 +61,7 @@ void PlayWorld::TearDown()
     }
     free(LevelData.LevelMask);
     screen = nullptr;
-    reset_presentation();
-    reset_input();
-    reset_controls();
-    reset_pause();
-    reset_menu();
-    reset_globals();
+    reset_all();
 }
 
 void PlayWorld::make_level(unsigned length, unsigned height, const std::vector<SolidRect> &solids,

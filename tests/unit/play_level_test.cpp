@@ -524,10 +524,8 @@ Demo demo_of(const std::vector<KeyEvent> &events, int frames)
             else
                 KeyRelease(code);
         }
-        add_demo_frame(demo,
-                       {static_cast<uint8_t>(Player.xdec.load()),
-                        static_cast<uint8_t>(Player.xinc.load()),
-                        static_cast<uint8_t>(Player.Dir.load()), static_cast<uint8_t>(jump), 0, 1});
+        add_demo_frame(demo, {static_cast<uint8_t>(Player.xdec), static_cast<uint8_t>(Player.xinc),
+                              static_cast<uint8_t>(Player.Dir), static_cast<uint8_t>(jump), 0, 1});
     }
     reset_controls();
     restore(s);

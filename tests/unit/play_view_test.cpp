@@ -8,6 +8,7 @@
 #include "play/play.h"
 #include "play/stats.h"
 #include "play_fixture.h"
+#include "resets.h"
 #include "shell/settings.h"
 
 namespace {
@@ -16,7 +17,7 @@ class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_globals();
+        reset_all();
         Vir1 = create_bitmap(320, 200);
         reference = create_bitmap(320, 200);
     }

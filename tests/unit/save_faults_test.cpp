@@ -17,6 +17,7 @@
 #include "exit_catcher.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "resets.h"
 #include "save_scratch.h"
 
 namespace {
@@ -112,7 +113,7 @@ class SaveFaults : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_globals();
+        reset_all();
         dir = fs::temp_directory_path() / ("vk_save_faults_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -126,7 +127,7 @@ protected:
         SaveCalls = saved;
         LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
         fs::remove_all(dir);
-        reset_globals();
+        reset_all();
     }
     // Saves the level to `path` with call n failing (0: none); returns the
     // output, *code the exit code or -1.

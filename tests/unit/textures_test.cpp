@@ -10,6 +10,7 @@
 #include "exit_catcher.h"
 #include "level/globals.h"
 #include "level/textures.h"
+#include "resets.h"
 #include "shell/midas.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ namespace {
 
 class TexturesTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_globals(); }
+    void SetUp() override { reset_all(); }
     void TearDown() override
     {
         if (Dat) unload_datafile(Dat);

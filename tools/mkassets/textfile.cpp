@@ -1,22 +1,21 @@
 // Reading the asset sources: plain text files of words, one directive a line.
 #include "textfile.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "shell/regular_file.h"
 
 // Reads every line of the file at path; throws if it cannot be opened.
 SourceFile read_source(const std::string &path)
 {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    SourceFile file{path, {}};
     std::string text;
+    int error;
+    if (read_whole_file(path, 16 << 20, &text, &error) != FileReadWhole)
+        throw std::runtime_error("cannot open " + path);
+    SourceFile file{path, {}};
     int number = 0;
-    while (std::getline(in, text)) {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        file.lines.push_back({++number, text});
-    }
+    for (const std::string &line : text_lines(text)) file.lines.push_back({++number, line});
     return file;
 }
 

@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "shell/regular_file.h"
 
 namespace {
 
@@ -64,13 +64,13 @@ bool solid(const Level &lv, long col, long row)
 // Reads the name and the map rows, padding short rows with blanks.
 Level read_source(const char *path)
 {
-    std::ifstream in(path);
-    if (!in) fail(std::string("cannot open ") + path);
+    std::string text;
+    int error;
+    if (read_whole_file(path, 1 << 20, &text, &error) != FileReadWhole)
+        fail(std::string("cannot read ") + path);
     Level lv;
-    std::string line;
     bool in_map = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string &line : text_lines(text)) {
         if (in_map) {
             if (line == "end") {
                 in_map = false;

@@ -1,0 +1,9 @@
+// The level layer's one reset.
+#include "level/reset.h"
+
+#include "level/globals.h"
+
+void reset_level()
+{
+    reset_globals();
+}
