@@ -11,7 +11,7 @@ int x11_start(SDL_Window *)
     return 0;
 }
 void x11_stop() {}
-PixelImage x11_image()
+PixelImage x11_image(int)
 {
     return PixelImage{};
 }
@@ -20,8 +20,8 @@ PixelFormat x11_format()
     return PixelFormat{};
 }
 void x11_lay_out(const Layout &) {}
-void x11_begin() {}
-void x11_send_rows(int, int) {}
+void x11_begin(int) {}
+void x11_send_rows(int, int, int) {}
 void x11_finish() {}
 void x11_sync() {}
 int x11_events_waiting()
