@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "shell/present.h"
+#include "shell/present_x11.h"
 
 // The display named by an environment variable, or null.
 static const char *named(const char *variable)
@@ -70,6 +71,10 @@ int start_platform(std::string &why)
         return 0;
     }
     set_hints();
+    // Before SDL starts: SDL's handler of X errors hands each error on to
+    // the one it found, and puts that one back as it stops, before it
+    // closes its displays (where errors still on the way are read).
+    x11_catch_errors();
     if (start_video("x11")) return 1;
     const std::string reason = SDL_GetError();
     if (named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER") && start_video("wayland")) return 1;
