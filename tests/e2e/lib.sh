@@ -20,6 +20,8 @@ GAME_PID=""
 # no user settings or records leak in or out.
 export XDG_CONFIG_HOME="$WORK/config"
 export XDG_DATA_HOME="$WORK/data"
+# The program keeps its count of frames shown here (shell/frame_count.h).
+export VKGAME_FRAMES="$WORK/frames"
 
 # A FIFO that nothing writes to: a read from it with a time limit waits
 # without starting a process (the waits below start few, as process ids
@@ -67,6 +69,24 @@ game_waits() {
 # 1 once the main thread has waited $2 times more than the count $1: it has
 # run its passes or frames meanwhile, whatever they show.
 game_waited() { [ "$(game_waits)" -ge $(($1 + $2)) ]; }
+
+# The frames the program has shown so far (0 before its first).
+frames_shown() {
+  local n
+  n=$(od -An -tu8 -N8 "$VKGAME_FRAMES" 2>/dev/null | tr -d ' ')
+  echo "${n:-0}"
+}
+frames_past() { [ "$(frames_shown)" -ge $(($1 + $2)) ]; }
+
+# Waits until the program has shown $1 frames more than it has now: a
+# picture that must stand still (nothing shows that nothing moves) is
+# watched for frames of the game, not for a time.
+wait_frames() {
+  local from
+  from=$(frames_shown)
+  wait_until 30 frames_past "$from" "$1" ||
+    fail "the program did not show $1 frames (it showed $(($(frames_shown) - from)))"
+}
 
 # 1 while the program's main thread sleeps.
 game_asleep() { [ "$(awk '{print $3}' "/proc/$GAME_PID/task/$GAME_PID/stat" 2>/dev/null)" = S ]; }

@@ -37,11 +37,11 @@ player_stands() {
 }
 wait_until 20 player_stands || fail "the player never stood still"
 start=$X ground=$Y
-# Half a second of each old key held is watched: nothing shows that
-# nothing moves.
+# Half a second of frames with each old key held is watched: nothing shows
+# that nothing moves.
 for key in Right Up; do
   xdotool keydown --window "$win" "$key"
-  sleep 0.5
+  wait_frames 35
   xdotool keyup --window "$win" "$key"
   player_at "old_$key"
   [ "$X" = "$start" ] && [ "$Y" = "$ground" ] || fail "$key still moves the player: $X,$Y from $start,$ground"
