@@ -5,7 +5,7 @@
 #   scripts/stress.sh [N] [BUILD_DIR]
 # Each run's output is kept in a folder the script names at its end.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 runs=${1:-20}
 build=${2:-build}
 jobs=$(nproc)
@@ -36,9 +36,9 @@ for run in $(seq "$runs"); do
   else
     # ctest's list of failures: "  12 - e2e_test_goal (Failed)".
     failed=$(sed -n '/^The following tests FAILED:/,$ s/^ *[0-9]* - \([^ ]*\) .*/\1/p' "$log")
-    [ -n "$failed" ] || failed="(ctest ended without a list; see $log)"
-    echo "run $run of $runs: failed: $(echo $failed)"
-    printf '%s\n' $failed >>"$logs/failures"
+    [ -n "$failed" ] || failed="(no list from ctest, see $log)"
+    echo "run $run of $runs: failed: $(tr '\n' ' ' <<<"$failed")"
+    echo "$failed" >>"$logs/failures"
   fi
 done
 
