@@ -26,15 +26,13 @@ window_or_end() {
 # Waits up to $1 seconds for the game to end; fails (1) when it still runs.
 ends_within() {
   wait_until "$1" game_ended || return 1
-  wait "$GAME_PID" || true
-  GAME_PID=""
+  forget_game
 }
 
 # Ends a hung game for good and fails with $1.
 hung() {
   kill -9 "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID=""
+  forget_game
   fail "$1"
 }
 
