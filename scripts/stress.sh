@@ -35,7 +35,7 @@ for run in $(seq "$runs"); do
     echo "run $run of $runs: passed"
   else
     # ctest's list of failures: "  12 - e2e_test_goal (Failed)".
-    failed=$(sed -n '/^The following tests FAILED:/,$ s/^ *[0-9]* - \([^ ]*\) .*/\1/p' "$log")
+    failed=$(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$log")
     [ -n "$failed" ] || failed="(no list from ctest, see $log)"
     echo "run $run of $runs: failed: $(tr '\n' ' ' <<<"$failed")"
     echo "$failed" >>"$logs/failures"
