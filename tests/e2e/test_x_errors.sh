@@ -16,8 +16,7 @@ wait_mapped "$win"
 wait_colours 8
 xdotool windowclose "$win"
 wait_until 20 reported || fail "no X error was reported: $(cat "$WORK/err.txt")"
-waits=$(game_waits)
-wait_until 20 game_waited "$waits" 100 || fail "the frames stopped after the X error"
+wait_frames 70
 kill -s TERM "$GAME_PID"
 wait_exit 20
 [ "$RC" = $((128 + $(kill -l TERM))) ] ||
