@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 static uint64_t Frames = 0;
@@ -35,9 +36,4 @@ void count_frame()
     Frames++;
     // Atomic, so that a reader never sees half of a number.
     if (Shared) __atomic_store_n(Shared, Frames, __ATOMIC_RELEASE);
-}
-
-uint64_t frames_shown()
-{
-    return Frames;
 }

@@ -6,9 +6,5 @@
 // frames" rather than for a time.
 #pragma once
 
-#include <cstdint>
-
 // Counts one frame shown; the first call opens the file if one is named.
 void count_frame();
-// The frames shown so far by this process.
-uint64_t frames_shown();
