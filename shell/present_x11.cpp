@@ -51,17 +51,15 @@ int x11_window(SDL_Window *window)
 }
 
 // The kinds of error already reported, a bit for each error code and
-// request code; and the count of errors taken. Atomic, as the handler runs
-// on whichever thread's request made Xlib read the error (SDL wakes a wait
-// through a display of its own, from the thread that pushes an event).
+// request code. Atomic, as the handler runs on whichever thread's request
+// made Xlib read the error (SDL wakes a wait through a display of its own,
+// from the thread that pushes an event).
 static std::atomic<uint32_t> Reported[256 * 256 / 32];
-static std::atomic<int> Errors{0};
 
 // Reports the error if its kind is new and goes on; Xlib's own handler
 // would have ended the process.
 static int report_error(Display *d, XErrorEvent *e)
 {
-    Errors++;
     const unsigned kind = e->error_code * 256u + e->request_code;
     const uint32_t bit = 1u << (kind % 32);
     if (Reported[kind / 32].fetch_or(bit) & bit) return 0;
@@ -79,11 +77,6 @@ static int report_error(Display *d, XErrorEvent *e)
 void x11_catch_errors()
 {
     XSetErrorHandler(report_error);
-}
-
-int x11_errors()
-{
-    return Errors.load();
 }
 
 // Set by the error handler that stands while the shared memory is attached.

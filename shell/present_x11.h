@@ -20,8 +20,6 @@ int x11_window(SDL_Window *window);
 // of error and request, and the game goes on. It stands until the process
 // ends, past SDL's closing of its displays.
 void x11_catch_errors();
-// How many X errors the handler has taken.
-int x11_errors();
 // Sets up the server's scaling for the window; 1 when the server can do it.
 int x11_start(SDL_Window *window);
 // Frees the server's side; the window itself stays.
