@@ -8,7 +8,12 @@ start_xvfb
 game_copy
 write_busy_level busy.lev
 
-reported() { grep -q '^X error: ' "$WORK/err.txt"; }
+# 1 once the game reported an X error; fails at once if the game ended.
+reported() {
+  grep -q '^X error: ' "$WORK/err.txt" && return 0
+  game_runs || fail "the game ended at an X error: $(cat "$WORK/err.txt")"
+  return 1
+}
 
 start_game busy.lev
 win=$(game_window)
