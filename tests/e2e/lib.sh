@@ -170,7 +170,7 @@ start_game() {
     wait "$pid" || code=$?
     # (The scratch folder is gone when the test ended first.)
     { echo "$code" >"$WORK/ended.new.$pid" && mv "$WORK/ended.new.$pid" "$WORK/ended.$pid"; } 2>/dev/null
-  ) {TICK_FD}>&- &
+  ) {TICK_FD}>&- 2>/dev/null &
   wait_until 20 test -s "$WORK/started" || fail "the program could not be started"
   GAME_PID=$(<"$WORK/started")
   : >"$WORK/kept.$GAME_PID"

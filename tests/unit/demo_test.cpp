@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -130,14 +131,19 @@ protected:
     // Runs play_loop with a refresh thread that ticks 100 to 400
     // microseconds (seeded) after the frame code has taken the last tick,
     // and a key thread that pushes each step a random part of a refresh
-    // after its count of refreshes, and then, when recording, Escape.
+    // after its count of refreshes, and then, when recording, Escape. The
+    // refresh thread does not tick past the refresh the next step is due
+    // in until the key thread has pushed it: on a loaded machine, where
+    // the key thread may run late by many refreshes, a run still holds
+    // each key for the refreshes it says.
     void loop(const std::vector<Step> &steps, int recording, unsigned seed)
     {
         std::atomic<int> stop{0}, ticks{0}, ended{0};
+        std::atomic<int> hold{steps.empty() ? INT_MAX : steps[0].after};
         std::thread refresh([&] {
             std::mt19937 rng(seed);
             while (!stop) {
-                if (Refr == 0) {
+                if (Refr == 0 && ticks < hold) {
                     WaitRefr();
                     ticks++;
                 }
@@ -147,13 +153,15 @@ protected:
         std::thread keys([&] {
             std::mt19937 rng(seed + 1);
             int due = 0;
-            for (const Step &s : steps) {
+            for (size_t i = 0; i < steps.size(); i++) {
+                const Step &s = steps[i];
                 due += s.after;
                 while (ticks < due && !ended)
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
                 std::this_thread::sleep_for(std::chrono::microseconds(rng() % 300));
                 if (s.action != Up) push(s.key, 1);
                 if (s.action != Down) push(s.key, 0);
+                hold = i + 1 < steps.size() ? due + steps[i + 1].after : INT_MAX;
             }
             if (recording) push(SDLK_ESCAPE, 1);
         });
