@@ -27,12 +27,15 @@ hold_until() {
   return $ok
 }
 
-# 1 once the player stands: two looks in a row find it at the same place.
-LAST=""
+# 1 once the player stands: a look finds it where the one before did, ten
+# frames or more after it (on a busy machine two looks can come within a
+# frame).
+LAST="" LAST_FRAME=0
 player_stands() {
   player_at standing
-  [ "$LAST" = "$X,$Y" ] && return 0
-  LAST="$X,$Y"
+  [ "$LAST" = "$X,$Y" ] && frames_past "$LAST_FRAME" 10 && return 0
+  [ "$LAST" = "$X,$Y" ] && return 1
+  LAST="$X,$Y" LAST_FRAME=$(frames_shown)
   return 1
 }
 wait_until 20 player_stands || fail "the player never stood still"
