@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/frame_count.h"
 #include "shell/input.h"
 #include "shell/midas.h"
 #include "shell/platform.h"
@@ -94,4 +95,5 @@ void show_frame(BITMAP *picture)
     if (FrameWait) wait_refresh();
     if (FramePresent) present(picture);
     Refr = 0;
+    count_frame();
 }

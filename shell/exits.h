@@ -32,8 +32,9 @@ void WaitRefr();
 // Blocks, without spinning, until WaitRefr has set Refr; the frame timer
 // ticks while anyone waits here.
 void wait_refresh();
-// Waits for the refresh, shows `picture` and clears Refr: the step that
-// ends every frame of play, of its pause and of the editor.
+// Waits for the refresh, shows `picture`, clears Refr and counts the frame
+// (shell/frame_count.h): the step that ends every frame of play, of its
+// pause and of the editor.
 void show_frame(BITMAP *picture);
 // 1 (the start value): show_frame waits for the refresh; 0 shows at once,
 // for frames timed as fast as the machine goes.

@@ -12,6 +12,7 @@
 
 #include "shell/bindings.h"
 #include "shell/keycodes.h"
+#include "shell/present.h"
 #include "shell/regular_file.h"
 #include "shell/settings.h"
 #include "shell/signals.h"
@@ -190,12 +191,9 @@ int pressed_shifts(int code)
 void request_close()
 {
     CloseRequested = 1;
-    // Wakes a wait on the event queue; SDL's queue takes events from any thread.
-    if (SDL_WasInit(SDL_INIT_EVENTS)) {
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    }
+    // Wakes a wait on the window's events, under the lock that keeps the
+    // window from closing meanwhile.
+    wake_window_wait();
 }
 
 int close_requested()

@@ -12,6 +12,7 @@
 
 #include "shell/display_lost.h"
 #include "shell/present.h"
+#include "shell/present_x11.h"
 
 // The display named by an environment variable, or null.
 static const char *named(const char *variable)
@@ -92,6 +93,10 @@ int start_platform(std::string &why, int video)
         why = SDL_GetError();
         return 0;
     }
+    // Before SDL starts: SDL's handler of X errors hands each error on to
+    // the one it found, and puts that one back as it stops, before it
+    // closes its displays (where errors still on the way are read).
+    x11_catch_errors();
     if (start_video("x11")) {
         watch_display_connection();
         return 1;

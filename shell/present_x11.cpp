@@ -9,6 +9,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 // The server's side: the display and window, the picture-sized images
@@ -48,6 +50,35 @@ int x11_window(SDL_Window *window)
     Display *d;
     Window w;
     return window_info(window, &d, &w);
+}
+
+// The kinds of error already reported, a bit for each error code and
+// request code. Atomic, as the handler runs on whichever thread's request
+// made Xlib read the error (SDL wakes a wait through a display of its own,
+// from the thread that pushes an event).
+static std::atomic<uint32_t> Reported[256 * 256 / 32];
+
+// Reports the error if its kind is new and goes on; Xlib's own handler
+// would have ended the process.
+static int report_error(Display *d, XErrorEvent *e)
+{
+    const unsigned kind = e->error_code * 256u + e->request_code;
+    const uint32_t bit = 1u << (kind % 32);
+    if (Reported[kind / 32].fetch_or(bit) & bit) return 0;
+    char what[160] = "", request[80] = "", number[16];
+    XGetErrorText(d, e->error_code, what, sizeof what);
+    snprintf(number, sizeof number, "%d", e->request_code);
+    if (e->request_code < 128)
+        XGetErrorDatabaseText(d, "XRequest", number, "", request, sizeof request);
+    fprintf(stderr, "X error: %s in request %d.%d%s%s%s on resource 0x%lx; the game goes on.\n",
+            what, e->request_code, e->minor_code, *request ? " (" : "", request,
+            *request ? ")" : "", e->resourceid);
+    return 0;
+}
+
+void x11_catch_errors()
+{
+    XSetErrorHandler(report_error);
 }
 
 // Set by the error handler that stands while the shared memory is attached.

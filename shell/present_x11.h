@@ -14,6 +14,12 @@
 
 // 1 when SDL's window is an X11 window.
 int x11_window(SDL_Window *window);
+// Puts the game's own handler of X errors in the place of Xlib's, which
+// ends the process: a request that fails (one on a window that another
+// thread's request outran, say) is reported on stderr, once for each kind
+// of error and request, and the game goes on. It stands until the process
+// ends, past SDL's closing of its displays.
+void x11_catch_errors();
 // Sets up the server's scaling for the window; 1 when the server can do it.
 int x11_start(SDL_Window *window);
 // Frees the server's side; the window itself stays.

@@ -55,8 +55,8 @@ run_pad_checks() {
 
   player_at start
   local start=$X
-  # Half a second watched, not waited for: nothing shows that nothing moves.
-  sleep 0.5
+  # Half a second of frames watched: nothing shows that nothing moves.
+  wait_frames 35
   player_at resting
   [ "$X" = "$start" ] || fail "the pad at rest moved the player from $start to $X"
   if [ -n "${PAD_LATE:-}" ]; then
@@ -87,7 +87,7 @@ run_pad_checks() {
   wait_until 20 paused_now || fail "the start button did not pause"
   pad button 7 0
   screenshot paused_a
-  sleep 0.5
+  wait_frames 35
   screenshot paused_b
   [ "$(shot_difference paused_a paused_b)" = 0 ] || fail "the start button did not pause"
   pad button 7 1

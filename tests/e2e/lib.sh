@@ -20,6 +20,8 @@ GAME_PID=""
 # no user settings or records leak in or out.
 export XDG_CONFIG_HOME="$WORK/config"
 export XDG_DATA_HOME="$WORK/data"
+# The program keeps its count of frames shown here (shell/frame_count.h).
+export VKGAME_FRAMES="$WORK/frames"
 
 # A FIFO that nothing writes to: a read from it with a time limit waits
 # without starting a process (the waits below start few, as process ids
@@ -56,7 +58,9 @@ key_then() {
 press_in() { xdotool key --window "$1" "$2" 2>/dev/null || true; }
 
 # 1 while the program runs.
-game_runs() { kill -0 "$GAME_PID" 2>/dev/null; }
+# A program that start_game started has ended once its keeper wrote its
+# exit status.
+game_runs() { kill -0 "$GAME_PID" 2>/dev/null && [ ! -e "$WORK/ended.$GAME_PID" ]; }
 game_ended() { ! game_runs; }
 
 # How many times the program's main thread has waited (blocked) so far.
@@ -67,6 +71,24 @@ game_waits() {
 # 1 once the main thread has waited $2 times more than the count $1: it has
 # run its passes or frames meanwhile, whatever they show.
 game_waited() { [ "$(game_waits)" -ge $(($1 + $2)) ]; }
+
+# The frames the program has shown so far (0 before its first).
+frames_shown() {
+  local n
+  n=$(od -An -tu8 -N8 "$VKGAME_FRAMES" 2>/dev/null | tr -d ' ')
+  echo "${n:-0}"
+}
+frames_past() { [ "$(frames_shown)" -ge $(($1 + $2)) ]; }
+
+# Waits until the program has shown $1 frames more than it has now: a
+# picture that must stand still (nothing shows that nothing moves) is
+# watched for frames of the game, not for a time.
+wait_frames() {
+  local from
+  from=$(frames_shown)
+  wait_until 30 frames_past "$from" "$1" ||
+    fail "the program did not show $1 frames (it showed $(($(frames_shown) - from)))"
+}
 
 # 1 while the program's main thread sleeps.
 game_asleep() { [ "$(awk '{print $3}' "/proc/$GAME_PID/task/$GAME_PID/stat" 2>/dev/null)" = S ]; }
@@ -129,13 +151,43 @@ game_copy() {
 
 # Starts the program ($GAME_PROGRAM, default ./vkgame) with the given
 # arguments; stdin from $GAME_STDIN (default /dev/null, which passes the
-# prompt at once), output to $WORK/out.txt.
+# prompt at once), output to $WORK/out.txt; sets GAME_PID to its process.
 # The windows already there are noted, so that the wait for its window
 # does not take one of an earlier run that the server has not yet removed.
+# A keeper subshell starts it and waits for it at once, and writes its exit
+# status as $WORK/ended.PID: the test's own shell, which polls and starts
+# processes meanwhile, can lose the status of a child that ended ("No
+# record of process") on a busy machine.
 start_game() {
   note_windows
-  "${GAME_PROGRAM:-./vkgame}" "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" {TICK_FD}>&- &
-  GAME_PID=$!
+  rm -f "$WORK/started"
+  (
+    "${GAME_PROGRAM:-./vkgame}" "$@" <"${GAME_STDIN:-/dev/null}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+    pid=$!
+    echo "$pid" >"$WORK/started.new"
+    mv "$WORK/started.new" "$WORK/started"
+    code=0
+    wait "$pid" || code=$?
+    # (The scratch folder is gone when the test ended first.)
+    { echo "$code" >"$WORK/ended.new.$pid" && mv "$WORK/ended.new.$pid" "$WORK/ended.$pid"; } 2>/dev/null
+  ) {TICK_FD}>&- 2>/dev/null &
+  wait_until 20 test -s "$WORK/started" || fail "the program could not be started"
+  GAME_PID=$(<"$WORK/started")
+  : >"$WORK/kept.$GAME_PID"
+}
+
+# Forgets the program that ended (or was killed), setting RC to its exit
+# status where its keeper gives it: for tests that wait for the end
+# themselves.
+forget_game() {
+  RC=0
+  if [ -e "$WORK/kept.$GAME_PID" ]; then
+    wait_until 20 test -e "$WORK/ended.$GAME_PID" || fail "the program's keeper did not end"
+    RC=$(<"$WORK/ended.$GAME_PID")
+  else
+    wait "$GAME_PID" 2>/dev/null || RC=$?
+  fi
+  GAME_PID=""
 }
 
 # Notes the game windows there are now: a program started after this has
@@ -177,6 +229,10 @@ wait_exit() {
   wait_until "${1:-20}" game_ended ||
     fail "the program did not end; it wrote: $(tail -c 200 "$WORK/out.txt") $(tail -c 200 "$WORK/err.txt");" \
       "its threads wait in: $(cat /proc/"$GAME_PID"/task/*/wchan 2>/dev/null | tr '\0' ' ')"
+  if [ -e "$WORK/kept.$GAME_PID" ]; then
+    forget_game
+    return 0
+  fi
   wait "$GAME_PID" 2>/dev/null || RC=$?
   # A wait that comes while the shell files away the ended program's
   # status can miss it ("No record of process"); a second one finds it.

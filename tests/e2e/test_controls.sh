@@ -27,21 +27,24 @@ hold_until() {
   return $ok
 }
 
-# 1 once the player stands: two looks in a row find it at the same place.
-LAST=""
+# 1 once the player stands: a look finds it where the one before did, ten
+# frames or more after it (on a busy machine two looks can come within a
+# frame).
+LAST="" LAST_FRAME=0
 player_stands() {
   player_at standing
-  [ "$LAST" = "$X,$Y" ] && return 0
-  LAST="$X,$Y"
+  [ "$LAST" = "$X,$Y" ] && frames_past "$LAST_FRAME" 10 && return 0
+  [ "$LAST" = "$X,$Y" ] && return 1
+  LAST="$X,$Y" LAST_FRAME=$(frames_shown)
   return 1
 }
 wait_until 20 player_stands || fail "the player never stood still"
 start=$X ground=$Y
-# Half a second of each old key held is watched: nothing shows that
-# nothing moves.
+# Half a second of frames with each old key held is watched: nothing shows
+# that nothing moves.
 for key in Right Up; do
   xdotool keydown --window "$win" "$key"
-  sleep 0.5
+  wait_frames 35
   xdotool keyup --window "$win" "$key"
   player_at "old_$key"
   [ "$X" = "$start" ] && [ "$Y" = "$ground" ] || fail "$key still moves the player: $X,$Y from $start,$ground"

@@ -129,8 +129,7 @@ xdotool key F5 2>/dev/null
 wait_until 10 title_says "test-play" || fail "no test-play"
 wait_until 10 test -s killed.lev.autosave || fail "no autosave before the test-play"
 kill -9 "$GAME_PID"
-wait "$GAME_PID" 2>/dev/null || true
-GAME_PID=""
+wait_exit 10
 [ ! -e killed.lev ] || fail "the killed editor saved"
 start_editor killed.lev
 # Reads the tool bar row of a screenshot, shrunk to 320 x 200, in colour 240.

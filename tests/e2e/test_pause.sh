@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# p freezes play: with enemies walking in view, two screenshots half a
-# second apart are the same, "Paused" stands in the middle of the view, and
+# p freezes play: with enemies walking in view, two screenshots a few
+# frames apart are the same, "Paused" stands in the middle of the view, and
 # p again lets everything move. The Pause key does the same; losing the
 # window's focus pauses and getting it back goes on, unless p paused play;
 # the switch to fullscreen and back keeps the focus; Escape and the close
@@ -11,12 +11,15 @@ game_copy
 write_busy_level busy.lev
 
 # Checks that the picture (of the window at 0, 0, or of the display's area
-# $3) stands still: two screenshots $1_a and $1_b half a second apart are
-# the same. Half a second is what is watched, not a wait: nothing shows
-# that nothing moves.
+# $3) stands still: two screenshots $1_a and $1_b, PAUSED_FRAMES frames of
+# the game apart, are the same. The frames are what is watched, not a
+# wait: nothing shows that nothing moves. A paused game shows a frame for
+# each input and a few times a second without one; played on, the enemies
+# would have moved by then.
+PAUSED_FRAMES=4
 expect_still() {
   screenshot_area "$1_a" "${3:-320x200+0+0}"
-  sleep 0.5
+  wait_frames "$PAUSED_FRAMES"
   screenshot_area "$1_b" "${3:-320x200+0+0}"
   local moves
   moves=$(shot_difference "$1_a" "$1_b")
@@ -53,8 +56,8 @@ wait_paused "no Paused in the middle of the view"
 expect_still paused "the picture moves while paused"
 shows_paused paused_a || fail "no Paused in the middle of the view"
 press Up
-# A jump key while paused: the picture is watched for half a second.
-sleep 0.5
+# A jump key while paused: the picture is watched for as many frames.
+wait_frames "$PAUSED_FRAMES"
 screenshot paused_jump
 [ "$(shot_difference paused_a paused_jump)" = 0 ] || fail "a jump key moved something while paused"
 press p

@@ -22,19 +22,26 @@ window_or_end() {
   [ -n "$WIN" ] || game_ended
 }
 
+# Presses Escape in the window; 1 once the game has ended.
+escape_ends() {
+  press_in "$WIN" Escape
+  game_ended
+}
+
 # Waits up to $1 seconds for the game to end; fails (1) when it still runs.
 ends_within() {
   wait_until "$1" game_ended || return 1
-  wait "$GAME_PID" || true
-  GAME_PID=""
+  forget_game
 }
 
-# Ends a hung game for good and fails with $1.
+# Ends a hung game for good and fails with $1, saying where its threads
+# waited and what it wrote.
 hung() {
+  local where
+  where=$(cat /proc/"$GAME_PID"/task/*/wchan 2>/dev/null | tr '\0' ' ')
   kill -9 "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID=""
-  fail "$1"
+  forget_game
+  fail "$1; its threads waited in: $where; it wrote: $(tail -c 200 "$WORK/out.txt") $(cat "$WORK/err.txt")"
 }
 
 # Prints the processes still running this test's copy of the program.
@@ -54,8 +61,9 @@ for i in $(seq 50); do
     kill -9 "$GAME_PID"
     exit 77
   fi
-  press_in "$WIN" Escape
-  ends_within 10 || hung "game $i of 50 hung after Escape"
+  # Escape again and again: one that comes before the game takes keys is lost.
+  wait_until 10 escape_ends || true
+  ends_within 1 || hung "game $i of 50 hung after Escape"
 done
 
 for i in $(seq 20); do
