@@ -37,8 +37,12 @@ void draw_level_panel(BITMAP *picture, const TLevelResult &r);
 void draw_ending_panel(BITMAP *picture, const TSeriesTotals &t);
 // The picture that the panels are drawn in (made the first time).
 BITMAP *panel_picture();
+// How long a panel stands before a press goes on from it, in milliseconds
+// (500): a jump pressed while reaching the goal does not sweep it away.
+extern int PanelHoldMs;
 // Shows `picture` until the player goes on (returns 1: a fresh press of
-// Enter, e, Up or the pad's first button) or quits (returns 0: Escape or
+// Enter, e, Up or the pad's first button, made once the panel has stood
+// PanelHoldMs) or quits (returns 0: Escape or
 // the close button). Nothing of play moves meanwhile and no jump starts;
 // keys typed before it opened, and a Pause key or start button pressed on
 // it, are dropped. It sleeps until input comes and shows the picture

@@ -2,14 +2,22 @@
 // loop ended there under the level's panel; the panel's texts; game time.
 #include "play/goal.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "play/demo.h"
 #include "play/panel.h"
 #include "play/play.h"
 #include "play/records.h"
 #include "play/stats.h"
 #include "play_fixture.h"
+#include "records_scratch.h"
+#include "shell/exits.h"
+#include "shell/input.h"
 #include "shell/keycodes.h"
 
 namespace {
@@ -91,6 +99,68 @@ TEST_F(GoalRun, TheCompletingFrameEndsPlayUnderThePanel)
     run_loop(after(60, KeyEscape));
     EXPECT_EQ(PlayEnd, EndQuit);
     EXPECT_EQ(LevelFrames, 36u);
+}
+
+// A press made as the goal is reached (the jump key held down, pressed
+// again and again) is dropped while the panel stands its first moments;
+// one after that goes on.
+TEST_F(GoalRun, ThePanelStandsItsHoldBeforeAPressGoesOn)
+{
+    PanelHoldMs = 150;
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point first_press;
+    static int pressed = 0;
+    pressed = 0;
+    set_key_hooks([] { return 1; },
+                  [] {
+                      if (!PlayPaused) return 0;
+                      if (!pressed++) first_press = Clock::now();
+                      return static_cast<int>(KeyLowerE);
+                  });
+    std::atomic<int> stop{0};
+    std::thread refresh([&] {
+        while (!stop) {
+            WaitRefr();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    play_loop();
+    const auto stood = Clock::now() - first_press;
+    stop = 1;
+    refresh.join();
+    set_key_hooks(nullptr, nullptr);
+    EXPECT_EQ(PlayEnd, EndComplete);
+    EXPECT_GT(pressed, 1) << "the first press, at once, did not go on";
+    EXPECT_GE(stood, std::chrono::milliseconds(150));
+}
+
+// A demo played back to the goal shows its panel but is not the player's
+// run: it keeps no record (no "New best", no level opened by it), where the
+// same run played keeps one.
+TEST_F(GoalRun, APlaybackKeepsNoRecords)
+{
+    forget_records();
+    LevelHash = 0x1234;
+    record_demo("fixture.lev", 1);
+    run_loop(after(60, KeyLowerE));
+    stop_demo();
+    const Demo demo = recorded_demo();
+    ASSERT_NE(find_record(LevelHash), nullptr) << "the run played keeps its record";
+    forget_records();
+
+    TearDown();
+    SetUp();
+    LevelHash = 0x1234;
+    play_demo(demo);
+    run_loop(after(60, KeyLowerE));
+    stop_demo();
+    EXPECT_EQ(PlayEnd, EndComplete);
+    EXPECT_EQ(find_record(LevelHash), nullptr);
+    std::FILE *f = std::fopen(records_path().c_str(), "r");
+    EXPECT_EQ(f, nullptr) << "a records file was written";
+    if (f) std::fclose(f);
+    LevelHash = 0;
+    reset_demo();
 }
 
 TEST_F(GoalRun, ThePanelShowsTheRun)

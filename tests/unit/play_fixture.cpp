@@ -9,6 +9,7 @@
 #include "level/levelbuild.h"
 #include "play/controls.h"
 #include "play/menu.h"
+#include "play/panel.h"
 #include "play/pause.h"
 #include "play/play.h"
 #include "shell/exits.h"
@@ -27,6 +28,9 @@ static BITMAP *solid_sprite(int w, int h, int colour)
 void PlayWorld::SetUp()
 {
     reset_globals();
+    // The scripts go on from a panel at the pass they name; the hold has a
+    // test of its own.
+    PanelHoldMs = 0;
     Player.Bitmap1 = solid_sprite(16, 24, 40);
     Player.Bitmap2 = solid_sprite(16, 24, 41);
     Player.Bitmap3 = solid_sprite(16, 24, 42);
@@ -66,6 +70,7 @@ void PlayWorld::TearDown()
     reset_pause();
     reset_menu();
     reset_globals();
+    PanelHoldMs = 500;
 }
 
 void PlayWorld::make_level(unsigned length, unsigned height, const std::vector<SolidRect> &solids,
