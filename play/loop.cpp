@@ -44,7 +44,9 @@ void play_loop()
             page_pass();
             continue;
         }
-        if (gKey == KeyEscape) done = 1;
+        // Escape quits from play; in the pause menu it goes back, and only
+        // the close button quits from there.
+        if (gKey == KeyEscape && (escape_is_close() || !key_paused())) done = 1;
         if (update_pause()) {
             if (!done) done = pause_menu();
             continue;

@@ -146,6 +146,7 @@ void PlayWorld::frame()
 // The keys that run_loop's passes read, and the next one.
 static const std::vector<int> *Script = nullptr;
 static size_t ScriptAt = 0;
+static std::function<void(size_t)> EachPass;
 
 static int script_waiting()
 {
@@ -154,13 +155,15 @@ static int script_waiting()
 
 static int script_read()
 {
+    if (EachPass) EachPass(ScriptAt);
     return ScriptAt < Script->size() ? (*Script)[ScriptAt++] : KeyEscape;
 }
 
-void PlayWorld::run_loop(const std::vector<int> &script)
+void PlayWorld::run_loop(const std::vector<int> &script, std::function<void(size_t)> each)
 {
     Script = &script;
     ScriptAt = 0;
+    EachPass = each;
     set_key_hooks(script_waiting, script_read);
     std::atomic<int> stop{0};
     std::thread refresh([&] {
@@ -173,6 +176,7 @@ void PlayWorld::run_loop(const std::vector<int> &script)
     stop = 1;
     refresh.join();
     Refr = 0;
+    EachPass = nullptr;
     set_key_hooks(nullptr, nullptr);
 }
 
