@@ -26,7 +26,12 @@ static void take_frame_input()
 void play_frame()
 {
     LevelFrames++;
-    if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
+    // b moves the view one row down; the player stays where he is in the
+    // level, one row higher on the screen.
+    if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height && Player.y > 0) {
+        LevelData.yoff++;
+        Player.y--;
+    }
     if (FrameView) update_level();
     update_items();
     update_enemies();

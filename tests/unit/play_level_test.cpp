@@ -33,6 +33,7 @@
 #include "play/goal.h"
 #include "play/play.h"
 #include "play/probe.h"
+#include "play/stats.h"
 
 namespace {
 
@@ -516,6 +517,7 @@ Demo demo_of(const std::vector<KeyEvent> &events, int frames)
 Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
 {
     Outcome out{false, 0, {}, {}, {}, 0};
+    const unsigned long deaths = LevelDeaths;
     play_demo(demo_of(events, frames));
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
         demo_frame_input();
@@ -525,6 +527,12 @@ Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
         if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
         out.path.push_back({player_lx(), player_ly()});
         out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
+        if (LevelDeaths != deaths) {
+            // A fall out of the level: the run ends as at the third hit.
+            out.hits = 3;
+            out.hurt.push_back({player_lx(), player_ly()});
+            break;
+        }
         if (Player.Health < 3) {
             out.hits += 3 - Player.Health;
             out.hurt.push_back({player_lx(), player_ly()});
@@ -552,6 +560,11 @@ protected:
         load_level(file());
         play_setup();
         screen = create_bitmap(320, 200);
+        // A fall out of the level plays the death sequence inside a frame:
+        // here it runs without waiting for a refresh, and a way that meets
+        // it is no way.
+        FrameWait = 0;
+        FramePresent = 0;
         Stood = 0;
         start = save();
     }
@@ -566,6 +579,8 @@ protected:
         destroy_bitmap(Vir1);
         destroy_bitmap(screen);
         screen = nullptr;
+        FrameWait = 1;
+        FramePresent = 1;
         reset_globals();
     }
 
@@ -590,6 +605,7 @@ protected:
         std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
         std::unordered_map<unsigned long long, double> best; // cheapest way to each state so far
         const int health = Player.Health;
+        const unsigned long deaths = LevelDeaths;
         nodes.push_back({save(), -1, {0, 0}, 0, 0});
         open.push({dist(), 0});
         while (!open.empty() && nodes.size() < budget) {
@@ -602,6 +618,10 @@ protected:
                     int near = 0;
                     const int changed = change_risk(nodes[at].in.dir, dir);
                     const int risk = nodes[at].risk + changed + play_input({dir, jump}, near);
+                    if (LevelDeaths != deaths) {
+                        LevelDeaths = deaths;
+                        continue;
+                    }
                     if (Player.Health != health || Player.Blink || (careful && near)) continue;
                     const double paid =
                         2.0 * (nodes[at].depth + 1) + (careful ? RiskCost * risk : 0);
@@ -701,7 +721,8 @@ TEST_P(LevelPlay, CanBeCrossedToItsRightEnd)
         EXPECT_GT(out.deepest, last + 190) << "the way climbs a screen and more";
     }
     if (GetParam().depth == Depth::Descent) {
-        EXPECT_EQ(last, bottom) << "the way ends at the level's bottom";
+        // The level's last row is rock under the lowest gallery.
+        EXPECT_GE(last + 16, bottom) << "the way ends at the level's bottom";
         EXPECT_GT(bottom, 190u);
     }
     std::printf("%s: crossed in %zu frames, the view down to %u and back to %u\n", file(),
