@@ -22,9 +22,11 @@
 #include "shell/files.h"
 #include "shell/midas.h"
 
-// The level played alone (SeriesLevel -1), and the series' totals.
+// The level played alone (SeriesLevel -1), the series' totals, and the
+// level their run began with.
 static std::string AlonePath;
 static TSeriesTotals Totals;
+static int RunFirst = 0;
 
 // Where a level named on the command line is: a bare name that is no file
 // in the current directory by the file search; a name found nowhere is
@@ -122,9 +124,19 @@ static void add_to_totals()
     Totals.Deaths += LevelDeaths;
 }
 
-// Shows the ending panel over the last frame; 1 to play on, 0 to quit.
+// Begins the totals of a run through the series from level `first`.
+static void begin_run(int first)
+{
+    Totals = TSeriesTotals{};
+    RunFirst = first;
+}
+
+// Shows the ending panel over the last frame, naming the level the run
+// began with unless that was the series' first; 1 to play on, 0 to quit.
 static int show_ending()
 {
+    Totals.Of = static_cast<unsigned>(Series.size());
+    if (RunFirst != next_level(-1)) Totals.From = Series[RunFirst].Info.Name;
     BITMAP *picture = panel_picture();
     blit(Vir1, picture, 0, 0, 0, 0, 320, 200);
     draw_ending_panel(picture, Totals);
@@ -140,9 +152,9 @@ static int go_on()
     int next = next_level(SeriesLevel);
     if (next < 0) {
         if (!show_ending()) return 0;
-        Totals = TSeriesTotals{};
         next = next_level(-1);
         if (next < 0) next = SeriesLevel;
+        begin_run(next);
     }
     SeriesLevel = next;
     return 1;
@@ -150,7 +162,7 @@ static int go_on()
 
 void play_game()
 {
-    Totals = TSeriesTotals{};
+    begin_run(SeriesLevel);
     note_level_hash();
     for (;;) {
         play_loop();
@@ -159,7 +171,7 @@ void play_game()
         if (PlayEnd == EndComplete && !go_on()) return;
         if (PlayEnd == EndChoose) {
             SeriesLevel = ChosenLevel;
-            Totals = TSeriesTotals{};
+            begin_run(ChosenLevel);
         }
         start_level();
     }

@@ -70,10 +70,16 @@ void draw_level_panel(BITMAP *picture, const TLevelResult &r)
 void draw_ending_panel(BITMAP *picture, const TSeriesTotals &t)
 {
     char text[64];
-    draw_frame(picture, "All levels complete", "The series' totals", "Enter or jump: play again");
+    const int through = t.From.empty();
+    draw_frame(picture, through ? "All levels complete" : "End of the series", "The series' totals",
+               "Enter or jump: play again");
     int y = FirstRow;
-    snprintf(text, sizeof text, "%u", t.Levels);
+    if (through)
+        snprintf(text, sizeof text, "%u", t.Levels);
+    else
+        snprintf(text, sizeof text, "%u of %u", t.Levels, t.Of);
     draw_row(picture, y, "Levels", text, 0);
+    if (!through) draw_row(picture, y += RowStep, "From", t.From.c_str(), 0);
     snprintf(text, sizeof text, "%lu", t.Score);
     draw_row(picture, y += RowStep, "Score", text, 0);
     draw_row(picture, y += RowStep, "Time", game_time(t.Frames).text, 0);

@@ -203,6 +203,41 @@ TEST_F(GoalRun, ThePanelShowsTheRun)
     destroy_bitmap(picture);
 }
 
+// The ending panel ends a series played through; a run begun on a chosen
+// level ends under a panel of its own that names what was played.
+TEST(EndingPanel, NamesWhatWasPlayed)
+{
+    BITMAP *picture = create_bitmap(320, 200);
+    auto shows = [&](const std::string &text, int y, int centred) {
+        BITMAP *want = create_bitmap(320, 8);
+        clear_to_color(want, 0);
+        const int colour = y == 36 ? 125 : 100;
+        if (centred)
+            textout_centre_ex(want, font, text.c_str(), 160, 0, colour, -1);
+        else
+            textout_ex(want, font, text.c_str(), 160, 0, colour, -1);
+        int wrong = 0;
+        for (int j = 0; j < 8; j++)
+            for (int i = centred ? 0 : 160; i < (centred ? 320 : 224); i++)
+                wrong +=
+                    (getpixel(picture, i, y + j) == colour) != (getpixel(want, i, j) == colour);
+        destroy_bitmap(want);
+        return wrong == 0;
+    };
+    TSeriesTotals through{3, 1500, 9000, 2, "", 3};
+    clear_to_color(picture, 0);
+    draw_ending_panel(picture, through);
+    EXPECT_TRUE(shows("All levels complete", 36, 1));
+    EXPECT_TRUE(shows("3", 68, 0));
+    TSeriesTotals chosen{1, 650, 5000, 0, "Deep Mines", 3};
+    clear_to_color(picture, 0);
+    draw_ending_panel(picture, chosen);
+    EXPECT_TRUE(shows("End of the series", 36, 1));
+    EXPECT_TRUE(shows("1 of 3", 68, 0));
+    EXPECT_TRUE(shows("Deep Mines", 80, 0));
+    destroy_bitmap(picture);
+}
+
 TEST(GameTime, ShowsMinutesSecondsAndHundredths)
 {
     const struct {
