@@ -12,6 +12,7 @@
 #include "editor/toolbar.h"
 #include "editor/undo.h"
 #include "editor/view.h"
+#include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelbuild.h"
 #include "level/levelfile.h"
@@ -50,6 +51,7 @@ void open_level(const char *filename)
         read_section(F, kind, EditorReader);
         ready_section(kind, EditorReader);
     }
+    read_checkpoints(F, filename);
     rebuild_picture();
     fclose(F);
     reset_undo();
@@ -58,6 +60,7 @@ void open_level(const char *filename)
 void create_level()
 {
     printf("Skapar ny fil\n");
+    Checkpoints.clear();
     memset(LevelData.Name, 0, sizeof LevelData.Name);
     strcpy(LevelData.Name, "Test Level 6");
     LevelData.ident = 172;

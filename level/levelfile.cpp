@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "level/checkpoints.h"
 #include "shell/exits.h"
 
 static const char LevelEndsEarly[] = "The level file ends too early!";
@@ -167,6 +168,7 @@ int write_level(FILE *F)
     bad |= write_records(F, LevelData.BlockPos, LevelData.BlockCount);
     bad |= write_records(F, LevelData.EnemyPos, LevelData.EnemyCount);
     bad |= write_records(F, LevelData.ItemPos, LevelData.ItemCount);
+    bad |= write_checkpoints(F);
     return bad;
 }
 
