@@ -1,5 +1,6 @@
 // Hits, the death sequence and the restart of the level in place.
 #include "level/globals.h"
+#include "play/checkpoint.h"
 #include "play/draw.h"
 #include "play/effect.h"
 #include "play/play.h"
@@ -36,6 +37,7 @@ static void draw_restart_picture()
 {
     if (!FrameView) return;
     update_level();
+    draw_checkpoints();
     const int xoff = static_cast<int>(LevelData.xoff), yoff = static_cast<int>(LevelData.yoff);
     for (unsigned i = 0; i < LevelData.ItemCount; i++) {
         const TItemPos &t = LevelData.ItemPos[i];
@@ -56,7 +58,8 @@ static void draw_restart_picture()
 }
 
 // Puts the player, enemies, items, score, health and view back to the
-// level's start (the view to RestartXoff, RestartYoff), shows a black
+// level's start (the view to RestartXoff, RestartYoff), or to the last
+// checkpoint passed as it was then, health 3; shows a black
 // picture and draws the restarted level's into Vir1.
 static void restart_level()
 {
@@ -75,6 +78,7 @@ static void restart_level()
     Player.Health = 3;
     Player.Blink = 0;
     Player.BlinkCount = 0;
+    restart_at_checkpoint();
     clear(Vir1);
     present(Vir1);
     draw_restart_picture();

@@ -1,5 +1,6 @@
 // The play frame and the frame loop.
 #include "level/globals.h"
+#include "play/checkpoint.h"
 #include "play/controls.h"
 #include "play/demo.h"
 #include "play/goal.h"
@@ -33,9 +34,11 @@ void play_frame()
         Player.y--;
     }
     if (FrameView) update_level();
+    if (FrameView) draw_checkpoints();
     update_items();
     update_enemies();
     update_player();
+    pass_checkpoints();
 }
 
 void play_loop()

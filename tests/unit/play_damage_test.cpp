@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "level/checkpoints.h"
+#include "play/checkpoint.h"
 #include "play/play.h"
 #include "play/stats.h"
 #include "play_fixture.h"
@@ -225,6 +227,45 @@ TEST_F(DamageTest, AFallOntoTheBottomEdgeIsAFallOutOfTheLevel)
             EXPECT_EQ(Player.fall, 0) << "he stands and can jump";
         }
     }
+}
+
+// A post passed is marked; the death sequence then restarts the level at
+// it, health 3, with the score, items and enemies as they were when it was
+// passed. With none passed the level's start it is.
+TEST_F(DamageTest, ADeathRestartsAtTheLastCheckpointPassedAsItWasThen)
+{
+    Checkpoints = {{260, 168}, {700, 168}};
+    items[0].Visible = 0;
+    Player.Score = 25;
+    Player.xinc = 1;
+    for (int i = 0; i < 200 && CheckpointPassed < 0; i++) frame();
+    ASSERT_EQ(CheckpointPassed, 0) << "the first post is passed on the way";
+    Player.xinc = 0;
+    const TItemPos enemy_then = enemies[0];
+    // After it: another item, a stomped enemy, a hit, the view moved on.
+    items[1].Visible = 0;
+    enemies[1].Visible = 0;
+    enemies[0].x += 30;
+    Player.Score = 175;
+    Player.Health = 1;
+    {
+        RefreshDriver timer;
+        player_hurt();
+    }
+    EXPECT_EQ(Player.Health, 3);
+    EXPECT_EQ(Player.Score, 25u);
+    EXPECT_EQ(items[0].Visible, 0) << "taken before the post: still taken";
+    EXPECT_EQ(items[1].Visible, 1) << "taken after it: back";
+    EXPECT_EQ(enemies[1].Visible, 1);
+    EXPECT_EQ(enemies[0].x, enemy_then.x);
+    EXPECT_EQ(player_lx(), 260 + 4 - 8) << "standing at the post";
+    EXPECT_EQ(player_ly(), 168 + 32 - 24);
+    EXPECT_LE(Player.x, 220u) << "in view";
+    EXPECT_EQ(CheckpointPassed, 0);
+
+    // A new start of the level forgets it.
+    start_play_state();
+    EXPECT_EQ(CheckpointPassed, -1);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "level/checkpoints.h"
 #include "level/levelbuild.h"
+#include "play/checkpoint.h"
 #include "play/controls.h"
 #include "play/menu.h"
 #include "play/panel.h"
@@ -69,6 +71,8 @@ void PlayWorld::TearDown()
     reset_controls();
     reset_pause();
     reset_menu();
+    reset_checkpoints();
+    Checkpoints.clear();
     reset_globals();
     PanelHoldMs = 500;
 }
