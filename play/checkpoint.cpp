@@ -40,13 +40,19 @@ void draw_checkpoints()
     set_clip_rect(Vir1, 0, 0, Vir1->w - 1, Vir1->h - 1);
 }
 
-// 1 when the player's box and post i's box overlap.
+// How far above a post's top a jump over it still passes it.
+static const long long JumpOver = 48;
+
+// 1 when the player's box overlaps post c's column, between a jump's
+// height above the post and its foot: walking through it or jumping over
+// it passes it.
 static int touches(const TCheckpoint &c)
 {
     const long long px = static_cast<long long>(Player.x) + LevelData.xoff;
     const long long py = static_cast<long long>(Player.y) + LevelData.yoff - 10;
     const long long w = Player.Bitmap1->w, h = Player.Bitmap1->h;
-    return px < c.x + CheckpointW && px + w > c.x && py < c.y + CheckpointH && py + h > c.y;
+    const long long top = static_cast<long long>(c.y) - JumpOver;
+    return px < c.x + CheckpointW && px + w > c.x && py < c.y + CheckpointH && py + h > top;
 }
 
 void pass_checkpoints()

@@ -8,7 +8,7 @@ extern int CheckpointPassed;
 
 // Draws every post into the view; the one last passed with its flag raised.
 void draw_checkpoints();
-// Passes a post whose box the player's box touches, unless it is the one
+// Passes a post that the player walks through or jumps over, unless it is the one
 // last passed: it becomes that one, with a sound, and the score, the items
 // and the enemies as they stand now are kept for the restart there.
 void pass_checkpoints();

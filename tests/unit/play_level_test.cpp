@@ -23,10 +23,12 @@
 
 #include "exit_catcher.h"
 #include "frame_sums.h"
+#include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelhash.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/checkpoint.h"
 #include "play/controls.h"
 #include "play/demo.h"
 #include "play/demofile.h"
@@ -854,6 +856,39 @@ TEST_P(LevelPlay, RestartAfterADeathAtAnyDepthCanGoOn)
         EXPECT_TRUE(free) << "stuck at (" << player_lx() << ", " << player_ly()
                           << ") after a death with the view " << yoff << " rows down";
     }
+}
+
+// Every shipped level has checkpoints: each post stands on ground with its
+// box free, the level restarted at it leaves the player standing free and
+// unhurt, and the crossing passes every post, the last one last.
+TEST_P(LevelPlay, ItsCheckpointsStandOnTheWay)
+{
+    ASSERT_FALSE(Checkpoints.empty());
+    const std::vector<TCheckpoint> posts = Checkpoints;
+    for (size_t i = 0; i < posts.size(); i++) {
+        const TCheckpoint &c = posts[i];
+        EXPECT_TRUE(probe_row(c.x, c.y + CheckpointH, CheckpointW)) << "post " << i << " on ground";
+        EXPECT_FALSE(probe_column(c.x, c.y, CheckpointH)) << "post " << i << " in a block";
+        restore(start);
+        LevelData.xoff = c.x > 152 ? c.x - 152 : 0;
+        Player.x = c.x - LevelData.xoff;
+        Player.y = c.y + 8 - LevelData.yoff + 10;
+        reset_checkpoints();
+        pass_checkpoints();
+        ASSERT_EQ(CheckpointPassed, static_cast<int>(i));
+        restore(start);
+        restart_at_checkpoint();
+        for (int f = 0; f < 30; f++) frame(0);
+        EXPECT_TRUE(standing() && box_free()) << "after a restart at post " << i << ": ("
+                                              << player_lx() << ", " << player_ly() << ")";
+        EXPECT_EQ(Player.Health, 3) << "post " << i;
+    }
+    restore(start);
+    reset_checkpoints();
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    replay(script);
+    EXPECT_EQ(CheckpointPassed, static_cast<int>(posts.size()) - 1);
 }
 
 // The crossing played again and again with every key press and release
