@@ -96,6 +96,10 @@ void prepare_screen()
     position_pointer(0, 0);
     set_palette(Texture[0].Pal);
     PlayerStartBitmap = text_marker(16, "PS");
+    if (!PostBitmap) PostBitmap = create_bitmap(CheckpointW, CheckpointH);
+    if (!PostBitmap) equit("Error creating bitmaps!");
+    clear_to_color(PostBitmap, 0);
+    draw_post(PostBitmap, 0, 0, 0);
     EnemyStop1Bitmap = text_marker(40, "Stop1");
     EnemyStop2Bitmap = text_marker(40, "Stop2");
     set_tool_sprite();

@@ -18,6 +18,19 @@ static void damaged(const char *filename, const char *why)
     Checkpoints.clear();
 }
 
+// The post's colours: its pole, and its flag lowered or raised.
+static const int PoleColour = 100, FlagColour = 8, RaisedColour = 254;
+
+void draw_post(BITMAP *b, int x, int y, int raised)
+{
+    const int h = CheckpointH, w = CheckpointW;
+    rectfill(b, x + 1, y, x + 2, y + h - 1, PoleColour);
+    rectfill(b, x, y + h - 2, x + 4, y + h - 1, PoleColour);
+    const int flag_y = raised ? y : y + 16;
+    triangle(b, x + 3, flag_y, x + 3, flag_y + 8, x + w - 1, flag_y + 4,
+             raised ? RaisedColour : FlagColour);
+}
+
 void read_checkpoints(FILE *F, const char *filename)
 {
     Checkpoints.clear();

@@ -6,6 +6,8 @@
 // reader that finds none has none.
 #pragma once
 
+#include <allegro.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ struct TCheckpoint {
 // The post's box, and the most checkpoints a level holds.
 const unsigned CheckpointW = 8, CheckpointH = 32;
 const unsigned MaxCheckpoints = 256;
+
+// Draws a post with its box's top-left at (x, y) into `b` (clipped as `b`
+// clips): a pole on a foot, its flag lowered or, with `raised`, at the top.
+void draw_post(BITMAP *b, int x, int y, int raised);
 
 // The level's checkpoints, in the order of the file.
 extern std::vector<TCheckpoint> Checkpoints;

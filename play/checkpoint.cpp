@@ -17,9 +17,6 @@ int CheckpointPassed = -1;
 static unsigned long KeptScore = 0;
 static std::vector<TItemPos> KeptEnemies, KeptItems;
 
-// The post's colours: its pole, and its flag lowered or raised.
-static const int PoleColour = 100, FlagColour = 8, RaisedColour = 254;
-
 void draw_checkpoints()
 {
     if (Checkpoints.empty()) return;
@@ -30,12 +27,7 @@ void draw_checkpoints()
         if (x >= 320 || x + static_cast<int>(CheckpointW) <= 0 || y >= 200 ||
             y + static_cast<int>(CheckpointH) <= 10)
             continue;
-        rectfill(Vir1, x, y, x + 1, y + CheckpointH - 1, PoleColour);
-        rectfill(Vir1, x - 1, y + CheckpointH - 2, x + 3, y + CheckpointH - 1, PoleColour);
-        const int raised = static_cast<int>(i) == CheckpointPassed;
-        const int flag_y = raised ? y : y + 16;
-        triangle(Vir1, x + 2, flag_y, x + 2, flag_y + 8, x + CheckpointW - 1, flag_y + 4,
-                 raised ? RaisedColour : FlagColour);
+        draw_post(Vir1, x, y, static_cast<int>(i) == CheckpointPassed);
     }
     set_clip_rect(Vir1, 0, 0, Vir1->w - 1, Vir1->h - 1);
 }
