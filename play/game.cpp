@@ -18,6 +18,7 @@
 #include "play/play.h"
 #include "play/series.h"
 #include "play/stats.h"
+#include "play/title.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/midas.h"
@@ -27,6 +28,8 @@
 static std::string AlonePath;
 static TSeriesTotals Totals;
 static int RunFirst = 0;
+// The series is played from its title screen (no level was named).
+static int ShowTitle = 0;
 
 // Where a level named on the command line is: a bare name that is no file
 // in the current directory by the file search; a name found nowhere is
@@ -54,6 +57,7 @@ std::string first_level(const char *named)
         return AlonePath;
     }
     SeriesLevel = 0;
+    ShowTitle = 1;
     return Series[0].Path;
 }
 
@@ -154,6 +158,10 @@ static int go_on()
         if (!show_ending()) return 0;
         next = next_level(-1);
         if (next < 0) next = SeriesLevel;
+        if (ShowTitle) {
+            if (title_screen() == TitleQuit) return 0;
+            next = SeriesLevel;
+        }
         begin_run(next);
     }
     SeriesLevel = next;
@@ -162,9 +170,18 @@ static int go_on()
 
 void play_game()
 {
+    if (ShowTitle) {
+        if (title_screen() == TitleQuit) return;
+        start_level();
+    }
     begin_run(SeriesLevel);
     note_level_hash();
+    // The intro card comes before each level of the series, not before a
+    // level played again.
+    int card = ShowTitle;
     for (;;) {
+        if (card && !level_intro_card()) return;
+        card = 0;
         play_loop();
         if (PlayEnd == EndQuit || demo_timed()) return;
         stop_demo();
@@ -173,6 +190,7 @@ void play_game()
             SeriesLevel = ChosenLevel;
             begin_run(ChosenLevel);
         }
+        card = ShowTitle && PlayEnd != EndRestart && SeriesLevel >= 0;
         start_level();
     }
 }
