@@ -8,18 +8,26 @@
 #include <string>
 
 #include "level/globals.h"
+#include "level/loadlevel.h"
 #include "play/controls.h"
+#include "play/demo.h"
+#include "play/goal.h"
 #include "play/menukeys.h"
 #include "play/pages.h"
 #include "play/panel.h"
 #include "play/pause.h"
+#include "play/play.h"
 #include "play/records.h"
 #include "play/series.h"
 #include "shell/exits.h"
+#include "shell/files.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
+#include "shell/regular_file.h"
 
 static BITMAP *TitleFrame = nullptr;
+
+int AttractMs = 20000;
 
 // The entries, top to bottom.
 enum { EntryContinue, EntryNewGame, EntryChoose, EntryControls, EntrySound, EntryQuit, Entries };
@@ -103,6 +111,97 @@ static void draw_title(BITMAP *picture, int focus, int chosen)
                       -1);
 }
 
+// What a demo behind the title ended with.
+enum AttractEnd { AttractNone, AttractPlayed, AttractKey, AttractQuit };
+
+// 1 for a key or a pad button pressed in the last get_input().
+static int input_came()
+{
+    const PadState pad = pad_presses();
+    return gKey != 0 || pad.held || pad.up || pad.down || pad.left || pad.right || pad.start;
+}
+
+// Reads the shipped demo of series level i (level1.lev's is level1.dem,
+// found by the file search); 0 when there is none, or it is damaged, or it
+// was recorded on other bytes of the level.
+static int shipped_demo(int i, Demo &demo)
+{
+    std::string name = Series[i].File;
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    name = (dot == std::string::npos ? name : name.substr(0, dot)) + ".dem";
+    FILE *F = open_regular_file(find_data_file(name.c_str()).c_str());
+    if (!F) return 0;
+    std::vector<uint8_t> bytes;
+    for (int c; (c = fgetc(F)) != EOF && bytes.size() < (1u << 20);)
+        bytes.push_back(static_cast<uint8_t>(c));
+    fclose(F);
+    if (!decode_demo(bytes, name.c_str(), demo).empty()) return 0;
+    return Series[i].Ok && demo.level_hash == Series[i].Info.Hash;
+}
+
+// Plays the shipped demo of series level i behind the game's name, to its
+// end or the level's, or until a key or a pad button.
+static int attract_demo(int i)
+{
+    Demo demo;
+    if (!shipped_demo(i, demo)) return AttractNone;
+    // Played unchecked: a difference is no reason to end the program here.
+    demo.checksums.clear();
+    unload_level();
+    load_level(Series[i].Path.c_str());
+    start_play_state();
+    LevelData.yoff = 0;
+    Player.jump = 0;
+    JumpPathNum = 0;
+    clear(Vir1);
+    play_demo(demo);
+    PlayPaused = 0;
+    int end = AttractPlayed;
+    for (;;) {
+        gKey = 0;
+        get_input();
+        if (gKey == KeyEscape && escape_is_close()) {
+            end = AttractQuit;
+            break;
+        }
+        if (input_came()) {
+            end = AttractKey;
+            break;
+        }
+        if (!demo_frame_input()) break;
+        play_frame();
+        demo_frame_end();
+        if (level_complete()) break;
+        blit(Vir1, TitleFrame, 0, 0, 0, 0, 320, 200);
+        draw_name(TitleFrame);
+        rectfill(TitleFrame, 0, 187, 319, 199, 0);
+        textout_centre_ex(TitleFrame, font, "Press a key", 160, 190, TextColour, -1);
+        show_frame(TitleFrame);
+    }
+    stop_demo();
+    PlayPaused = 1;
+    clear_keys();
+    return end;
+}
+
+// The attract mode: the shipped demos behind the title one after another
+// until a key or a pad button; 0 when the player quit meanwhile.
+static int attract_mode()
+{
+    for (;;) {
+        int played = 0;
+        for (int i = 0; i < (int)Series.size(); i++) {
+            const int end = attract_demo(i);
+            if (end == AttractQuit) return 0;
+            if (end == AttractKey) return 1;
+            played += end == AttractPlayed;
+        }
+        if (!played) return 1;
+    }
+}
+
 // Reads one pass's input, as play reads it.
 static void take_input()
 {
@@ -120,7 +219,18 @@ int title_screen()
     clear_keys();
     int focus = 0, chosen = SeriesLevel >= 0 ? SeriesLevel : 0, redraw = 1, choice = -1;
     if (!Series.empty() && !series_level_open(chosen)) chosen = next_open(chosen, 1);
+    auto idle = std::chrono::steady_clock::now();
     while (choice < 0) {
+        if (!page_open() &&
+            std::chrono::steady_clock::now() - idle >= std::chrono::milliseconds(AttractMs)) {
+            if (!attract_mode()) {
+                choice = TitleQuit;
+                break;
+            }
+            idle = std::chrono::steady_clock::now();
+            redraw = 1;
+            continue;
+        }
         if (redraw) {
             draw_title(TitleFrame, focus, chosen);
             blit(TitleFrame, Vir1, 0, 0, 0, 0, 320, 200);
@@ -128,6 +238,7 @@ int title_screen()
         }
         show_frame(TitleFrame);
         take_input();
+        if (input_came()) idle = std::chrono::steady_clock::now();
         if (page_open()) {
             page_pass();
             redraw = !page_open();
