@@ -45,7 +45,7 @@ void read_checkpoints(FILE *F, const char *filename)
     if (length % 4 != 0 || length / 4 > MaxCheckpoints)
         return damaged(filename, "its length is no number of checkpoints");
     std::vector<unsigned char> bytes(length);
-    if (fread(bytes.data(), 1, length, F) != length)
+    if (length && fread(bytes.data(), 1, length, F) != length)
         return damaged(filename, "the file ends inside it");
     if (fgetc(F) != EOF) return damaged(filename, "bytes follow it");
     for (unsigned i = 0; i < length; i += 4)

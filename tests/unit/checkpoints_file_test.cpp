@@ -17,7 +17,7 @@ using Bytes = std::vector<unsigned char>;
 std::string read_after_items(const Bytes &bytes)
 {
     FILE *F = tmpfile();
-    fwrite(bytes.data(), 1, bytes.size(), F);
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), F);
     rewind(F);
     const std::string said = stderr_of([&] { read_checkpoints(F, "x.lev"); });
     fclose(F);
@@ -60,6 +60,7 @@ TEST(CheckpointFile, ADamagedSectionIsNamedAndLeftOut)
          {'V', 'K', 'C', 'P', 0, 8, 0, 1, 0, 2},
          "the file ends inside it"},
         {"bytes after it", {'V', 'K', 'C', 'P', 0, 4, 0, 1, 0, 2, 7}, "bytes follow it"},
+        {"bytes after an empty one", {'V', 'K', 'C', 'P', 0, 0, 7}, "bytes follow it"},
     };
     for (const auto &c : cases) {
         Checkpoints = {{1, 1}};
