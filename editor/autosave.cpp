@@ -21,6 +21,7 @@
 #include "editor/toolbar.h"
 #include "editor/undo.h"
 #include "editor/view.h"
+#include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelbuild.h"
 #include "level/levelfile.h"
@@ -210,6 +211,7 @@ static int read_autosave()
         read_section(F, kind, EditorReader);
         ready_section(kind, EditorReader);
     }
+    read_checkpoints(F, Path.c_str());
     fclose(F);
     return replace_done(before);
 }

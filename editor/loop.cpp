@@ -92,7 +92,7 @@ static void panel_key()
             close_palette();
         else
             close_overview();
-    } else if (palette && (gKey == Key1 || gKey == Key2 || gKey == Key3)) {
+    } else if (palette && (gKey == Key1 || gKey == Key2 || gKey == Key3 || gKey == Key4)) {
         show_palette_kinds((gKey & 0xFF) - '1');
     }
 }

@@ -12,6 +12,7 @@
 #include "editor/toolbar.h"
 #include "editor/undo.h"
 #include "editor/view.h"
+#include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelbuild.h"
 #include "level/levelfile.h"
@@ -50,6 +51,7 @@ void open_level(const char *filename)
         read_section(F, kind, EditorReader);
         ready_section(kind, EditorReader);
     }
+    read_checkpoints(F, filename);
     rebuild_picture();
     fclose(F);
     reset_undo();
@@ -58,6 +60,7 @@ void open_level(const char *filename)
 void create_level()
 {
     printf("Skapar ny fil\n");
+    Checkpoints.clear();
     memset(LevelData.Name, 0, sizeof LevelData.Name);
     strcpy(LevelData.Name, "Test Level 6");
     LevelData.ident = 172;
@@ -93,6 +96,10 @@ void prepare_screen()
     position_pointer(0, 0);
     set_palette(Texture[0].Pal);
     PlayerStartBitmap = text_marker(16, "PS");
+    if (!PostBitmap) PostBitmap = create_bitmap(CheckpointW, CheckpointH);
+    if (!PostBitmap) equit("Error creating bitmaps!");
+    clear_to_color(PostBitmap, 0);
+    draw_post(PostBitmap, 0, 0, 0);
     EnemyStop1Bitmap = text_marker(40, "Stop1");
     EnemyStop2Bitmap = text_marker(40, "Stop2");
     set_tool_sprite();

@@ -16,19 +16,29 @@ static const int TitleY = 22, KindsTop = 36;
 // Colours: the panel's ground and border, its texts, the current kind's frame.
 static const int Ground = 251, Border = 250, TitleColour = 250, ChosenColour = 240;
 
-// The section whose kinds the panel shows.
+// The section whose kinds the panel shows: blocks, enemies, items, or the
+// checkpoints' post (PostsShown), a tool of its own.
 static int Shown = 0;
+static const int PostsShown = 3;
+
+// The tool of the section shown: the checkpoint tool for the posts.
+static int shown_tool()
+{
+    return Shown == PostsShown ? 4 : Shown;
+}
 
 // The image of kind k of the shown section.
 static BITMAP *kind_image(int k)
 {
     if (Shown == 0) return Texture[k].Bitmap;
+    if (Shown == PostsShown) return PostBitmap;
     return Shown == 1 ? Enemy[k].Bitmap1 : Item[k].Bitmap1;
 }
 
 // The number of kinds of the shown section.
 static int kinds()
 {
+    if (Shown == PostsShown) return 1;
     return Shown == 0 ? BlockTextureCount : Shown == 1 ? EnemyTextureCount : ItemTextureCount;
 }
 
@@ -49,13 +59,14 @@ static int columns()
 // The current kind of the shown section, -1 when its tool is not in hand.
 static int current_kind()
 {
-    if (ItemType != Shown || Delete || Selecting) return -1;
+    if (ItemType != shown_tool() || Delete || Selecting) return -1;
+    if (Shown == PostsShown) return 0;
     return Shown == 0 ? ActiveTexture : Shown == 1 ? ActiveEnemy : ActiveItem;
 }
 
 void open_palette()
 {
-    Shown = ItemType < 3 ? ItemType : 0;
+    Shown = ItemType < 3 ? ItemType : ItemType == 4 ? PostsShown : 0;
     Panel = PalettePanel;
     restore_pointer_sprite();
 }
@@ -84,8 +95,9 @@ int palette_kind_at(int x, int y)
 static void pick_kind(int k)
 {
     select_tool(0);
-    ItemType = Shown;
+    ItemType = shown_tool();
     Delete = 0;
+    if (Shown == PostsShown) return;
     (Shown == 0 ? ActiveTexture : Shown == 1 ? ActiveEnemy : ActiveItem) = k;
 }
 
@@ -102,14 +114,14 @@ void palette_pass()
 
 void draw_palette(BITMAP *frame)
 {
-    static const char *const Titles[3] = {"1 Blocks", "2 Enemies", "3 Items"};
-    static const int TitleX[3] = {PanelLeft + 8, PanelLeft + 88, PanelLeft + 176};
+    static const char *const Titles[4] = {"1 Blocks", "2 Enemies", "3 Items", "4 Posts"};
+    static const int TitleX[4] = {PanelLeft + 8, PanelLeft + 88, PanelLeft + 176, PanelLeft + 240};
     const int side = cell_side(), left = PanelLeft + 4;
     const int rows = (kinds() + columns() - 1) / columns();
     const int bottom = std::min(PanelBottom, KindsTop + rows * side + 4);
     rectfill(frame, PanelLeft, PanelTop, PanelRight, bottom, Ground);
     rect(frame, PanelLeft, PanelTop, PanelRight, bottom, Border);
-    for (int t = 0; t < 3; t++)
+    for (int t = 0; t < 4; t++)
         textout_ex(frame, font, Titles[t], TitleX[t], TitleY,
                    t == Shown ? ChosenColour : TitleColour, -1);
     for (int k = 0; k < kinds(); k++) {

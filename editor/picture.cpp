@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/state.h"
+#include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelbuild.h"
 #include "level/levelmemory.h"
@@ -278,6 +279,7 @@ void redraw_area(int x, int y, int w, int h)
     set_clip_rect(pic, x0, y0, x1, y1);
     rectfill(pic, x0, y0, x1, y1, 0);
     for (int kind = 0; kind < 3; kind++) draw_section(pic, kind);
+    for (const TCheckpoint &c : Checkpoints) draw_post(pic, c.x, c.y, 0);
     // The marker as PlayerStartBitmap holds it, "PS" in colour 125, masked.
     if (StartShown) textout_ex(pic, font, "PS", Player.StartX, Player.StartY, 125, -1);
     set_clip_rect(pic, 0, 0, pic->w - 1, pic->h - 1);

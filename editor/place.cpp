@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -189,6 +190,48 @@ static void place_player_start()
     wait_release(1);
 }
 
+// Sets a checkpoint's post with its box's top-left at P, as one step.
+static void place_checkpoint()
+{
+    const TLevelState before = level_state();
+    if (Checkpoints.size() >= MaxCheckpoints) {
+        show_notice("No room for more checkpoints!");
+        wait_release(1);
+        return;
+    }
+    Checkpoints.push_back({static_cast<unsigned>(std::max(0L, place_x())),
+                           static_cast<unsigned>(std::max(0L, place_y()))});
+    if (!replace_done(before)) show_notice("No memory for the picture!");
+    show_placed();
+    wait_release(1);
+}
+
+// The index of the post under level point (x, y), or -1.
+static int post_at(long x, long y)
+{
+    for (size_t i = Checkpoints.size(); i-- > 0;) {
+        const TCheckpoint &c = Checkpoints[i];
+        if (x >= c.x && x < c.x + CheckpointW && y >= c.y && y < c.y + CheckpointH)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// In delete mode, a click on a post removes it, as one step; 1 when it did.
+static int delete_post()
+{
+    if (pointer_b() != 1 || pointer_y() <= 10) return 0;
+    const int i =
+        post_at((long)pointer_x() + LevelData.xoff, (long)pointer_y() - 10 + LevelData.yoff);
+    if (i < 0) return 0;
+    const TLevelState before = level_state();
+    Checkpoints.erase(Checkpoints.begin() + i);
+    replace_done(before);
+    view_copy();
+    wait_release(1);
+    return 1;
+}
+
 // 1 when the box of the current tool's object at P reaches into the level;
 // otherwise the tool bar row says so, and the click waits for its release.
 static int inside_level()
@@ -210,6 +253,7 @@ void place_object()
     case 1: place_enemy(); break;
     case 2: place_item(); break;
     case 3: place_player_start(); break;
+    case 4: place_checkpoint(); break;
     }
 }
 
@@ -298,6 +342,7 @@ void pick_object()
 void edit_level()
 {
     if (pointer_y() > 10 && Delete) highlight_object();
+    if (Delete && delete_post()) return;
     if (Delete && pointer_b() == 1)
         delete_object();
     else

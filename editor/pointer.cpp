@@ -13,6 +13,7 @@ BITMAP *tool_sprite()
     case 0: return Texture[ActiveTexture].Bitmap;
     case 1: return Enemy[ActiveEnemy].Bitmap1;
     case 2: return Item[ActiveItem].Bitmap1;
+    case 4: return PostBitmap;
     default: return PlayerStartBitmap;
     }
 }

@@ -24,6 +24,7 @@ static std::string tool_text(int short_name)
     case 0: snprintf(text, sizeof text, "block %d", ActiveTexture); break;
     case 1: snprintf(text, sizeof text, "enemy %d", ActiveEnemy); break;
     case 2: snprintf(text, sizeof text, "item %d", ActiveItem); break;
+    case 4: return "checkpoint";
     default: return short_name ? "start" : "player start";
     }
     return text;

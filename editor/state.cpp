@@ -21,6 +21,7 @@ int Panel = NoPanel;
 int Backdrop = 0;
 int ReadoutRow = 0;
 BITMAP *PlayerStartBitmap = nullptr;
+BITMAP *PostBitmap = nullptr;
 BITMAP *EnemyStop1Bitmap = nullptr;
 BITMAP *EnemyStop2Bitmap = nullptr;
 BITMAP *TempBitmap = nullptr;

@@ -5,7 +5,7 @@
 
 #include <allegro.h>
 
-extern int ItemType;              // tool: 0 block, 1 enemy, 2 item, 3 player start
+extern int ItemType;              // tool: 0 block, 1 enemy, 2 item, 3 player start, 4 checkpoint
 extern int ActiveTexture;         // selected block kind, 0..12
 extern int ActiveEnemy;           // selected enemy kind, 0..6
 extern int ActiveItem;            // selected item kind, 0..2
@@ -21,6 +21,7 @@ extern int Panel;                 // the panel over the view: NoPanel, PalettePa
 extern int Backdrop;              // the play backdrop shown under the level in the view
 extern int ReadoutRow;            // the readout shown in the view's last row too
 extern BITMAP *PlayerStartBitmap; // "PS", 16 x 8
+extern BITMAP *PostBitmap;        // a checkpoint's post, 8 x 32
 extern BITMAP *EnemyStop1Bitmap;  // "Stop1", 40 x 8
 extern BITMAP *EnemyStop2Bitmap;  // "Stop2", 40 x 8
 extern BITMAP *TempBitmap;        // the level picture's copy while it grows

@@ -142,7 +142,7 @@ void tool_bar()
 void right_button()
 {
     if (pointer_b() != 2 || draw != 1 || Delete) return;
-    if (ItemType != 3) {
+    if (ItemType < 3) {
         step_kind(1);
         restore_pointer_sprite();
     }
@@ -152,7 +152,7 @@ void right_button()
 void middle_button()
 {
     if (pointer_b() != 4 || draw != 1 || Delete) return;
-    if (ItemType != 3) {
+    if (ItemType < 3) {
         step_kind(-1);
         restore_pointer_sprite();
     }

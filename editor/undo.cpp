@@ -254,6 +254,7 @@ TLevelState level_state()
     l.shown = StartShown;
     for (int kind = 0; kind < 3; kind++)
         l.records[kind].assign(object_array(kind), object_array(kind) + object_count(kind));
+    l.checkpoints = Checkpoints;
     return l;
 }
 
@@ -271,6 +272,7 @@ void put_level_state(const TLevelState &l)
         resize_array(object_array(kind), object_count(kind));
         std::copy(l.records[kind].begin(), l.records[kind].end(), object_array(kind));
     }
+    Checkpoints = l.checkpoints;
 }
 
 // Makes the picture the one of the level as it stands now, whole; returns

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/records.h"
+#include "level/checkpoints.h"
 #include "level/globals.h"
 
 // What a step did. Painting places many blocks as one Placed step; Moved,
@@ -28,6 +29,7 @@ struct TLevelState {
     unsigned StartX = 0, StartY = 0;
     int shown = 0;
     std::vector<TItemPos> records[3];
+    std::vector<TCheckpoint> checkpoints;
 };
 
 // Forgets every step.

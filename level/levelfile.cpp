@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "level/checkpoints.h"
 #include "shell/exits.h"
 #include "shell/file_replace.h"
 
@@ -201,6 +202,7 @@ int write_level(FILE *F)
     bad |= write_records(F, LevelData.BlockPos, LevelData.BlockCount);
     bad |= write_records(F, LevelData.EnemyPos, LevelData.EnemyCount);
     bad |= write_records(F, LevelData.ItemPos, LevelData.ItemCount);
+    bad |= write_checkpoints(F);
     return bad;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelbuild.h"
 #include "level/levelfile.h"
@@ -33,6 +34,7 @@ int load_level(const char *filename)
         printf("%s", SectionHeading[kind]);
         read_section(F, kind, PlayReader);
     }
+    read_checkpoints(F, filename);
     draw_play_level();
     for (int kind = 0; kind < 3; kind++) ready_section(kind, PlayReader);
     printf("\nSkapar LevelMask...\n");
@@ -56,5 +58,6 @@ int unload_level()
     LevelData.LevelBitmap = nullptr;
     LevelData.LevelMask = nullptr;
     LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
+    Checkpoints.clear();
     return 0;
 }

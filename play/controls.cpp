@@ -178,14 +178,20 @@ static void note_pad_presses(const PadState &now)
     PadPressed.held = now.held & ~Pad.held;
 }
 
+// The last get_input()'s Escape stands for a close.
+static int CloseEscape = 0;
+
 int get_input()
 {
     pump_events();
     if (JumpSoundFailed) MIDASerror();
-    if (key_waiting())
+    CloseEscape = 0;
+    if (key_waiting()) {
         gKey = read_key();
-    else if (TestPlay ? close_requested() : take_close_request())
+    } else if (TestPlay ? close_requested() : take_close_request()) {
         gKey = KeyEscape;
+        CloseEscape = 1;
+    }
     PadPressed = PadState{};
     if (joyen) {
         const PadState now = read_pads();
@@ -199,6 +205,11 @@ int get_input()
         }
     }
     return 0;
+}
+
+int escape_is_close()
+{
+    return CloseEscape;
 }
 
 PadState pad_presses()
@@ -226,4 +237,5 @@ void reset_controls()
     Pad = PadState{};
     PadPressed = PadState{};
     JumpSoundFailed = 0;
+    CloseEscape = 0;
 }

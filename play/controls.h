@@ -18,6 +18,9 @@ void install_controls();
 // A jump sound that failed inside the callback ends the program here.
 // Returns 0.
 int get_input();
+// 1 when the last get_input()'s Escape came from the window's close button
+// or a stop signal rather than from the key, which the menus take as Back.
+int escape_is_close();
 // What went down on the pads at the last get_input(): each field 1 for an
 // action's inputs or a direction pressed then that were not before, and
 // the inputs pressed, by their places (pad_bit(PadInput)).

@@ -1,5 +1,6 @@
 // Hits, the death sequence and the restart of the level in place.
 #include "level/globals.h"
+#include "play/checkpoint.h"
 #include "play/draw.h"
 #include "play/effect.h"
 #include "play/play.h"
@@ -29,8 +30,37 @@ static void show_death_frame()
     show_frame(Vir1);
 }
 
+// Draws the restarted level into Vir1 as it stands, nothing moved: the
+// view, the status line, the items, the enemies and the player. A pause
+// before the next frame shows its menu over this picture, as in play.
+static void draw_restart_picture()
+{
+    if (!FrameView) return;
+    update_level();
+    draw_checkpoints();
+    const int xoff = static_cast<int>(LevelData.xoff), yoff = static_cast<int>(LevelData.yoff);
+    for (unsigned i = 0; i < LevelData.ItemCount; i++) {
+        const TItemPos &t = LevelData.ItemPos[i];
+        if (t.Visible == 1) draw_in_view(Item[t.ident].Bitmap1, t.x - xoff, t.y - yoff + 10);
+    }
+    for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+        const TItemPos &e = LevelData.EnemyPos[i];
+        if (e.Visible != 1) continue;
+        draw_in_view(e.Dir == 1 ? Enemy[e.ident].Bitmap2 : Enemy[e.ident].Bitmap1, e.x - xoff,
+                     e.y - yoff);
+    }
+    BITMAP *frame;
+    if (Player.Dir == 0)
+        frame = Player.fot == 0 ? Player.Bitmap1 : Player.Bitmap2;
+    else
+        frame = Player.fot == 0 ? Player.Bitmap3 : Player.Bitmap4;
+    draw_in_view(frame, Player.x, Player.y);
+}
+
 // Puts the player, enemies, items, score, health and view back to the
-// level's start (the view to RestartXoff, RestartYoff) and clears the picture.
+// level's start (the view to RestartXoff, RestartYoff), or to the last
+// checkpoint passed as it was then, health 3; shows a black
+// picture and draws the restarted level's into Vir1.
 static void restart_level()
 {
     Player.x = Player.StartX;
@@ -48,8 +78,10 @@ static void restart_level()
     Player.Health = 3;
     Player.Blink = 0;
     Player.BlinkCount = 0;
+    restart_at_checkpoint();
     clear(Vir1);
     present(Vir1);
+    draw_restart_picture();
 }
 
 // Stops the music, lets the player jump 30 rows and drop off the screen's

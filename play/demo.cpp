@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelhash.h"
+#include "play/checkpoint.h"
 #include "play/controls.h"
 #include "play/goal.h"
 #include "play/play.h"
@@ -230,6 +232,9 @@ template <typename Take> static void each_state_value(Take take)
                         (long long)LevelData.EnemyCount,
                         (long long)LevelData.ItemCount})
         take(static_cast<uint32_t>(v));
+    // The checkpoint passed, on a level that has checkpoints (a level
+    // without keeps the checksums it always had).
+    if (!Checkpoints.empty()) take(static_cast<uint32_t>(CheckpointPassed));
     for (const TItemPos *array : {LevelData.EnemyPos, LevelData.ItemPos}) {
         const unsigned count =
             array == LevelData.EnemyPos ? LevelData.EnemyCount : LevelData.ItemCount;

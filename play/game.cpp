@@ -19,13 +19,18 @@
 #include "play/play.h"
 #include "play/series.h"
 #include "play/stats.h"
+#include "play/title.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/midas.h"
 
-// The level played alone (SeriesLevel -1), and the series' totals.
+// The level played alone (SeriesLevel -1), the series' totals, and the
+// level their run began with.
 static std::string AlonePath;
 static TSeriesTotals Totals;
+static int RunFirst = 0;
+// The series is played from its title screen (no level was named).
+static int ShowTitle = 0;
 
 // Where a level named on the command line is: a bare name that is no file
 // in the current directory by the file search; a name found nowhere is
@@ -64,6 +69,7 @@ std::string first_level(const char *named)
     // The first level that can be played, as after any other; when none
     // can, the first, whose loading says why.
     SeriesLevel = std::max(next_level(-1), 0);
+    ShowTitle = 1;
     return Series[SeriesLevel].Path;
 }
 
@@ -125,9 +131,19 @@ static void add_to_totals()
     Totals.Deaths += LevelDeaths;
 }
 
-// Shows the ending panel over the last frame; 1 to play on, 0 to quit.
+// Begins the totals of a run through the series from level `first`.
+static void begin_run(int first)
+{
+    Totals = TSeriesTotals{};
+    RunFirst = first;
+}
+
+// Shows the ending panel over the last frame, naming the level the run
+// began with unless that was the series' first; 1 to play on, 0 to quit.
 static int show_ending()
 {
+    Totals.Of = static_cast<unsigned>(Series.size());
+    if (RunFirst != next_level(-1)) Totals.From = Series[RunFirst].Info.Name;
     BITMAP *picture = panel_picture();
     blit(Vir1, picture, 0, 0, 0, 0, 320, 200);
     draw_ending_panel(picture, Totals);
@@ -143,9 +159,13 @@ static int go_on()
     int next = next_level(SeriesLevel);
     if (next < 0) {
         if (!show_ending()) return 0;
-        Totals = TSeriesTotals{};
         next = next_level(-1);
         if (next < 0) next = SeriesLevel;
+        if (ShowTitle) {
+            if (title_screen() == TitleQuit) return 0;
+            next = SeriesLevel;
+        }
+        begin_run(next);
     }
     SeriesLevel = next;
     return 1;
@@ -153,17 +173,27 @@ static int go_on()
 
 void play_game()
 {
-    Totals = TSeriesTotals{};
+    if (ShowTitle) {
+        if (title_screen() == TitleQuit) return;
+        start_level();
+    }
+    begin_run(SeriesLevel);
     note_level_hash();
+    // The intro card comes before each level of the series, not before a
+    // level played again.
+    int card = ShowTitle;
     for (;;) {
+        if (card && !level_intro_card()) return;
+        card = 0;
         play_loop();
         if (PlayEnd == EndQuit || demo_timed()) return;
         stop_demo();
         if (PlayEnd == EndComplete && !go_on()) return;
         if (PlayEnd == EndChoose) {
             SeriesLevel = ChosenLevel;
-            Totals = TSeriesTotals{};
+            begin_run(ChosenLevel);
         }
+        card = ShowTitle && PlayEnd != EndRestart && SeriesLevel >= 0;
         start_level();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "level/globals.h"
 #include "level/levelfile.h"
+#include "play/demo.h"
 #include "play/panel.h"
 #include "play/play.h"
 #include "play/records.h"
@@ -46,6 +47,17 @@ static TLevelResult level_result()
     r.Enemies = taken(LevelData.EnemyPos, LevelData.EnemyCount);
     r.AllEnemies = LevelData.EnemyCount;
     if (TestPlay || LevelHash == 0) return r;
+    // A demo played back is not the player's run: it shows the records as
+    // they stand and writes none.
+    if (demo_playing()) {
+        const TLevelRecord *kept = find_record(LevelHash);
+        if (kept && kept->Completed) {
+            r.HasRecords = 1;
+            r.BestTime = kept->BestTime;
+            r.BestScore = kept->BestScore;
+        }
+        return r;
+    }
     TLevelRecord before;
     r.Beat = record_completion(LevelHash, r.Name.c_str(), r.Frames, r.Score, r.Deaths, &before);
     const TLevelRecord *now = find_record(LevelHash);

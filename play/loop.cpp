@@ -1,5 +1,6 @@
 // The play frame and the frame loop.
 #include "level/globals.h"
+#include "play/checkpoint.h"
 #include "play/controls.h"
 #include "play/demo.h"
 #include "play/goal.h"
@@ -26,11 +27,18 @@ static void take_frame_input()
 void play_frame()
 {
     LevelFrames++;
-    if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height) LevelData.yoff++;
+    // b moves the view one row down; the player stays where he is in the
+    // level, one row higher on the screen.
+    if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height && Player.y > 0) {
+        LevelData.yoff++;
+        Player.y--;
+    }
     if (FrameView) update_level();
+    if (FrameView) draw_checkpoints();
     update_items();
     update_enemies();
     update_player();
+    pass_checkpoints();
 }
 
 void play_loop()
@@ -44,7 +52,9 @@ void play_loop()
             page_pass();
             continue;
         }
-        if (gKey == KeyEscape) done = 1;
+        // Escape quits from play; in the pause menu it goes back, and only
+        // the close button quits from there.
+        if (gKey == KeyEscape && (escape_is_close() || !key_paused())) done = 1;
         if (update_pause()) {
             if (!done) done = pause_menu();
             continue;

@@ -17,6 +17,7 @@
 #include "play/series.h"
 #include "play/stats.h"
 #include "shell/exits.h"
+#include "shell/keycodes.h"
 
 // One entry of the menu's first page: its text, whether it is offered
 // now, and what choosing it does (1: the frame loop ends).
@@ -36,7 +37,7 @@ struct TMenuPage {
     int Back;
 };
 
-enum { MainPage, LevelsPage };
+enum { MainPage, LevelsPage, QuitPage };
 
 // The menu's state: the pause it belongs to, its page and focused entry,
 // the first row shown of a long list, and its picture and whether that is
@@ -50,6 +51,9 @@ static int ListTop = 0;
 static int BackFocus = 0;
 static BITMAP *MenuFrame = nullptr;
 static int Redraw = 1;
+// Why the level chosen cannot be played, shown under the level choice
+// until the focus moves.
+static std::string LockedWhy;
 
 static void open_page(int page, int focus);
 
@@ -99,10 +103,12 @@ static int sound()
     return 0;
 }
 
+// Quit asks first: the question's page, on "No".
 static int quit()
 {
-    PlayEnd = EndQuit;
-    return 1;
+    BackFocus = Focus;
+    open_page(QuitPage, 0);
+    return 0;
 }
 
 static const TMenuEntry Entries[] = {
@@ -191,7 +197,8 @@ static void draw_levels(BITMAP *picture, int focus)
 {
     const int count = levels_count();
     const int rows = count < ListRows + 1 ? count : ListRows + 1;
-    draw_box(picture, 4, ListTitle - 8, 315, ListFirst + rows * RowStep + 2);
+    const int why = LockedWhy.empty() ? 0 : RowStep + 2;
+    draw_box(picture, 4, ListTitle - 8, 315, ListFirst + rows * RowStep + 2 + why);
     if (Collections.size() > 1) {
         // Left and Right show the other collections: My levels, the packs.
         const std::string title = "< " + Collections[Shown].Name.substr(0, 30) + " >";
@@ -214,6 +221,8 @@ static void draw_levels(BITMAP *picture, int focus)
     const int colour = focus == last ? TitleColour : TextColour;
     if (focus == last) textout_ex(picture, font, ">", MarkX, y, colour, -1);
     textout_ex(picture, font, "Back", NameX, y, colour, -1);
+    if (!LockedWhy.empty())
+        textout_centre_ex(picture, font, LockedWhy.c_str(), 160, y + RowStep + 2, NewsColour, -1);
 }
 
 static int levels_choose(int i)
@@ -223,16 +232,51 @@ static int levels_choose(int i)
         open_page(MainPage, BackFocus);
         return 0;
     }
-    if (!collection_level_open(i)) return 0;
+    if (!collection_level_open(i)) {
+        LockedWhy = why_locked(i);
+        Redraw = 1;
+        return 0;
+    }
     play_shown();
     PlayEnd = EndChoose;
     ChosenLevel = i;
     return 1;
 }
 
+// The question before Quit ends the run: No (back to the menu) or Yes.
+static const int QuitTop = 80, QuitRow = 108;
+
+static int quit_count()
+{
+    return 2;
+}
+
+static void draw_quit(BITMAP *picture, int focus)
+{
+    draw_box(picture, MainLeft, QuitTop, MainRight, QuitRow + 2 * RowStep + 4);
+    textout_centre_ex(picture, font, "Quit the game?", 160, QuitTop + 10, TitleColour, -1);
+    const char *answers[] = {"No, play on", "Yes, quit"};
+    for (int i = 0; i < 2; i++) {
+        const int colour = i == focus ? TitleColour : TextColour;
+        if (i == focus) textout_ex(picture, font, ">", MarkLeft, QuitRow + i * RowStep, colour, -1);
+        textout_ex(picture, font, answers[i], EntryLeft, QuitRow + i * RowStep, colour, -1);
+    }
+}
+
+static int quit_choose(int i)
+{
+    if (i == 0) {
+        open_page(MainPage, BackFocus);
+        return 0;
+    }
+    PlayEnd = EndQuit;
+    return 1;
+}
+
 static const TMenuPage Pages[] = {
     {main_count, draw_main, main_choose, -1},
     {levels_count, draw_levels, levels_choose, MainPage},
+    {quit_count, draw_quit, quit_choose, MainPage},
 };
 
 // Shows page `page` with entry `focus` focused.
@@ -241,6 +285,7 @@ static void open_page(int page, int focus)
     Page = page;
     Focus = focus;
     ListTop = 0;
+    LockedWhy.clear();
     Redraw = 1;
 }
 
@@ -252,6 +297,7 @@ static void move_focus(int by)
     const int to = Focus + by;
     if (to < 0 || to >= n) return;
     Focus = to;
+    LockedWhy.clear();
     if (Focus < ListTop) ListTop = Focus;
     if (Focus >= ListTop + ListRows && Focus < n - 1) ListTop = Focus - ListRows + 1;
     Redraw = 1;
@@ -267,7 +313,10 @@ static int take_command()
     case MenuChoose: return Pages[Page].Choose(Focus);
     case MenuBack:
         if (Page == LevelsPage) back_to_playing();
-        if (Pages[Page].Back >= 0) open_page(Pages[Page].Back, BackFocus);
+        if (Pages[Page].Back >= 0)
+            open_page(Pages[Page].Back, BackFocus);
+        else if (gKey == KeyEscape)
+            return resume();
         break;
     case MenuLeft:
     case MenuRight:

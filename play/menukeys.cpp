@@ -21,6 +21,7 @@ int menu_command(int presses_only)
     const int scan = gKey >> 8;
     if (gKey == KeyEnter) return MenuChoose;
     if (gKey == KeyBackspace) return MenuBack;
+    if (gKey == KeyEscape && !escape_is_close()) return MenuBack;
     if (scan == ScanUp) return MenuUp;
     if (scan == ScanDown) return MenuDown;
     if (scan == ScanLeft) return MenuLeft;

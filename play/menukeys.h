@@ -6,7 +6,7 @@ enum MenuCommand {
     MenuUp,     // Up, the keypad's 8, the pad's stick or d-pad up
     MenuDown,   // Down, the keypad's 2, the pad's stick or d-pad down
     MenuChoose, // Enter, e (the jump key), the pad's south button
-    MenuBack,   // Backspace, the pad's east button
+    MenuBack,   // Backspace, Escape (the key, not a close), the pad's east button
     MenuLeft,   // Left, the keypad's 4, the pad's stick or d-pad left
     MenuRight,  // Right, the keypad's 6, the pad's stick or d-pad right
 };

@@ -1,6 +1,7 @@
 // The level's panel and the ending panel: their drawing and their wait.
 #include "play/panel.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "level/globals.h"
@@ -19,6 +20,8 @@ static const int LabelX = 48, ValueX = 160, NewsX = 224;
 static const int FirstRow = 68, RowStep = 12;
 
 static BITMAP *PanelFrame = nullptr;
+
+int PanelHoldMs = 500;
 
 void draw_box(BITMAP *picture, int x0, int y0, int x1, int y1)
 {
@@ -67,10 +70,16 @@ void draw_level_panel(BITMAP *picture, const TLevelResult &r)
 void draw_ending_panel(BITMAP *picture, const TSeriesTotals &t)
 {
     char text[64];
-    draw_frame(picture, "All levels complete", "The series' totals", "Enter or jump: play again");
+    const int through = t.From.empty();
+    draw_frame(picture, through ? "All levels complete" : "End of the series", "The series' totals",
+               "Enter or jump: play again");
     int y = FirstRow;
-    snprintf(text, sizeof text, "%u", t.Levels);
+    if (through)
+        snprintf(text, sizeof text, "%u", t.Levels);
+    else
+        snprintf(text, sizeof text, "%u of %u", t.Levels, t.Of);
     draw_row(picture, y, "Levels", text, 0);
+    if (!through) draw_row(picture, y += RowStep, "From", t.From.c_str(), 0);
     snprintf(text, sizeof text, "%lu", t.Score);
     draw_row(picture, y += RowStep, "Score", text, 0);
     draw_row(picture, y += RowStep, "Time", game_time(t.Frames).text, 0);
@@ -98,13 +107,16 @@ int wait_on_panel(BITMAP *picture)
     PlayPaused = 1;
     clear_keys();
     show_frame(picture);
+    const auto shown = std::chrono::steady_clock::now();
+    const auto hold = std::chrono::milliseconds(PanelHoldMs);
     int on = 0;
     for (;;) {
         wait_while_paused();
         gKey = 0;
         get_input();
         if (gKey == KeyEscape) break;
-        if (goes_on()) {
+        // A press before the hold is over is dropped, not kept for later.
+        if (goes_on() && std::chrono::steady_clock::now() - shown >= hold) {
             on = 1;
             break;
         }

@@ -19,10 +19,15 @@ struct TLevelResult {
     int Beat;                // BeatTime and BeatScore of the records
 };
 
-// The series' totals over the levels completed since it was last begun.
+// The series' totals over the levels completed since it was last begun,
+// and where that was: From is empty for a series played through from its
+// first level, else the name of the level chosen to begin with; Of is the
+// number of levels in the series.
 struct TSeriesTotals {
     unsigned Levels;
     unsigned long Score, Frames, Deaths;
+    std::string From;
+    unsigned Of;
 };
 
 // The colours of the panels and the menu: the status line's text, titles
@@ -33,12 +38,18 @@ enum PanelColour { TextColour = 100, TitleColour = 125, DimColour = 8, NewsColou
 void draw_box(BITMAP *picture, int x0, int y0, int x1, int y1);
 // Draws the "Level complete" panel into `picture`, over what it holds.
 void draw_level_panel(BITMAP *picture, const TLevelResult &r);
-// Draws the ending panel with the series' totals into `picture`.
+// Draws the ending panel with the series' totals into `picture`: "All
+// levels complete" for a series played through, else "End of the series"
+// with the levels played of all and the level they began with.
 void draw_ending_panel(BITMAP *picture, const TSeriesTotals &t);
 // The picture that the panels are drawn in (made the first time).
 BITMAP *panel_picture();
+// How long a panel stands before a press goes on from it, in milliseconds
+// (500): a jump pressed while reaching the goal does not sweep it away.
+extern int PanelHoldMs;
 // Shows `picture` until the player goes on (returns 1: a fresh press of
-// Enter, e, Up or the pad's first button) or quits (returns 0: Escape or
+// Enter, e, Up or the pad's first button, made once the panel has stood
+// PanelHoldMs) or quits (returns 0: Escape or
 // the close button). Nothing of play moves meanwhile and no jump starts;
 // keys typed before it opened, and a Pause key or start button pressed on
 // it, are dropped. It sleeps until input comes and shows the picture

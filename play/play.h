@@ -9,7 +9,8 @@ void update_items();
 // Moves and draws every living enemy; draws the rising scores of stomped ones.
 void update_enemies();
 // Probes, contacts, movement, jump, scrolling, walk animation and drawing of
-// the player.
+// the player; a fall onto the level's bottom edge (no block under him) is
+// a fall out of the level and plays the death sequence.
 void update_player();
 // Side touches hurt the player; a landing kills the enemy and bounces.
 void player_touch_enemies();
@@ -32,7 +33,8 @@ extern int PlayEnd;
 extern int ChosenLevel;
 
 // One play frame on the input taken at its start (gKey and the held keys):
-// a lower-case b moves the view one row down, then update_level,
+// a lower-case b moves the view one row down (the player keeping his place
+// in the level), then update_level,
 // update_items, update_enemies and update_player, in that order. The frame
 // is left in Vir1. It counts in the level's game time.
 void play_frame();

@@ -12,12 +12,13 @@ static int jump_step(int n)
 }
 
 // Sets fall, Colll, Collr and ends a rise from the cells around the box.
+// The level's bottom edge is no floor: only a block holds the player up.
 static void probe_player()
 {
     const unsigned w = Player.Bitmap1->w, h = Player.Bitmap1->h;
     const long long col = static_cast<long long>(Player.x) + LevelData.xoff;
     const long long row = static_cast<long long>(Player.y) + LevelData.yoff - 10;
-    if (probe_row(col, row + h, w)) Player.fall = 0;
+    if (row + h < LevelData.Height && probe_row(col, row + h, w)) Player.fall = 0;
     int wall_left, wall_right;
     probe_sides(col, row, w, h, &wall_left, &wall_right);
     if (wall_left) Player.Colll = 1;
@@ -70,6 +71,18 @@ static void scroll_view()
     }
 }
 
+// 1 when the player, falling with no block under him, has come down onto
+// the level's bottom edge, or onto the screen's bottom where the view
+// cannot go further down: a fall out of the level.
+static int fell_out_of_level()
+{
+    if (Player.fall != 1) return 0;
+    const unsigned h = Player.Bitmap1->h;
+    const long long feet = static_cast<long long>(Player.y) + LevelData.yoff - 10 + h;
+    const int view_at_bottom = LevelData.yoff + 200 >= LevelData.Height;
+    return feet >= LevelData.Height || (Player.y + h >= 200 && view_at_bottom);
+}
+
 // Switches the walk frame every fifth frame while a direction is held.
 static void animate_walk()
 {
@@ -116,6 +129,7 @@ void update_player()
     if (Player.jump == 1) Player.fall = 0;
     move_player();
     scroll_view();
+    if (fell_out_of_level()) player_die();
     animate_walk();
     draw_player();
 }

@@ -1,6 +1,7 @@
 // The play layer's one reset.
 #include "play/reset.h"
 
+#include "play/checkpoint.h"
 #include "play/controls.h"
 #include "play/demo.h"
 #include "play/game.h"
@@ -22,4 +23,5 @@ void reset_play()
     reset_game();
     reset_panel();
     reset_view();
+    reset_checkpoints();
 }

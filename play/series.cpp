@@ -152,3 +152,12 @@ int series_level_open(int i)
     while (before >= 0 && !Series[before].Ok) before--;
     return before < 0 || completed(i) || completed(before);
 }
+
+std::string why_locked(int i)
+{
+    if (!Series[i].Ok) return "That file is no level";
+    int before = i - 1;
+    while (before >= 0 && !Series[before].Ok) before--;
+    if (before < 0) return "";
+    return "Complete " + Series[before].Info.Name + " first";
+}

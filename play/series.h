@@ -38,3 +38,6 @@ void refresh_series();
 // 1 when level i may be chosen: a playable level that is the first, or
 // whose own record or that of the playable level before it says completed.
 int series_level_open(int i);
+// Why level i cannot be chosen: the level whose completion opens it
+// ("Complete Frost Well first"), or that it is no level the game plays.
+std::string why_locked(int i);

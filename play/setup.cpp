@@ -1,5 +1,6 @@
 // The play set-up that runs once before the frame loop.
 #include "level/globals.h"
+#include "play/checkpoint.h"
 #include "play/play.h"
 #include "play/stats.h"
 #include "shell/exits.h"
@@ -30,4 +31,5 @@ void start_play_state()
     LevelData.xoff = 0;
     LevelFrames = 0;
     LevelDeaths = 0;
+    reset_checkpoints();
 }

@@ -1,5 +1,6 @@
 // The level window and the status line of every play frame.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "level/globals.h"
@@ -9,29 +10,44 @@
 #include "shell/settings.h"
 
 // The status row as last painted (rows 0-9 of the frame), and what it
-// shows: it is painted again only when the name, the score or the health
-// has changed, and copied into every frame.
+// shows: it is painted again only when the name, the score, the health or
+// the timer setting has changed, and copied into every frame.
 static BITMAP *StatusRow = nullptr;
 static char StatusName[sizeof LevelData.Name];
 static unsigned long StatusScore;
 static int StatusHealth;
+static int StatusTimer;
+
+// The clock's place at the status line's right end while the timer is
+// shown: a blank and "mm:ss.hh". The rest of the line keeps left of it.
+static const int ClockPlace = 9 * 8;
 
 // Paints the status row anew when its text has changed: rows 0-8 colour 0
-// with the name, score and health over them, the line on row 9.
+// with the name, score and health over them, the line on row 9. With the
+// timer shown the text stays out of the clock's place: the name is cut
+// short first, then the figures are clipped.
 static void paint_status_row()
 {
     if (StatusRow && StatusScore == Player.Score && StatusHealth == Player.Health &&
-        memcmp(StatusName, LevelData.Name, sizeof StatusName) == 0)
+        StatusTimer == TimerSetting && memcmp(StatusName, LevelData.Name, sizeof StatusName) == 0)
         return;
     if (!StatusRow) StatusRow = create_bitmap(320, 10);
     if (!StatusRow) equit("Error creating bitmaps!");
     memcpy(StatusName, LevelData.Name, sizeof StatusName);
     StatusScore = Player.Score;
     StatusHealth = Player.Health;
+    StatusTimer = TimerSetting;
     clear_to_color(StatusRow, 0);
     hline(StatusRow, 0, 9, 320, 100);
-    textprintf_ex(StatusRow, font, 0, 0, 100, 0, "%s  Score: %i  Health: %i", LevelData.Name,
-                  static_cast<int>(Player.Score), Player.Health);
+    char figures[64];
+    snprintf(figures, sizeof figures, "  Score: %i  Health: %i", static_cast<int>(Player.Score),
+             Player.Health);
+    const int room = (TimerSetting ? 320 - ClockPlace : 320) / 8;
+    const int name = static_cast<int>(strnlen(LevelData.Name, sizeof LevelData.Name));
+    const int kept = std::max(0, std::min(name, room - static_cast<int>(strlen(figures))));
+    set_clip_rect(StatusRow, 0, 0, room * 8 - 1, 9);
+    textprintf_ex(StatusRow, font, 0, 0, 100, 0, "%.*s%s", kept, LevelData.Name, figures);
+    set_clip_rect(StatusRow, 0, 0, 319, 9);
 }
 
 // Copies a row of w bytes in pieces of 32, which the compiler keeps in
@@ -54,8 +70,9 @@ static void copy_rows(const BITMAP *src, unsigned sx, unsigned sy, int dy, unsig
     for (unsigned r = 0; r < h; r++) copy_row(Vir1->line[dy + r], src->line[sy + r] + sx, w);
 }
 
-// Writes the level's game time at the status line's right end, over the
-// status row: it changes every frame, the row's text seldom.
+// Writes the level's game time at the status line's right end, in the
+// clock's place, which the status row leaves clear: it changes every
+// frame, the row's text seldom.
 static void draw_timer()
 {
     textout_right_ex(Vir1, font, game_time(LevelFrames).text, 320, 0, 100, 0);

@@ -37,6 +37,7 @@ enum KeyCode {
     Key1 = 0x0231,
     Key2 = 0x0332,
     Key3 = 0x0433,
+    Key4 = 0x0534,
     KeyLowerB = 0x3062,
     KeyLowerC = 0x2E63,
     KeyLowerD = 0x2064,

@@ -40,6 +40,8 @@ static int WindowScale = 1;
 static int Fullscreen = 0;
 static int SwitchAsked = 0;
 static SDL_Rect Windowed{0, 0, 320, 200};
+// The window was maximised when fullscreen began.
+static int WasMaximised = 0;
 // 1 while the system's pointer is hidden, over the picture.
 static int SystemPointerHidden = 0;
 
@@ -129,7 +131,11 @@ int window_events_waiting()
 static void set_fullscreen(int on)
 {
     if (!x11_window(Window) || x11_window_manager(Window)) {
+        // A maximised window comes back maximised: SDL gives it back its
+        // windowed size alone.
+        if (on) WasMaximised = (SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED) != 0;
         SDL_SetWindowFullscreen(Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!on && WasMaximised) SDL_MaximizeWindow(Window);
     } else if (on) {
         SDL_GetWindowPosition(Window, &Windowed.x, &Windowed.y);
         SDL_GetWindowSize(Window, &Windowed.w, &Windowed.h);
@@ -426,6 +432,7 @@ void reset_presentation()
     PointerSprite = nullptr;
     PointerShown = 0;
     SwitchAsked = 0;
+    WasMaximised = 0;
     SystemPointerHidden = 0;
     Place = lay_out(320, 200);
 }

@@ -102,6 +102,9 @@ run_pad_checks() {
   if [ -n "${PAD_LATE:-}" ]; then
     pad detach
     wait_until 20 paused_now || fail "pulling out the pad in use did not pause"
+    # Escape in the pause menu goes back to play; the next one quits.
+    press_in "$win" Escape
+    wait_until 20 not paused_now || fail "Escape in the pause menu did not go back to play"
   fi
   press_in "$win" Escape
   wait_exit 10

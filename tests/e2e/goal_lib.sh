@@ -39,6 +39,16 @@ status_is() {
 # Presses key $1 in the window.
 press() { xdotool key --window "$win" "$1" 2>/dev/null; }
 
+# Presses Return on a panel until the panel with the title $1 (in the
+# title colour) is gone: a press in its first half second is dropped.
+go_on_from() {
+  wait_until 10 key_gone "$1"
+}
+key_gone() {
+  press Return
+  ! shows 125 "$1"
+}
+
 # Holds Right until the level's panel stands.
 walk_to_goal() {
   xdotool keydown --window "$win" Right 2>/dev/null

@@ -52,6 +52,17 @@ key_then() {
   "$@"
 }
 
+# Waits for the series' title screen in window $1 and takes its first
+# entry, Continue, with Enter.
+title_up() {
+  screenshot_ppm title
+  "$GAME_DIR/../tests/shottext" "$WORK/title.ppm" 100 "New game" "Controls" "Quit" >/dev/null
+}
+leave_title() {
+  wait_until 20 title_up || fail "no title screen"
+  xdotool key --window "$1" Return 2>/dev/null
+}
+
 # Presses key $2 in window $1. A key that ends the program (Escape) may
 # find the window gone by the key's release, so a failure is let pass:
 # whether the program ended is wait_exit's to tell.

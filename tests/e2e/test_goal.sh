@@ -5,7 +5,8 @@
 # the records file holds its time; Enter goes on to "Frost Well"; the pause
 # menu's Choose level starts "Deep Mines", which records made open. With
 # the timer setting the status line ends in the time. After the last level
-# of a series the ending panel shows the totals and the first comes again.
+# of a series the ending panel shows the totals, then the title, whose
+# Continue plays the first again.
 # Test-play in the editor ends at the goal with the panel, without
 # records, and going on returns to the editor.
 . "$(dirname "$0")/lib.sh" "$1"
@@ -29,6 +30,7 @@ TIME='[0-9]:[0-9]{2}\.[0-9]{2}'
 start_game
 win=$(game_window)
 wait_mapped "$win"
+leave_title "$win"
 wait_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3 +$TIME" ||
   fail "the first level of the series with the timer: $(cat "$WORK/status.txt")"
 
@@ -44,7 +46,7 @@ shows 100 "Short Walk" "Score" "25" "Items" "1 / 1" "Enemies" "0 / 0" "Deaths" "
   "Best time" "Best score" || fail "the level panel: $(cat "$WORK/now.txt")"
 grep -q "name=Frost Well" "$RECORDS" || fail "the records of Frost Well were lost: $(cat "$RECORDS")"
 
-press Return
+go_on_from "Level complete"
 wait_until 10 status_is level2.lev "Frost Well  Score: 0  Health: 3 +$TIME" ||
   fail "Enter did not go on to Frost Well: $(cat "$WORK/status.txt")"
 
@@ -74,13 +76,15 @@ printf 'goal.lev\n' >series.txt
 start_game
 win=$(game_window)
 wait_mapped "$win"
+leave_title "$win"
 wait_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3 +$TIME" || fail "no Short Walk"
 walk_to_goal
-press Return
+go_on_from "Level complete"
 wait_until 5 shows 125 "All levels complete" || fail "no ending panel: $(cat "$WORK/now.txt")"
 shows 100 "Levels" "1" "Score" "25" "Deaths" || fail "the ending panel: $(cat "$WORK/now.txt")"
 keep_shot ending_panel
-press Return
+go_on_from "All levels complete"
+leave_title "$win"
 wait_until 10 status_is goal.lev "Short Walk  Score: 0  Health: 3 +$TIME" ||
   fail "the first level did not come again: $(cat "$WORK/status.txt")"
 press_in "$win" Escape
@@ -97,7 +101,7 @@ wait_until 10 status_is edited.lev "Short Walk  Score: 0  Health: 3 +$TIME" || f
 walk_to_goal
 shows 100 "Short Walk" "Time" || fail "test-play's panel: $(cat "$WORK/now.txt")"
 shows 100 "Best time" && fail "test-play's panel shows records"
-press Return
+go_on_from "Level complete"
 tool_bar() {
   screenshot_ppm bar
   "$SHOTINFO" edited.lev "$WORK/bar.ppm" 250 | grep -qx "status T <->  E <->  I <-> PS Delete Exit"

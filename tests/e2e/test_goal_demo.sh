@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The first shipped level completed in the real window by a recorded
 # crossing played back (tests/demos/level1.dem, at the game's pace): the
-# "Level complete" panel stands with the run's figures, the records file
-# holds the run's time in frames, Enter goes on to "Frost Well" with the
-# keys the player's again, and the playback's end-state line is printed
-# at the end. A timed playback of the same demo shows no panel and keeps
-# no records.
+# "Level complete" panel stands with the run's figures, no records are
+# written (a playback is not the player's run), Enter goes on to "Frost
+# Well" with the keys the player's again, and the playback's end-state
+# line is printed at the end. A timed playback of the same demo shows no
+# panel and keeps no records either.
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/goal_lib.sh"
 DEMOS=$(cd "$E2E_DIR/../demos" && pwd)
@@ -23,13 +23,12 @@ start_game --playdemo "$DEMOS/level1.dem"
 win=$(game_window)
 wait_mapped "$win"
 wait_until 90 shows 125 "Level complete" || fail "no level panel after the playback: $(cat "$WORK/now.txt")"
-shows 100 "Vorkan Hills" "Score" "$score" "Deaths" "$deaths" "Time" "$time" "Best time" ||
+shows 100 "Vorkan Hills" "Score" "$score" "Deaths" "$deaths" "Time" "$time" ||
   fail "the level panel: $(cat "$WORK/now.txt")"
-wait_until 5 test -s "$RECORDS" || fail "no records file"
-grep -Eq "^$(hash_of level1.lev) completed=1 time=$frames score=$score deaths=$deaths name=Vorkan Hills\$" \
-  "$RECORDS" || fail "the record of the playback: $(cat "$RECORDS")"
+shows 100 "Best time" && fail "the playback's panel shows records of its own"
+[ ! -e "$RECORDS" ] || fail "the playback kept records: $(cat "$RECORDS")"
 
-press Return
+go_on_from "Level complete"
 wait_until 10 status_is level2.lev "Frost Well  Score: 0  Health: 3" ||
   fail "Enter did not go on to Frost Well: $(cat "$WORK/status.txt")"
 # Where the view and the player are in Frost Well.
@@ -50,7 +49,6 @@ wait_exit 10
 [ -z "$(other_stderr)" ] || fail "stderr: $(other_stderr)"
 
 # Timed, without a window: the same end, no panel to wait on, no records.
-rm -f "$RECORDS"
 start_game --timedemo "$DEMOS/level1.dem" --nodraw
 wait_exit 60
 [ "$RC" = 0 ] || fail "--timedemo: exit code $RC"

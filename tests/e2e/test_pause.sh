@@ -3,8 +3,8 @@
 # frames apart are the same, "Paused" stands in the middle of the view, and
 # p again lets everything move. The Pause key does the same; losing the
 # window's focus pauses and getting it back goes on, unless p paused play;
-# the switch to fullscreen and back keeps the focus; Escape and the close
-# button still end a paused game.
+# the switch to fullscreen and back keeps the focus; Escape in the pause
+# menu goes back to play, and the close button still ends a paused game.
 . "$(dirname "$0")/lib.sh" "$1"
 start_xvfb
 game_copy
@@ -95,10 +95,15 @@ press F11
 wait_until 20 geometry_is 320x200+0+0 || fail "F11 again: the window is $(window_geometry "$win")"
 expect_moving windowed "play stands after the switch back"
 
+# Escape in the pause menu goes back to play; Escape in play quits.
+press p
+wait_paused "p does not pause"
+press Escape
+expect_moving escape_in_menu "Escape in the pause menu did not go back to play"
 press Escape
 wait_exit 10
-[ "$RC" = 0 ] || fail "Escape in a pause: exit code $RC"
-tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS! after a paused game"
+[ "$RC" = 0 ] || fail "Escape in play: exit code $RC"
+tail -n 1 "$WORK/out.txt" | grep -qx "Back to DOS!" || fail "no Back to DOS! after Escape"
 
 # The close button ends a paused game as well.
 start_game busy.lev

@@ -10,6 +10,7 @@ game_copy
 start_game
 win=$(game_window)
 wait_mapped "$win"
+leave_title "$win"
 
 # Writes what the screen shows, as "status ...", "view X Y", "player X Y";
 # a blinking player is not drawn in every frame, so it looks again for it.

@@ -33,7 +33,7 @@ cmp -s "$RECORDS.damaged" damaged_one.txt || fail "the damaged file was not kept
 
 # Played alone: going on plays it again, and the second completion is
 # written beside nothing else; the damage is named only once.
-press Return
+go_on_from "Level complete"
 start_and_walk
 press_in "$win" Escape
 wait_exit 10

@@ -24,7 +24,8 @@ press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC"
 
-# Under a window manager: the size hints let it maximise the window.
+# Under a window manager: the size hints let it maximise the window, and
+# the switch to fullscreen and back keeps it maximised.
 openbox --sm-disable >/dev/null 2>&1 &
 WM_PID=$!
 trap 'kill "$WM_PID" 2>/dev/null || true; e2e_cleanup' EXIT
@@ -50,6 +51,16 @@ read -r w h <<<"$(window_geometry "$win" | awk -F'[x+]' '{print $1, $2}')"
 [ "$w" -gt 1280 ] || fail "the window manager did not maximise the window: $(window_geometry "$win")"
 scale=$(( w / 320 < h / 200 ? w / 320 : h / 200 ))
 check_picture_in maximised "$(window_geometry "$win")" "$scale"
+# F11 and back: the window comes back maximised, as it left.
+maximised_size=$(window_geometry "$win" | cut -d+ -f1)
+fullscreen() { xprop -id "$win" _NET_WM_STATE | grep FULLSCREEN >/dev/null; }
+press_in "$win" F11
+wait_until 20 fullscreen || fail "F11 did not switch to fullscreen"
+press_in "$win" F11
+wait_until 20 not fullscreen || fail "F11 again did not leave fullscreen"
+back_maximised() { maximised && [ "$(window_geometry "$win" | cut -d+ -f1)" = "$maximised_size" ]; }
+wait_until 20 back_maximised ||
+  fail "after F11 and back the window is $(window_geometry "$win"), $(xprop -id "$win" _NET_WM_STATE)"
 press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "maximised: exit code $RC"

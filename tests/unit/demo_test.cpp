@@ -352,7 +352,8 @@ TEST_F(DemoTest, EachRunPlaysBackToTheRecordedStateAtAnyPace)
 }
 
 // Each b typed, at whatever moment, is the buffered key of exactly one
-// frame, and moves the view down once, recorded and played back.
+// frame, recorded and played back; the view moves down and the player keeps
+// his place in the level.
 TEST_F(DemoTest, AKeyPressedMidFrameBelongsToExactlyOneFrame)
 {
     std::vector<Step> steps;
@@ -363,8 +364,13 @@ TEST_F(DemoTest, AKeyPressedMidFrameBelongsToExactlyOneFrame)
     int keyed = 0;
     for (const DemoRun &r : demo.runs) keyed += r.key == KeyLowerB;
     EXPECT_EQ(keyed, 40);
-    EXPECT_EQ(field(EndLine, "view", 1), 40) << EndLine;
+    const std::string moved = EndLine;
     EXPECT_EQ(play_back(run, demo, 1, 12), recorded);
+    record({"no b", deep_floor, {}, nullptr}, 11);
+    // The end line's player is in level rows.
+    EXPECT_GT(field(moved, "view", 1), 0) << moved;
+    EXPECT_EQ(field(moved, "player", 1), field(EndLine, "player", 1))
+        << moved << " against " << EndLine;
 }
 
 // A wall the recording never met stops the playback at about frame 94:

@@ -11,6 +11,7 @@
 #include "editor/state.h"
 #include "editor/view.h"
 #include "exit_catcher.h"
+#include "level/checkpoints.h"
 #include "level/levelfile.h"
 #include "play/controls.h"
 #include "play/pause.h"
@@ -92,6 +93,7 @@ void EditorWorld::TearDown()
         destroy_bitmap(Item[k].Bitmap2);
     }
     release_level_memory();
+    Checkpoints.clear();
     destroy_bitmap(Canvas);
     Canvas = nullptr;
     for (const std::string &p : paths) remove(p.c_str());

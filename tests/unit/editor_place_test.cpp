@@ -2,11 +2,16 @@
 // rebuilding the level picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "editor/picture.h"
 #include "editor/place.h"
 #include "editor/records.h"
 #include "editor/state.h"
+#include "editor/undo.h"
 #include "editor_fixture.h"
+#include "level/checkpoints.h"
 
 namespace {
 
@@ -129,6 +134,36 @@ TEST_F(EditorPlace, PlayerStartMovesAndThePictureIsRebuilt)
     // Drawn masked: the block shows between the letters.
     EXPECT_GT(count_colour(pic, 201, 101, BlockW - 1, BlockH - 1, 20), 40);
     EXPECT_EQ(LevelData.BlockCount, 0u + 1);
+}
+
+// The checkpoint tool sets a post at P, drawn in the picture and saved in
+// the file's checkpoint section; undo and redo take it away and back; a
+// click on it in delete mode removes it.
+TEST_F(EditorPlace, CheckpointPostsArePlacedUndoneAndDeleted)
+{
+    const std::vector<unsigned char> plain = save_bytes();
+    ItemType = 4;
+    click(202, 112);
+    ASSERT_EQ(Checkpoints.size(), 1u);
+    EXPECT_EQ(Checkpoints[0].x, 201u);
+    EXPECT_EQ(Checkpoints[0].y, 101u);
+    EXPECT_GT(count_colour(LevelData.LevelBitmap, 201, 101, 8, 32, 100), 40) << "the post drawn";
+    std::vector<unsigned char> with = save_bytes();
+    const std::vector<unsigned char> section = {'V', 'K', 'C', 'P', 0, 4, 0, 201, 0, 101};
+    ASSERT_EQ(with.size(), plain.size() + section.size());
+    EXPECT_TRUE(std::equal(section.begin(), section.end(), with.end() - section.size()));
+
+    ASSERT_EQ(undo_step(), 1);
+    EXPECT_TRUE(Checkpoints.empty());
+    EXPECT_EQ(count_colour(LevelData.LevelBitmap, 201, 101, 8, 32, 100), 0);
+    EXPECT_EQ(save_bytes(), plain) << "a level without checkpoints saves as before";
+    ASSERT_EQ(redo_step(), 1);
+    EXPECT_EQ(Checkpoints.size(), 1u);
+
+    Delete = 1;
+    click(205, 125);
+    EXPECT_TRUE(Checkpoints.empty());
+    EXPECT_EQ(save_bytes(), plain);
 }
 
 TEST_F(EditorPlace, HighlightIsStrictAndSkipsTheLastIndex)

@@ -19,6 +19,7 @@
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
 #include "play/controls.h"
+#include "play/panel.h"
 #include "play/play.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
@@ -67,11 +68,13 @@ protected:
         MIDASsetTimerCallbacks(120000, 1, WaitRefr, nullptr, nullptr);
         ASSERT_EQ(MIDASallocAutoEffectChannels(4), 1);
         Frame = EscapeSent = 0;
+        PanelHoldMs = 0;
         set_key_hooks(frame_keypressed, frame_readkey);
     }
     void TearDown() override
     {
         set_key_hooks(nullptr, nullptr);
+        PanelHoldMs = 500;
         release_test_play();
         MIDASfreeModule(testmod);
         MIDASclose();

@@ -2,14 +2,22 @@
 // loop ended there under the level's panel; the panel's texts; game time.
 #include "play/goal.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "play/demo.h"
 #include "play/panel.h"
 #include "play/play.h"
 #include "play/records.h"
 #include "play/stats.h"
 #include "play_fixture.h"
+#include "records_scratch.h"
+#include "shell/exits.h"
+#include "shell/input.h"
 #include "shell/keycodes.h"
 
 namespace {
@@ -93,6 +101,68 @@ TEST_F(GoalRun, TheCompletingFrameEndsPlayUnderThePanel)
     EXPECT_EQ(LevelFrames, 36u);
 }
 
+// A press made as the goal is reached (the jump key held down, pressed
+// again and again) is dropped while the panel stands its first moments;
+// one after that goes on.
+TEST_F(GoalRun, ThePanelStandsItsHoldBeforeAPressGoesOn)
+{
+    PanelHoldMs = 150;
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point first_press;
+    static int pressed = 0;
+    pressed = 0;
+    set_key_hooks([] { return 1; },
+                  [] {
+                      if (!PlayPaused) return 0;
+                      if (!pressed++) first_press = Clock::now();
+                      return static_cast<int>(KeyLowerE);
+                  });
+    std::atomic<int> stop{0};
+    std::thread refresh([&] {
+        while (!stop) {
+            WaitRefr();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    play_loop();
+    const auto stood = Clock::now() - first_press;
+    stop = 1;
+    refresh.join();
+    set_key_hooks(nullptr, nullptr);
+    EXPECT_EQ(PlayEnd, EndComplete);
+    EXPECT_GT(pressed, 1) << "the first press, at once, did not go on";
+    EXPECT_GE(stood, std::chrono::milliseconds(150));
+}
+
+// A demo played back to the goal shows its panel but is not the player's
+// run: it keeps no record (no "New best", no level opened by it), where the
+// same run played keeps one.
+TEST_F(GoalRun, APlaybackKeepsNoRecords)
+{
+    forget_records();
+    LevelHash = 0x1234;
+    record_demo("fixture.lev", 1);
+    run_loop(after(60, KeyLowerE));
+    stop_demo();
+    const Demo demo = recorded_demo();
+    ASSERT_NE(find_record(LevelHash), nullptr) << "the run played keeps its record";
+    forget_records();
+
+    TearDown();
+    SetUp();
+    LevelHash = 0x1234;
+    play_demo(demo);
+    run_loop(after(60, KeyLowerE));
+    stop_demo();
+    EXPECT_EQ(PlayEnd, EndComplete);
+    EXPECT_EQ(find_record(LevelHash), nullptr);
+    std::FILE *f = std::fopen(records_path().c_str(), "r");
+    EXPECT_EQ(f, nullptr) << "a records file was written";
+    if (f) std::fclose(f);
+    LevelHash = 0;
+    reset_demo();
+}
+
 TEST_F(GoalRun, ThePanelShowsTheRun)
 {
     TLevelResult r{};
@@ -130,6 +200,41 @@ TEST_F(GoalRun, ThePanelShowsTheRun)
     EXPECT_TRUE(shows("2000", 160, 146, 100));
     EXPECT_FALSE(shows("New best", 224, 146, 254)) << "the best score was not";
     EXPECT_EQ(getpixel(picture, 10, 100), 33) << "the view stays beside the panel";
+    destroy_bitmap(picture);
+}
+
+// The ending panel ends a series played through; a run begun on a chosen
+// level ends under a panel of its own that names what was played.
+TEST(EndingPanel, NamesWhatWasPlayed)
+{
+    BITMAP *picture = create_bitmap(320, 200);
+    auto shows = [&](const std::string &text, int y, int centred) {
+        BITMAP *want = create_bitmap(320, 8);
+        clear_to_color(want, 0);
+        const int colour = y == 36 ? 125 : 100;
+        if (centred)
+            textout_centre_ex(want, font, text.c_str(), 160, 0, colour, -1);
+        else
+            textout_ex(want, font, text.c_str(), 160, 0, colour, -1);
+        int wrong = 0;
+        for (int j = 0; j < 8; j++)
+            for (int i = centred ? 0 : 160; i < (centred ? 320 : 224); i++)
+                wrong +=
+                    (getpixel(picture, i, y + j) == colour) != (getpixel(want, i, j) == colour);
+        destroy_bitmap(want);
+        return wrong == 0;
+    };
+    TSeriesTotals through{3, 1500, 9000, 2, "", 3};
+    clear_to_color(picture, 0);
+    draw_ending_panel(picture, through);
+    EXPECT_TRUE(shows("All levels complete", 36, 1));
+    EXPECT_TRUE(shows("3", 68, 0));
+    TSeriesTotals chosen{1, 650, 5000, 0, "Deep Mines", 3};
+    clear_to_color(picture, 0);
+    draw_ending_panel(picture, chosen);
+    EXPECT_TRUE(shows("End of the series", 36, 1));
+    EXPECT_TRUE(shows("1 of 3", 68, 0));
+    EXPECT_TRUE(shows("Deep Mines", 80, 0));
     destroy_bitmap(picture);
 }
 

@@ -25,7 +25,7 @@
 namespace {
 
 const int P = KeyLowerP, Up = ScanUp << 8, Down = ScanDown << 8, Enter = KeyEnter, E = KeyLowerE,
-          Back = KeyBackspace;
+          Back = KeyBackspace, Escape = KeyEscape;
 
 class MenuRun : public PlayWorld {
 protected:
@@ -66,8 +66,8 @@ TEST_F(MenuRun, EachEntryDoesWhatItSays)
         {"Resume goes on", {0, 0, 0, P, Enter, 0, 0}, 0, EndQuit, 0, 6},
         {"Up on the first entry stays there", {P, Up, Enter, 0}, 0, EndQuit, 0, 2},
         {"Restart level", {P, Down, Enter}, 0, EndRestart, 0, 0},
-        {"Quit, and Down stops at the last entry",
-         {P, Down, Down, Down, Down, Down, Down, Enter, P, 0},
+        {"Quit asks; Yes quits, and Down stops at the last entry",
+         {P, Down, Down, Down, Down, Down, Down, Enter, Down, Down, Enter},
          0,
          EndQuit,
          0,
@@ -85,15 +85,35 @@ TEST_F(MenuRun, EachEntryDoesWhatItSays)
          1,
          0},
         {"Back returns to the menu on Choose level",
-         {P, Down, Down, Enter, Down, Down, Down, Enter, Down, Enter},
+         {P, Down, Down, Enter, Down, Down, Down, Enter, Up, Enter},
          0,
-         EndQuit,
+         EndRestart,
          0,
          0},
-        {"so does Backspace", {P, Down, Down, Enter, Back, Down, Enter}, 0, EndQuit, 0, 0},
+        {"so does Backspace", {P, Down, Down, Enter, Back, Up, Enter}, 0, EndRestart, 0, 0},
+        {"so does Escape", {P, Down, Down, Enter, Escape, Up, Enter}, 0, EndRestart, 0, 0},
+        {"Escape on the first page goes back to play", {0, P, Escape, 0, 0}, 0, EndQuit, 0, 4},
+        {"Quit's No returns to the menu on Quit",
+         {P, Down, Down, Down, Down, Down, Enter, Enter, Up, Up, Up, Up, Enter},
+         0,
+         EndRestart,
+         0,
+         0},
+        {"so does Escape on Quit's question",
+         {P, Down, Down, Down, Down, Down, Enter, Escape, Up, Up, Up, Up, Enter},
+         0,
+         EndRestart,
+         0,
+         0},
+        {"Escape on the Controls page returns to the menu",
+         {P, Down, Down, Down, Enter, Escape, Up, Up, Enter},
+         0,
+         EndRestart,
+         0,
+         0},
         {"p on the level choice ends the pause", {P, Down, Down, Enter, P, 0}, 0, EndQuit, 0, 3},
         {"test-play offers no level choice",
-         {P, Down, Down, Down, Down, Enter, P, 0},
+         {P, Down, Down, Down, Down, Enter, Down, Enter},
          1,
          EndQuit,
          0,
@@ -130,6 +150,35 @@ TEST_F(MenuRun, EachEntryDoesWhatItSays)
         EXPECT_EQ(LevelFrames, c.frames) << "the play frames that ran";
         EXPECT_EQ(PlayPaused, 0);
     }
+}
+
+// Enter on a locked level says which level opens it, under the list,
+// until the focus moves.
+TEST_F(MenuRun, ALockedLevelSaysWhichLevelOpensIt)
+{
+    const std::string why = "Complete " + Series[1].Info.Name + " first";
+    auto shows_why = [&] {
+        BITMAP *want = create_bitmap(320, 8);
+        clear_to_color(want, 0);
+        textout_centre_ex(want, font, why.c_str(), 160, 0, 254, -1);
+        int wrong = 0;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 320; x++)
+                wrong += (getpixel(screen, x, 100 + y) == 254) != (getpixel(want, x, y) == 254);
+        destroy_bitmap(want);
+        return wrong == 0;
+    };
+    std::vector<int> seen(12, -1);
+    // The level choice, Down twice to the third level (locked), Enter, then
+    // Up; the pass after each key shows its picture.
+    run_loop({P, Down, Down, Enter, Down, Down, Enter, 0, Up, 0, Up, Enter}, [&](size_t pass) {
+        if (pass < seen.size()) seen[pass] = shows_why();
+    });
+    EXPECT_EQ(seen[6], 0) << "nothing said before Enter";
+    EXPECT_EQ(seen[7], 1) << "the level that opens it";
+    EXPECT_EQ(seen[9], 0) << "gone when the focus moves";
+    EXPECT_EQ(PlayEnd, EndChoose) << "an open level is started";
+    EXPECT_EQ(ChosenLevel, 0);
 }
 
 // A key press as the event pump hands it on.

@@ -2,7 +2,7 @@
 // reads them from the key buffer, and a timer thread standing in for the
 // display's refresh. A run with a pause in it ends in exactly the
 // state of a run without, short by the paused frames; a jump key pressed
-// while paused starts nothing; Escape still ends play.
+// while paused starts nothing; Escape in the pause goes back to play.
 #include <allegro.h>
 
 #include <atomic>
@@ -132,19 +132,22 @@ TEST_F(PauseTest, APauseLeavesOutOnlyThePausedFrames)
     EXPECT_EQ(PlayPaused, 0);
 }
 
-TEST_F(PauseTest, EscapeEndsAPausedGame)
+// Escape in the pause menu goes back to play, without a frame of its own;
+// Escape in play then quits.
+TEST_F(PauseTest, EscapeInThePauseGoesBackToPlay)
 {
     std::vector<int> keys(5, Other);
     keys.push_back(P);
     keys.insert(keys.end(), 3, Other);
+    keys.push_back(Escape);
     play(keys);
     const std::vector<long> paused = state();
     EXPECT_EQ(PlayPaused, 0) << "the pause ends with play";
 
-    // Five frames, and no sixth: the Escape frame was a paused one.
-    play(std::vector<int>(4, Other));
+    // Five frames and the Escape frame that quit: the paused ones and the
+    // Escape that left the menu ran none.
+    play(std::vector<int>(5, Other));
     EXPECT_EQ(state(), paused);
-    EXPECT_EQ(Player.jump, 0);
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
+#include "level/checkpoints.h"
+#include "play/checkpoint.h"
 #include "play/play.h"
+#include "play/stats.h"
 #include "play_fixture.h"
 #include "shell/exits.h"
 
@@ -122,8 +126,12 @@ TEST_F(DamageTest, RestartPutsEverythingBack)
     }
     EXPECT_EQ(items[0].Visible, 1);
     EXPECT_EQ(items[1].Visible, 1);
-    EXPECT_EQ(getpixel(screen, 10, 100), 0);
-    EXPECT_EQ(getpixel(Vir1, 10, 100), 0);
+    EXPECT_EQ(getpixel(screen, 10, 100), 0) << "a black picture between death and restart";
+    // Vir1 holds the restarted level, still, for a pause before the next
+    // frame to lie over: the view, the status line's rule and the player.
+    EXPECT_EQ(getpixel(Vir1, 10, 100), 3);
+    EXPECT_EQ(getpixel(Vir1, 10, 9), 100);
+    EXPECT_EQ(getpixel(Vir1, Player.StartX + 3, Player.StartY + 3), 42) << "facing left";
 }
 
 TEST_F(DamageTest, DeathFramesShowBitmap2FacingLeftAndNoItems)
@@ -170,6 +178,94 @@ TEST_F(DamageTest, ThreeSideTouchesEndInTheDeathSequence)
     EXPECT_EQ(Player.Blink, 1);
     EXPECT_EQ(Player.BlinkCount, 199) << "the restarted player is not drawn in that frame";
     EXPECT_EQ(player_lx(), 364) << "back at the start (the view then scrolls)";
+}
+
+// The level's bottom edge is no floor: coming down onto it with no block
+// under him, or onto the screen's bottom where the view can go no further,
+// the player falls out of the level, and the death sequence restarts it.
+// A block at the bottom holds him as any floor.
+TEST_F(DamageTest, AFallOntoTheBottomEdgeIsAFallOutOfTheLevel)
+{
+    const struct {
+        const char *what;
+        unsigned w, h;
+        std::vector<SolidRect> solids;
+        unsigned yoff;
+        long lx, ly;
+        int walk, deaths;
+    } cases[] = {
+        {"nothing under him in a level lower than the view", 640, 150, {}, 0, 100, 60, 0, 1},
+        {"nothing under him on the screen's bottom", 320, 200, {}, 0, 100, 60, 0, 1},
+        {"a gap in the bottom floor, the view scrolling down to it",
+         640,
+         300,
+         {{0, 284, 200, 16}, {240, 284, 400, 16}},
+         60,
+         150,
+         260,
+         1,
+         1},
+        {"a block at the bottom holds him", 640, 300, {{0, 284, 640, 16}}, 60, 150, 260, 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        make_level(c.w, c.h, c.solids);
+        LevelData.yoff = c.yoff;
+        put_player(c.lx, c.ly);
+        LevelDeaths = 0;
+        RefreshDriver timer;
+        for (int i = 0; i < 600 && LevelDeaths == 0; i++) {
+            Player.xinc = c.walk;
+            frame();
+        }
+        timer.stop();
+        EXPECT_EQ(LevelDeaths, static_cast<unsigned long>(c.deaths));
+        if (c.deaths) {
+            EXPECT_EQ(Player.Health, 3);
+            EXPECT_EQ(Player.x, Player.StartX) << "back at the start";
+        } else {
+            EXPECT_EQ(Player.fall, 0) << "he stands and can jump";
+        }
+    }
+}
+
+// A post passed is marked; the death sequence then restarts the level at
+// it, health 3, with the score, items and enemies as they were when it was
+// passed. With none passed the level's start it is.
+TEST_F(DamageTest, ADeathRestartsAtTheLastCheckpointPassedAsItWasThen)
+{
+    Checkpoints = {{260, 168}, {700, 168}};
+    items[0].Visible = 0;
+    Player.Score = 25;
+    Player.xinc = 1;
+    for (int i = 0; i < 200 && CheckpointPassed < 0; i++) frame();
+    ASSERT_EQ(CheckpointPassed, 0) << "the first post is passed on the way";
+    Player.xinc = 0;
+    const TItemPos enemy_then = enemies[0];
+    // After it: another item, a stomped enemy, a hit, the view moved on.
+    items[1].Visible = 0;
+    enemies[1].Visible = 0;
+    enemies[0].x += 30;
+    Player.Score = 175;
+    Player.Health = 1;
+    {
+        RefreshDriver timer;
+        player_hurt();
+    }
+    EXPECT_EQ(Player.Health, 3);
+    EXPECT_EQ(Player.Score, 25u);
+    EXPECT_EQ(items[0].Visible, 0) << "taken before the post: still taken";
+    EXPECT_EQ(items[1].Visible, 1) << "taken after it: back";
+    EXPECT_EQ(enemies[1].Visible, 1);
+    EXPECT_EQ(enemies[0].x, enemy_then.x);
+    EXPECT_EQ(player_lx(), 260 + 4 - 8) << "standing at the post";
+    EXPECT_EQ(player_ly(), 168 + 32 - 24);
+    EXPECT_LE(Player.x, 220u) << "in view";
+    EXPECT_EQ(CheckpointPassed, 0);
+
+    // A new start of the level forgets it.
+    start_play_state();
+    EXPECT_EQ(CheckpointPassed, -1);
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "level/checkpoints.h"
 #include "level/levelbuild.h"
+#include "play/checkpoint.h"
 #include "play/controls.h"
 #include "play/menu.h"
+#include "play/panel.h"
 #include "play/pause.h"
 #include "play/play.h"
 #include "resets.h"
@@ -28,6 +31,9 @@ static BITMAP *solid_sprite(int w, int h, int colour)
 void PlayWorld::SetUp()
 {
     reset_all();
+    // The scripts go on from a panel at the pass they name; the hold has a
+    // test of its own.
+    PanelHoldMs = 0;
     Player.Bitmap1 = solid_sprite(16, 24, 40);
     Player.Bitmap2 = solid_sprite(16, 24, 41);
     Player.Bitmap3 = solid_sprite(16, 24, 42);
@@ -62,6 +68,7 @@ void PlayWorld::TearDown()
     free(LevelData.LevelMask);
     screen = nullptr;
     reset_all();
+    PanelHoldMs = 500;
 }
 
 void PlayWorld::make_level(unsigned length, unsigned height, const std::vector<SolidRect> &solids,
@@ -137,6 +144,7 @@ void PlayWorld::frame()
 // The keys that run_loop's passes read, and the next one.
 static const std::vector<int> *Script = nullptr;
 static size_t ScriptAt = 0;
+static std::function<void(size_t)> EachPass;
 
 static int script_waiting()
 {
@@ -145,13 +153,15 @@ static int script_waiting()
 
 static int script_read()
 {
+    if (EachPass) EachPass(ScriptAt);
     return ScriptAt < Script->size() ? (*Script)[ScriptAt++] : KeyEscape;
 }
 
-void PlayWorld::run_loop(const std::vector<int> &script)
+void PlayWorld::run_loop(const std::vector<int> &script, std::function<void(size_t)> each)
 {
     Script = &script;
     ScriptAt = 0;
+    EachPass = each;
     set_key_hooks(script_waiting, script_read);
     std::atomic<int> stop{0};
     std::thread refresh([&] {
@@ -164,6 +174,7 @@ void PlayWorld::run_loop(const std::vector<int> &script)
     stop = 1;
     refresh.join();
     Refr = 0;
+    EachPass = nullptr;
     set_key_hooks(nullptr, nullptr);
 }
 

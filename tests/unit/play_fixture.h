@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "level/globals.h"
@@ -37,8 +38,10 @@ protected:
     void frame();
     // Runs play_loop as the program does, a thread standing in for the
     // display's refresh: each pass reads the next key of `script` (0: none
-    // that pass), and Escape once the script is over.
-    static void run_loop(const std::vector<int> &script);
+    // that pass), and Escape once the script is over; `each`, when given,
+    // is called with the pass's number before its key is read.
+    static void run_loop(const std::vector<int> &script,
+                         std::function<void(size_t)> each = nullptr);
     // Player's level column and row.
     long player_lx() const;
     long player_ly() const;

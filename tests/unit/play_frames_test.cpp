@@ -8,7 +8,8 @@
 
 namespace {
 
-const char *const ShippedLevels[] = {"level1.lev", "level2.lev", "level3.lev"};
+const char *const ShippedLevels[] = {"level1.lev", "level2.lev", "level3.lev", "level4.lev",
+                                     "level5.lev", "level6.lev", "level7.lev", "level8.lev"};
 
 TEST(FramePictures, EveryFrameOfTheShippedRunsAsRecorded)
 {

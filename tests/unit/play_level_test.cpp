@@ -27,16 +27,19 @@
 
 #include "exit_catcher.h"
 #include "frame_sums.h"
+#include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelhash.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
+#include "play/checkpoint.h"
 #include "play/controls.h"
 #include "play/demo.h"
 #include "play/demofile.h"
 #include "play/goal.h"
 #include "play/play.h"
 #include "play/probe.h"
+#include "play/stats.h"
 
 namespace {
 
@@ -539,6 +542,7 @@ Demo demo_of(const std::vector<KeyEvent> &events, int frames)
 Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
 {
     Outcome out{false, 0, {}, {}, {}, 0, {}, std::vector<long>(LevelData.EnemyCount, 1L << 30)};
+    const unsigned long deaths = LevelDeaths;
     play_demo(demo_of(events, frames));
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
         demo_frame_input();
@@ -557,6 +561,12 @@ Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
                     ? 0
                     : std::min(out.closest[i], box_gap(player_lx(), player_ly(), player_w(),
                                                        player_h(), e.x, e.y - 10, b->w, b->h));
+        }
+        if (LevelDeaths != deaths) {
+            // A fall out of the level: the run ends as at the third hit.
+            out.hits = 3;
+            out.hurt.push_back({player_lx(), player_ly()});
+            break;
         }
         if (Player.Health < 3) {
             out.hits += 3 - Player.Health;
@@ -657,6 +667,11 @@ protected:
         load_level(file());
         play_setup();
         screen = create_bitmap(320, 200);
+        // A fall out of the level plays the death sequence inside a frame:
+        // here it runs without waiting for a refresh, and a way that meets
+        // it is no way.
+        FrameWait = 0;
+        FramePresent = 0;
         Stood = 0;
         start = save();
     }
@@ -671,6 +686,8 @@ protected:
         destroy_bitmap(Vir1);
         destroy_bitmap(screen);
         screen = nullptr;
+        FrameWait = 1;
+        FramePresent = 1;
         reset_globals();
     }
 
@@ -695,6 +712,7 @@ protected:
         std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
         std::unordered_map<unsigned long long, double> best; // cheapest way to each state so far
         const int health = Player.Health;
+        const unsigned long deaths = LevelDeaths;
         nodes.push_back({save(), -1, {0, 0}, 0, 0});
         open.push({dist(), 0});
         while (!open.empty() && nodes.size() < budget) {
@@ -707,6 +725,10 @@ protected:
                     int near = 0;
                     const int changed = change_risk(nodes[at].in.dir, dir);
                     const int risk = nodes[at].risk + changed + play_input({dir, jump}, near);
+                    if (LevelDeaths != deaths) {
+                        LevelDeaths = deaths;
+                        continue;
+                    }
                     if (Player.Health != health || Player.Blink || (careful && near)) continue;
                     const double paid =
                         2.0 * (nodes[at].depth + 1) + (careful ? RiskCost * risk : 0);
@@ -848,7 +870,8 @@ TEST_P(LevelPlay, CanBeCrossedToItsRightEnd)
         EXPECT_GT(out.deepest, last + 190) << "the way climbs a screen and more";
     }
     if (GetParam().depth == Depth::Descent) {
-        EXPECT_EQ(last, bottom) << "the way ends at the level's bottom";
+        // The level's last row is rock under the lowest gallery.
+        EXPECT_GE(last + 16, bottom) << "the way ends at the level's bottom";
         EXPECT_GT(bottom, 190u);
     }
     std::printf("%s: crossed in %zu frames, the view down to %u and back to %u\n", file(),
@@ -979,6 +1002,39 @@ TEST_P(LevelPlay, RestartAfterADeathCanGoOn)
         EXPECT_TRUE(free) << "stuck at (" << player_lx() << ", " << player_ly()
                           << ") after a death with the view " << yoff << " rows down";
     }
+}
+
+// Every shipped level has checkpoints: each post stands on ground with its
+// box free, the level restarted at it leaves the player standing free and
+// unhurt, and the crossing passes every post, the last one last.
+TEST_P(LevelPlay, ItsCheckpointsStandOnTheWay)
+{
+    ASSERT_FALSE(Checkpoints.empty());
+    const std::vector<TCheckpoint> posts = Checkpoints;
+    for (size_t i = 0; i < posts.size(); i++) {
+        const TCheckpoint &c = posts[i];
+        EXPECT_TRUE(probe_row(c.x, c.y + CheckpointH, CheckpointW)) << "post " << i << " on ground";
+        EXPECT_FALSE(probe_column(c.x, c.y, CheckpointH)) << "post " << i << " in a block";
+        restore(start);
+        LevelData.xoff = c.x > 152 ? c.x - 152 : 0;
+        Player.x = c.x - LevelData.xoff;
+        Player.y = c.y + 8 - LevelData.yoff + 10;
+        reset_checkpoints();
+        pass_checkpoints();
+        ASSERT_EQ(CheckpointPassed, static_cast<int>(i));
+        restore(start);
+        restart_at_checkpoint();
+        for (int f = 0; f < 30; f++) frame(0);
+        EXPECT_TRUE(standing() && box_free()) << "after a restart at post " << i << ": ("
+                                              << player_lx() << ", " << player_ly() << ")";
+        EXPECT_EQ(Player.Health, 3) << "post " << i;
+    }
+    restore(start);
+    reset_checkpoints();
+    const std::vector<Input> script = crossing(GetParam().forward);
+    ASSERT_FALSE(script.empty()) << "no crossing found";
+    replay(script);
+    EXPECT_EQ(CheckpointPassed, static_cast<int>(posts.size()) - 1);
 }
 
 // The crossing played again and again with every key press and release

@@ -158,18 +158,16 @@ TEST_F(PlayerTest, WallsBlockTheMoveButNotTheAnimation)
     }
 }
 
-TEST_F(PlayerTest, ScreenLimitsAndTheFallWithoutFloor)
+TEST_F(PlayerTest, ScreenLimitsHoldThePlayerSideways)
 {
-    // A 320 x 200 level: never scrolled; no floor within the screen.
-    make_level(320, 200, {});
+    // A 320 x 200 level: never scrolled.
+    make_level(320, 200, {{0, 180, 320, 20}});
     put_player(1, 100);
     Player.xdec = 1;
     for (int i = 0; i < 200; i++) frame();
     EXPECT_EQ(Player.x, 0u);
-    EXPECT_EQ(Player.y, 200u - 24);
-    EXPECT_EQ(Player.fall, 1);
-    press_jump();
-    EXPECT_EQ(Player.jump, 0);
+    EXPECT_EQ(player_ly(), 180 - 24);
+    EXPECT_EQ(Player.fall, 0);
     Player.xdec = 0;
     Player.xinc = 1;
     for (int i = 0; i < 400; i++) frame();
@@ -259,16 +257,13 @@ TEST_F(PlayerTest, FrameDrawnFollowsDirAndWalkFrame)
         }
 }
 
-TEST_F(PlayerTest, LevelEdgesActAsWallsFloorAndCeiling)
+TEST_F(PlayerTest, LevelEdgesActAsWallsAndCeiling)
 {
-    // No blocks at all: the level's own borders hold the player.
-    make_level(640, 150, {});
+    // No blocks beside him: the level's left border holds the player.
+    make_level(640, 150, {{0, 124, 100, 26}});
     put_player(0, 100);
     frame();
     EXPECT_EQ(Player.Colll, 1);
-    EXPECT_EQ(Player.fall, 1);
-    for (int i = 0; i < 100; i++) frame();
-    EXPECT_EQ(player_ly(), 150 - 24);
     EXPECT_EQ(Player.fall, 0);
     // A jump from near the top ends at the top edge; y never wraps.
     LevelData.yoff = 0;
@@ -286,6 +281,7 @@ TEST_F(PlayerTest, LevelEdgesActAsWallsFloorAndCeiling)
     EXPECT_EQ(lowest_y, 9u);
     EXPECT_EQ(player_ly(), 20);
     // At the right end of the level the border is a wall too.
+    make_level(640, 150, {{0, 124, 640, 26}});
     Player.xinc = 1;
     LevelData.xoff = 320;
     put_player(640 - 16 - 5, 100);

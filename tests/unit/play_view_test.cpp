@@ -106,23 +106,42 @@ TEST_F(ViewTest, StatusLinePaintsItsWholeRowAndTheLine)
     for (int x = 0; x < 320; x++) ASSERT_EQ(getpixel(Vir1, x, 9), 100);
 }
 
-TEST_F(ViewTest, TheTimerSettingShowsTheLevelsTimeAtTheRightEnd)
+// The clock has its own place at the right end: the status text keeps out
+// of it (the name cut short first), so no figure runs into the time.
+TEST_F(ViewTest, TheTimerSettingShowsTheLevelsTimeInAPlaceOfItsOwn)
 {
     make_level(320, 200);
-    strcpy(LevelData.Name, "Test Level 6");
     LevelFrames = 4321;
-    for (int timer : {0, 1}) {
-        TimerSetting = timer;
+    const struct {
+        const char *name;
+        unsigned long score;
+        int timer;
+        const char *left; // the text left of the clock's place
+    } cases[] = {
+        {"Test Level 6", 0, 0, "Test Level 6  Score: 0  Health: 3"},
+        {"Vorkan Hills", 0, 1, "Vorkan Hil  Score: 0  Health: 3"},
+        {"Frost Well", 0, 1, "Frost Well  Score: 0  Health: 3"},
+        {"Deep Mines", 1250, 1, "Deep Mi  Score: 1250  Health: 3"},
+        {"A name of 19 chars!", 1234567890, 1, "A  Score: 1234567890  Health: 3"},
+    };
+    for (const auto &c : cases) {
+        strcpy(LevelData.Name, c.name);
+        Player.Score = c.score;
+        Player.Health = 3;
+        TimerSetting = c.timer;
         clear_to_color(Vir1, 33);
         update_level();
         clear_to_color(reference, 0);
-        textout_ex(reference, font, "Test Level 6  Score: 0  Health: 0", 0, 0, 100, 0);
-        if (timer) textout_right_ex(reference, font, "1:01.72", 320, 0, 100, 0);
+        textout_ex(reference, font, c.left, 0, 0, 100, 0);
+        if (c.timer) {
+            rectfill(reference, 320 - 9 * 8, 0, 319, 8, 0);
+            textout_right_ex(reference, font, "1:01.72", 320, 0, 100, 0);
+        }
         int wrong = 0;
         for (int y = 0; y < 8; y++)
             for (int x = 0; x < 320; x++)
                 wrong += getpixel(Vir1, x, y) != getpixel(reference, x, y);
-        EXPECT_EQ(wrong, 0) << "timer " << timer;
+        EXPECT_EQ(wrong, 0) << c.name << ", timer " << c.timer;
     }
     TimerSetting = 0;
     LevelFrames = 0;

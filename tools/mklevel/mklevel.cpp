@@ -7,7 +7,7 @@
 // (write_level): a 41-byte header ("VKL100", the name field, ident 172,
 // then width, height, the three counts and the player start as 16-bit
 // values high byte first) and 13-byte records for the blocks, the enemies
-// and the items.
+// and the items, then the checkpoints' section when the map has any.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
 #include "shell/regular_file.h"
@@ -35,6 +36,7 @@ struct Level {
     std::string name;
     std::vector<std::string> map;
     std::vector<Record> blocks, enemies, items;
+    std::vector<TCheckpoint> checkpoints;
     long player_x = -1, player_y = -1;
 };
 
@@ -128,6 +130,11 @@ void collect_records(Level &lv)
             } else if (items.find(c) != std::string::npos) {
                 const long pad = (Cell - ItemSize) / 2;
                 lv.items.push_back({static_cast<int>(items.find(c)), x + pad, y + pad, 0, 0, 0, 0});
+            } else if (c == '!') {
+                // A post standing on the cell below, in the middle of its cell.
+                if (!solid(lv, col, row + 1)) fail("a checkpoint has no ground below it");
+                lv.checkpoints.push_back({static_cast<unsigned>(x + (Cell - CheckpointW) / 2),
+                                          static_cast<unsigned>(floor - CheckpointH)});
             } else if (c == '@') {
                 if (lv.player_x >= 0) fail("more than one player start");
                 // A screen position with the view at the level's top left,
@@ -193,6 +200,7 @@ void write_level_file(const Level &lv, const char *path)
     Player.y = lv.player_y;
     FILE *f = std::fopen(path, "wb");
     if (!f) fail(std::string("cannot write ") + path);
+    Checkpoints = lv.checkpoints;
     int bad = write_level(f);
     if (std::fclose(f) != 0 || bad) fail(std::string("cannot write ") + path);
     LevelData.BlockPos = LevelData.EnemyPos = LevelData.ItemPos = nullptr;
