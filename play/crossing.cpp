@@ -177,6 +177,20 @@ void frame(int draw)
 
 } // namespace
 
+CrossingSpot player_spot()
+{
+    return {player_lx(), player_ly()};
+}
+
+struct PlayCopy::Saved : Whole {};
+
+PlayCopy::PlayCopy() : saved(std::make_shared<Saved>(Saved{save_whole()})) {}
+
+void PlayCopy::restore() const
+{
+    restore_whole(*saved);
+}
+
 FreeSpaceMap::FreeSpaceMap(long x, long y)
     : cols((LevelData.Length + 15) / 16), rows((LevelData.Height + 15) / 16), dist(cols * rows, Far)
 {
@@ -216,14 +230,21 @@ long FreeSpaceMap::cell(long x, long y) const
     return std::clamp(y / 16, 0L, rows - 1) * cols + std::clamp(x / 16, 0L, cols - 1);
 }
 
-namespace {
-
 long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long bh)
 {
     const long dx = std::max({0L, bx - (ax + aw), ax - (bx + bw)});
     const long dy = std::max({0L, by - (ay + ah), ay - (by + bh)});
     return std::max(dx, dy);
 }
+
+int free_at(long x, long y)
+{
+    for (long r = 0; r < player_h(); r++)
+        if (probe_row(x, y + r, player_w())) return 0;
+    return 1;
+}
+
+namespace {
 
 // The smallest gap between the player's box and a living enemy's box.
 long enemy_gap()
@@ -237,14 +258,6 @@ long enemy_gap()
                                       e.y - 10, b->w, b->h));
     }
     return best;
-}
-
-// 1 if no cell of the player's box, placed at (x, y), is solid.
-int free_at(long x, long y)
-{
-    for (long r = 0; r < player_h(); r++)
-        if (probe_row(x, y + r, player_w())) return 0;
-    return 1;
 }
 
 // Free rows above the player's head, counted up to Slip.
@@ -527,7 +540,8 @@ std::vector<CrossingKey> crossing_keys(const std::vector<CrossingInput> &script)
 
 CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames, int draw)
 {
-    CrossingRun out{false, 0, {}, {}, 0};
+    CrossingRun out;
+    out.closest.assign(LevelData.EnemyCount, 1L << 30);
     Stood = 0;
     play_demo(demo_of(keys, frames));
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
@@ -538,8 +552,19 @@ CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames,
         if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
         out.path.push_back({player_lx(), player_ly()});
         out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
+        out.views.push_back({LevelData.xoff, LevelData.yoff});
+        for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+            const TItemPos &e = LevelData.EnemyPos[i];
+            const BITMAP *b = Enemy[e.ident].Bitmap1;
+            out.closest[i] =
+                e.Visible != 1
+                    ? 0
+                    : std::min(out.closest[i], box_gap(player_lx(), player_ly(), player_w(),
+                                                       player_h(), e.x, e.y - 10, b->w, b->h));
+        }
         if (Player.Health < 3) {
             out.hits += 3 - Player.Health;
+            out.hurt.push_back({player_lx(), player_ly()});
             Player.Health = 3;
         }
         if (out.hits < 3 && level_complete()) out.crossed = true;
@@ -550,14 +575,14 @@ CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames,
 
 struct JitteredReplays::Work {
     std::vector<CrossingKey> keys;
-    int frames, replays, played = 0, crossed = 0;
+    int frames, replays, played = 0, crossed = 0, unhurt = 0;
     std::mt19937 rng;
 };
 
 JitteredReplays::JitteredReplays(const std::vector<CrossingInput> &script, int replays,
                                  unsigned seed)
     : work(new Work{crossing_keys(script), static_cast<int>(script.size()) * Hold + 2 * Hold,
-                    std::max(replays, 0), 0, 0, std::mt19937(seed)})
+                    std::max(replays, 0), 0, 0, 0, std::mt19937(seed)})
 {
 }
 
@@ -574,7 +599,9 @@ int JitteredReplays::step(int runs)
         std::stable_sort(
             moved.begin(), moved.end(),
             [](const CrossingKey &a, const CrossingKey &b) { return a.frame < b.frame; });
-        w.crossed += play_crossing_keys(moved, w.frames, 0).crossed;
+        const CrossingRun run = play_crossing_keys(moved, w.frames, 0);
+        w.crossed += run.crossed;
+        w.unhurt += run.crossed && run.hits == 0;
         restore_whole(start);
     }
     return w.played >= w.replays;
@@ -583,6 +610,11 @@ int JitteredReplays::step(int runs)
 double JitteredReplays::share() const
 {
     return work->played ? static_cast<double>(work->crossed) / work->played : 0;
+}
+
+double JitteredReplays::unhurt_share() const
+{
+    return work->played ? static_cast<double>(work->unhurt) / work->played : 0;
 }
 
 double crossing_fairness(const std::vector<CrossingInput> &script, int replays, unsigned seed)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One input of a crossing, held for CrossingHold frames.
@@ -33,18 +34,45 @@ struct CrossingKey {
     int code;
 };
 
+// The view's offsets, xoff and yoff.
+using CrossingView = std::pair<unsigned, unsigned>;
+
 // What a played sequence of keys came to.
 struct CrossingRun {
-    bool crossed;                       // reached the right end before a third hit
-    int hits;                           // hits taken on the way
+    bool crossed = false;               // reached the right end before a third hit
+    int hits = 0;                       // hits taken on the way
     std::vector<CrossingSpot> path;     // where the player was after every frame
     std::vector<CrossingSpot> landings; // where it came to stand after a jump or fall
-    unsigned deepest;                   // the view's largest vertical offset
+    unsigned deepest = 0;               // the view's largest vertical offset
+    std::vector<CrossingSpot> hurt;     // where each hit was taken
+    std::vector<CrossingView> views;    // the view after every frame
+    std::vector<long> closest;          // each enemy's nearest gap to the player; 0 once stomped
 };
 
 extern const int CrossingHold;    // frames each input of a crossing is held
 extern const int CrossingJitter;  // a key moves by -jitter .. +jitter frames in a replay
 extern const int CrossingReplays; // jittered replays for the fairness figure
+
+// The place of the player's box now.
+CrossingSpot player_spot();
+// 1 if no cell of the player's box, placed at (x, y), is solid.
+int free_at(long x, long y);
+// The gap in pixels between two boxes (left, top, width, height), the
+// larger of the gaps along the two axes; 0 where they touch or overlap.
+long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long bh);
+
+// A copy of all the play state that a search or a run changes: the whole
+// player, the view, the enemies and items, the frame and death counts.
+// restore() puts it back, as often as need be; copies share it.
+class PlayCopy {
+public:
+    PlayCopy();
+    void restore() const;
+
+private:
+    struct Saved;
+    std::shared_ptr<const Saved> saved;
+};
 
 // Distances through free space from every 16 x 16 cell of the level to the
 // cell holding level pixel (x, y), by a breadth-first walk over the cells
@@ -124,8 +152,9 @@ public:
     ~JitteredReplays();
     // Plays up to `runs` more; returns 1 once all have been played.
     int step(int runs);
-    // The share of those played that crossed.
+    // The share of those played that crossed, and that crossed unhurt.
     double share() const;
+    double unhurt_share() const;
 
 private:
     struct Work;
