@@ -372,6 +372,7 @@ struct CrossingSearch::Work {
     bool forward_only;
     size_t budget;
     int health;
+    unsigned long deaths;
     int ended = 0, hit = 0;
     std::vector<Node> nodes;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
@@ -404,6 +405,7 @@ CrossingSearch::CrossingSearch(const SearchGoal &goal) : work(new Work)
                        LevelData.ItemCount * sizeof(std::array<int, 3>) + 64;
     w.budget = std::min(goal.budget, std::max<size_t>(16, SearchBytes / per));
     w.health = Player.Health;
+    w.deaths = LevelDeaths;
     Stood = 0;
     if (goal.left) {
         w.left = goal.left;
@@ -455,6 +457,11 @@ int CrossingSearch::step(size_t steps)
                 int near = 0;
                 const int changed = change_risk(w.nodes[at].in.dir, dir);
                 const int risk = w.nodes[at].risk + changed + play_input({dir, jump}, near);
+                // A death inside a frame (a fall out of the level) is no way.
+                if (LevelDeaths != w.deaths) {
+                    LevelDeaths = w.deaths;
+                    continue;
+                }
                 if (Player.Health != w.health || Player.Blink || (w.careful && near)) continue;
                 const double paid =
                     2.0 * (w.nodes[at].depth + 1) + (w.careful ? RiskCost * risk : 0);
@@ -538,10 +545,15 @@ std::vector<CrossingKey> crossing_keys(const std::vector<CrossingInput> &script)
     return keys;
 }
 
-CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames, int draw)
+namespace {
+
+// Plays keys as play_crossing_keys does; with watch 0 only whether the run
+// crossed and its hits are kept, as the jittered replays need.
+CrossingRun run_keys(const std::vector<CrossingKey> &keys, int frames, int draw, int watch)
 {
     CrossingRun out;
-    out.closest.assign(LevelData.EnemyCount, 1L << 30);
+    if (watch) out.closest.assign(LevelData.EnemyCount, 1L << 30);
+    const unsigned long deaths = LevelDeaths;
     Stood = 0;
     play_demo(demo_of(keys, frames));
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
@@ -549,28 +561,43 @@ CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames,
         const int airborne = !standing();
         frame(draw);
         demo_frame_end();
-        if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
-        out.path.push_back({player_lx(), player_ly()});
-        out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
-        out.views.push_back({LevelData.xoff, LevelData.yoff});
-        for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
-            const TItemPos &e = LevelData.EnemyPos[i];
-            const BITMAP *b = Enemy[e.ident].Bitmap1;
-            out.closest[i] =
-                e.Visible != 1
-                    ? 0
-                    : std::min(out.closest[i], box_gap(player_lx(), player_ly(), player_w(),
-                                                       player_h(), e.x, e.y - 10, b->w, b->h));
+        if (watch) {
+            if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
+            out.path.push_back({player_lx(), player_ly()});
+            out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
+            out.views.push_back({LevelData.xoff, LevelData.yoff});
+            for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+                const TItemPos &e = LevelData.EnemyPos[i];
+                const BITMAP *b = Enemy[e.ident].Bitmap1;
+                out.closest[i] =
+                    e.Visible != 1
+                        ? 0
+                        : std::min(out.closest[i], box_gap(player_lx(), player_ly(), player_w(),
+                                                           player_h(), e.x, e.y - 10, b->w, b->h));
+            }
+        }
+        if (LevelDeaths != deaths) {
+            // A death inside a frame ends the run as the third hit would.
+            out.hits = 3;
+            if (watch) out.hurt.push_back({player_lx(), player_ly()});
+            break;
         }
         if (Player.Health < 3) {
             out.hits += 3 - Player.Health;
-            out.hurt.push_back({player_lx(), player_ly()});
+            if (watch) out.hurt.push_back({player_lx(), player_ly()});
             Player.Health = 3;
         }
         if (out.hits < 3 && level_complete()) out.crossed = true;
     }
     stop_demo();
     return out;
+}
+
+} // namespace
+
+CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames, int draw)
+{
+    return run_keys(keys, frames, draw, 1);
 }
 
 struct JitteredReplays::Work {
@@ -599,7 +626,7 @@ int JitteredReplays::step(int runs)
         std::stable_sort(
             moved.begin(), moved.end(),
             [](const CrossingKey &a, const CrossingKey &b) { return a.frame < b.frame; });
-        const CrossingRun run = play_crossing_keys(moved, w.frames, 0);
+        const CrossingRun run = run_keys(moved, w.frames, 0, 0);
         w.crossed += run.crossed;
         w.unhurt += run.crossed && run.hits == 0;
         restore_whole(start);

@@ -140,8 +140,8 @@ private:
 std::vector<CrossingKey> crossing_keys(const std::vector<CrossingInput> &script);
 // Plays keys for `frames` frames from the play state of now as a demo of
 // them; with draw 0 the level view is left out. The health is topped up
-// after each hit and the hits counted, the third ending the run. The play
-// state is left where the run ended.
+// after each hit and the hits counted, the third ending the run (as does a
+// death inside a frame). The play state is left where the run ended.
 CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames, int draw);
 // The jittered replays of a crossing, a few at a time: each of its keys
 // moved by a seeded random -CrossingJitter .. +CrossingJitter frames, each
