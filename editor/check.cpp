@@ -60,7 +60,7 @@ void toggle_crossing_check()
 static void search_ended()
 {
     char text[64];
-    CrossingRun run{false, 0, {}, {}, 0};
+    CrossingRun run;
     if (Search->found()) {
         // The keys go to the player, as in test-play.
         TestPlay = 1;

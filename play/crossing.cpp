@@ -23,6 +23,7 @@
 #include "play/play.h"
 #include "play/probe.h"
 #include "play/stats.h"
+#include "shell/exits.h"
 
 const int CrossingHold = 8;
 const int CrossingJitter = 3;
@@ -167,15 +168,36 @@ int standing()
 }
 
 // One play frame; with draw 0 the level view (pure drawing) is left out.
+// A death sequence inside it (a fall out of the level) neither waits for a
+// refresh nor shows a picture: the search runs apart from the screen.
 void frame(int draw)
 {
+    const int wait = FrameWait, present = FramePresent;
+    FrameWait = 0;
+    FramePresent = 0;
     FrameView = draw;
     play_frame();
     FrameView = 1;
+    FrameWait = wait;
+    FramePresent = present;
     Stood = standing() ? Stood + 1 : 0;
 }
 
 } // namespace
+
+CrossingSpot player_spot()
+{
+    return {player_lx(), player_ly()};
+}
+
+struct PlayCopy::Saved : Whole {};
+
+PlayCopy::PlayCopy() : saved(std::make_shared<Saved>(Saved{save_whole()})) {}
+
+void PlayCopy::restore() const
+{
+    restore_whole(*saved);
+}
 
 FreeSpaceMap::FreeSpaceMap(long x, long y)
     : cols((LevelData.Length + 15) / 16), rows((LevelData.Height + 15) / 16), dist(cols * rows, Far)
@@ -216,14 +238,21 @@ long FreeSpaceMap::cell(long x, long y) const
     return std::clamp(y / 16, 0L, rows - 1) * cols + std::clamp(x / 16, 0L, cols - 1);
 }
 
-namespace {
-
 long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long bh)
 {
     const long dx = std::max({0L, bx - (ax + aw), ax - (bx + bw)});
     const long dy = std::max({0L, by - (ay + ah), ay - (by + bh)});
     return std::max(dx, dy);
 }
+
+int free_at(long x, long y)
+{
+    for (long r = 0; r < player_h(); r++)
+        if (probe_row(x, y + r, player_w())) return 0;
+    return 1;
+}
+
+namespace {
 
 // The smallest gap between the player's box and a living enemy's box.
 long enemy_gap()
@@ -237,14 +266,6 @@ long enemy_gap()
                                       e.y - 10, b->w, b->h));
     }
     return best;
-}
-
-// 1 if no cell of the player's box, placed at (x, y), is solid.
-int free_at(long x, long y)
-{
-    for (long r = 0; r < player_h(); r++)
-        if (probe_row(x, y + r, player_w())) return 0;
-    return 1;
 }
 
 // Free rows above the player's head, counted up to Slip.
@@ -357,6 +378,7 @@ struct CrossingSearch::Work {
     bool forward_only;
     size_t budget;
     int health;
+    unsigned long deaths;
     int ended = 0, hit = 0;
     std::vector<Node> nodes;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
@@ -389,6 +411,7 @@ CrossingSearch::CrossingSearch(const SearchGoal &goal) : work(new Work)
                        LevelData.ItemCount * sizeof(std::array<int, 3>) + 64;
     w.budget = std::min(goal.budget, std::max<size_t>(16, SearchBytes / per));
     w.health = Player.Health;
+    w.deaths = LevelDeaths;
     Stood = 0;
     if (goal.left) {
         w.left = goal.left;
@@ -440,6 +463,11 @@ int CrossingSearch::step(size_t steps)
                 int near = 0;
                 const int changed = change_risk(w.nodes[at].in.dir, dir);
                 const int risk = w.nodes[at].risk + changed + play_input({dir, jump}, near);
+                // A death inside a frame (a fall out of the level) is no way.
+                if (LevelDeaths != w.deaths) {
+                    LevelDeaths = w.deaths;
+                    continue;
+                }
                 if (Player.Health != w.health || Player.Blink || (w.careful && near)) continue;
                 const double paid =
                     2.0 * (w.nodes[at].depth + 1) + (w.careful ? RiskCost * risk : 0);
@@ -523,9 +551,15 @@ std::vector<CrossingKey> crossing_keys(const std::vector<CrossingInput> &script)
     return keys;
 }
 
-CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames, int draw)
+namespace {
+
+// Plays keys as play_crossing_keys does; with watch 0 only whether the run
+// crossed and its hits are kept, as the jittered replays need.
+CrossingRun run_keys(const std::vector<CrossingKey> &keys, int frames, int draw, int watch)
 {
-    CrossingRun out{false, 0, {}, {}, 0};
+    CrossingRun out;
+    if (watch) out.closest.assign(LevelData.EnemyCount, 1L << 30);
+    const unsigned long deaths = LevelDeaths;
     Stood = 0;
     play_demo(demo_of(keys, frames));
     for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
@@ -533,11 +567,30 @@ CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames,
         const int airborne = !standing();
         frame(draw);
         demo_frame_end();
-        if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
-        out.path.push_back({player_lx(), player_ly()});
-        out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
+        if (watch) {
+            if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
+            out.path.push_back({player_lx(), player_ly()});
+            out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
+            out.views.push_back({LevelData.xoff, LevelData.yoff});
+            for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
+                const TItemPos &e = LevelData.EnemyPos[i];
+                const BITMAP *b = Enemy[e.ident].Bitmap1;
+                out.closest[i] =
+                    e.Visible != 1
+                        ? 0
+                        : std::min(out.closest[i], box_gap(player_lx(), player_ly(), player_w(),
+                                                           player_h(), e.x, e.y - 10, b->w, b->h));
+            }
+        }
+        if (LevelDeaths != deaths) {
+            // A death inside a frame ends the run as the third hit would.
+            out.hits = 3;
+            if (watch) out.hurt.push_back({player_lx(), player_ly()});
+            break;
+        }
         if (Player.Health < 3) {
             out.hits += 3 - Player.Health;
+            if (watch) out.hurt.push_back({player_lx(), player_ly()});
             Player.Health = 3;
         }
         if (out.hits < 3 && level_complete()) out.crossed = true;
@@ -546,16 +599,23 @@ CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames,
     return out;
 }
 
+} // namespace
+
+CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames, int draw)
+{
+    return run_keys(keys, frames, draw, 1);
+}
+
 struct JitteredReplays::Work {
     std::vector<CrossingKey> keys;
-    int frames, replays, played = 0, crossed = 0;
+    int frames, replays, played = 0, crossed = 0, unhurt = 0;
     std::mt19937 rng;
 };
 
 JitteredReplays::JitteredReplays(const std::vector<CrossingInput> &script, int replays,
                                  unsigned seed)
     : work(new Work{crossing_keys(script), static_cast<int>(script.size()) * Hold + 2 * Hold,
-                    std::max(replays, 0), 0, 0, std::mt19937(seed)})
+                    std::max(replays, 0), 0, 0, 0, std::mt19937(seed)})
 {
 }
 
@@ -572,7 +632,9 @@ int JitteredReplays::step(int runs)
         std::stable_sort(
             moved.begin(), moved.end(),
             [](const CrossingKey &a, const CrossingKey &b) { return a.frame < b.frame; });
-        w.crossed += play_crossing_keys(moved, w.frames, 0).crossed;
+        const CrossingRun run = run_keys(moved, w.frames, 0, 0);
+        w.crossed += run.crossed;
+        w.unhurt += run.crossed && run.hits == 0;
         restore_whole(start);
     }
     return w.played >= w.replays;
@@ -581,6 +643,11 @@ int JitteredReplays::step(int runs)
 double JitteredReplays::share() const
 {
     return work->played ? static_cast<double>(work->crossed) / work->played : 0;
+}
+
+double JitteredReplays::unhurt_share() const
+{
+    return work->played ? static_cast<double>(work->unhurt) / work->played : 0;
 }
 
 double crossing_fairness(const std::vector<CrossingInput> &script, int replays, unsigned seed)

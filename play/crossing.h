@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One input of a crossing, held for CrossingHold frames.
@@ -33,18 +34,45 @@ struct CrossingKey {
     int code;
 };
 
+// The view's offsets, xoff and yoff.
+using CrossingView = std::pair<unsigned, unsigned>;
+
 // What a played sequence of keys came to.
 struct CrossingRun {
-    bool crossed;                       // reached the right end before a third hit
-    int hits;                           // hits taken on the way
+    bool crossed = false;               // reached the right end before a third hit
+    int hits = 0;                       // hits taken on the way
     std::vector<CrossingSpot> path;     // where the player was after every frame
     std::vector<CrossingSpot> landings; // where it came to stand after a jump or fall
-    unsigned deepest;                   // the view's largest vertical offset
+    unsigned deepest = 0;               // the view's largest vertical offset
+    std::vector<CrossingSpot> hurt;     // where each hit was taken
+    std::vector<CrossingView> views;    // the view after every frame
+    std::vector<long> closest;          // each enemy's nearest gap to the player; 0 once stomped
 };
 
 extern const int CrossingHold;    // frames each input of a crossing is held
 extern const int CrossingJitter;  // a key moves by -jitter .. +jitter frames in a replay
 extern const int CrossingReplays; // jittered replays for the fairness figure
+
+// The place of the player's box now.
+CrossingSpot player_spot();
+// 1 if no cell of the player's box, placed at (x, y), is solid.
+int free_at(long x, long y);
+// The gap in pixels between two boxes (left, top, width, height), the
+// larger of the gaps along the two axes; 0 where they touch or overlap.
+long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long bh);
+
+// A copy of all the play state that a search or a run changes: the whole
+// player, the view, the enemies and items, the frame and death counts.
+// restore() puts it back, as often as need be; copies share it.
+class PlayCopy {
+public:
+    PlayCopy();
+    void restore() const;
+
+private:
+    struct Saved;
+    std::shared_ptr<const Saved> saved;
+};
 
 // Distances through free space from every 16 x 16 cell of the level to the
 // cell holding level pixel (x, y), by a breadth-first walk over the cells
@@ -112,8 +140,8 @@ private:
 std::vector<CrossingKey> crossing_keys(const std::vector<CrossingInput> &script);
 // Plays keys for `frames` frames from the play state of now as a demo of
 // them; with draw 0 the level view is left out. The health is topped up
-// after each hit and the hits counted, the third ending the run. The play
-// state is left where the run ended.
+// after each hit and the hits counted, the third ending the run (as does a
+// death inside a frame). The play state is left where the run ended.
 CrossingRun play_crossing_keys(const std::vector<CrossingKey> &keys, int frames, int draw);
 // The jittered replays of a crossing, a few at a time: each of its keys
 // moved by a seeded random -CrossingJitter .. +CrossingJitter frames, each
@@ -124,8 +152,9 @@ public:
     ~JitteredReplays();
     // Plays up to `runs` more; returns 1 once all have been played.
     int step(int runs);
-    // The share of those played that crossed.
+    // The share of those played that crossed, and that crossed unhurt.
     double share() const;
+    double unhurt_share() const;
 
 private:
     struct Work;

@@ -10,9 +10,11 @@ unset DISPLAY WAYLAND_DISPLAY
 grep -qE '^level1\.lev: crossed in [0-9]+ frames \([0-9.]+ s\), fair [0-9.]+ %$' "$WORK/one.txt" ||
   fail "level1.lev: $(cat "$WORK/one.txt")"
 
-# A wall of blocks from the top to the ground, 160 pixels in.
+# A wall of blocks from the top to the ground, 160 pixels in, and a floor
+# (the level's bottom edge is no floor: a fall onto it is a death).
 wall=""
 for y in $(seq 0 16 176); do wall="$wall b:0:160:$y"; done
+for x in $(seq 0 16 464); do [ "$x" = 160 ] || wall="$wall b:0:$x:184"; done
 # shellcheck disable=SC2086
 python3 "$E2E_DIR/levbytes.py" write walled.lev 480 200 16 160 $wall
 code=0

@@ -94,12 +94,18 @@ shows_frost_well() {
   grep -qx "status Frost Well  Score: 0  Health: 3" "$WORK/named_level.txt"
 }
 # The series' first level, found here, cannot be played: it is passed over
-# as a later one is, and the game starts with the next, Frost Well.
+# as a later one is, and the title's first entry starts the next, Frost Well.
 mv flat.lev level1.lev
 start_game
 win=$(game_window)
 wait_mapped "$win"
-wait_until 10 shows_frost_well || fail "a first level that cannot be played: $(cat "$WORK/named_level.txt")"
+# Enter on the title's first entry (and on the level's card) until it plays.
+enter_shows_frost_well() {
+  press_in "$win" Return
+  shows_frost_well
+}
+wait_until 20 enter_shows_frost_well ||
+  fail "a first level that cannot be played: $(cat "$WORK/named_level.txt")"
 press_in "$win" Escape
 wait_exit 10
 [ "$RC" = 0 ] || fail "a first level that cannot be played: exit code $RC"

@@ -77,8 +77,12 @@ public:
     // `deep`, rock from the floor down to the level's bottom.
     void floor_level(unsigned enemy_count = 0, unsigned item_count = 0, int deep = 0)
     {
-        make_level(960, 400, {{0, 130, 960, deep ? 270 : 20}, {600, 90, 40, 40}}, enemy_count,
-                   item_count);
+        std::vector<SolidRect> solids = {{0, 130, 960, deep ? 270 : 20}, {600, 90, 40, 40}};
+        // Over the deep floor's start a low ceiling: a jump there does not
+        // lift the player high enough on the screen for the view to follow
+        // him back up, so the view's row counts the b presses alone.
+        if (deep) solids.push_back({0, 100, 240, 4});
+        make_level(960, 400, solids, enemy_count, item_count);
         put_player(40, 130 - 24);
     }
     using PlayWorld::make_level;

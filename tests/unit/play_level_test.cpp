@@ -16,13 +16,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
-#include <queue>
 #include <random>
 #include <set>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "exit_catcher.h"
@@ -34,6 +33,7 @@
 #include "level/textures.h"
 #include "play/checkpoint.h"
 #include "play/controls.h"
+#include "play/crossing.h"
 #include "play/demo.h"
 #include "play/demofile.h"
 #include "play/goal.h"
@@ -77,12 +77,8 @@ const ShippedLevel Levels[] = {
     {"level8.lev", 0.10, false, Depth::Dip},     // 14 %
 };
 
-const int Hold = 8;          // frames each input of a script is held
-const int Replays = 500;     // jittered replays of each crossing
-const int Jitter = 3;        // a key event moves by -Jitter .. +Jitter frames
-const unsigned Seed = 20240; // of the jitter, so that the figures never change
-const long Reach = 80;       // an enemy's patrol this near the way through is met on it
-const long Guard = 16;       // an enemy's patrol this near an item guards it
+const long Reach = 80; // an enemy's patrol this near the way through is met on it
+const long Guard = 16; // an enemy's patrol this near an item guards it
 const long Deal =
     24; // the crossing comes this near an enemy (a player's height) when it times a pass
 
@@ -99,18 +95,6 @@ const int RandomRuns = 1000;
 const double RandomShare = 0.01;
 const int Stall = 600, RandomStall = 1500;
 const unsigned RandomSeed = 4711;
-
-// The careful search that finds the crossing plays as a person who knows
-// the level but whose hands are a few frames off: it keeps more than Jitter
-// pixels from every enemy, and it only jumps where it has stood for a while
-// and could slip Slip pixels either way (a press, its release and the
-// press before, each Jitter frames off). It pays RiskCost, in the currency
-// in which every input costs 2, for each unit of risk it takes on.
-const int Slip = 3 * Jitter; // pixels of slack for a jump, a landing, a ceiling
-const double RiskCost = 5;
-const int ChangeRisk = 1;  // a direction key pressed or released
-const int LedgeRisk = 4;   // a landing or a key change that Slip pixels either way would spoil
-const int CeilingRisk = 1; // a frame rising with a ceiling within Slip rows
 
 // PC scan codes of the keys the scripts use; bit 7 marks a release.
 const int KeyJump = 0x12, KeyUp = 0x48, KeyLeft = 0x4B, KeyRight = 0x4D, Release = 0x80;
@@ -152,110 +136,8 @@ const Cave Caves[] = {
     {"level7.lev", 34, 35, 79, 38}, // the gallery at the mountain's foot
 };
 
-struct Input {
-    int dir;  // -1 left, 0 none, 1 right
-    int jump; // press the jump key before the first frame
-};
-
-struct KeyEvent {
-    int frame; // delivered before this frame's updates
-    int code;
-};
-
-// Frames the player has stood on ground without rising, up to now.
-int Stood = 0;
-
-// The play state that changes from frame to frame.
-struct Snapshot {
-    unsigned x, y;
-    int xinc, xdec, jump, fall, Dir, Blink, BlinkCount, Health, fot;
-    unsigned long Score;
-    int FotChange, JumpPathNum, Stood;
-    unsigned xoff, yoff;
-    std::vector<TItemPos> enemies;
-    std::vector<std::array<int, 3>> items;
-};
-
-Snapshot save()
-{
-    Snapshot s{Player.x,
-               Player.y,
-               Player.xinc,
-               Player.xdec,
-               Player.jump,
-               Player.fall,
-               Player.Dir,
-               Player.Blink,
-               Player.BlinkCount,
-               Player.Health,
-               Player.fot,
-               Player.Score,
-               FotChange,
-               JumpPathNum,
-               Stood,
-               LevelData.xoff,
-               LevelData.yoff,
-               {},
-               {}};
-    s.enemies.assign(LevelData.EnemyPos, LevelData.EnemyPos + LevelData.EnemyCount);
-    for (unsigned i = 0; i < LevelData.ItemCount; i++) {
-        const TItemPos &t = LevelData.ItemPos[i];
-        s.items.push_back({t.Visible, t.Py, t.PyDel});
-    }
-    return s;
-}
-
-void restore(const Snapshot &s)
-{
-    Player.x = s.x;
-    Player.y = s.y;
-    Player.xinc = s.xinc;
-    Player.xdec = s.xdec;
-    Player.jump = s.jump;
-    Player.fall = s.fall;
-    Player.Dir = s.Dir;
-    Player.Blink = s.Blink;
-    Player.BlinkCount = s.BlinkCount;
-    Player.Health = s.Health;
-    Player.fot = s.fot;
-    Player.Score = s.Score;
-    FotChange = s.FotChange;
-    JumpPathNum = s.JumpPathNum;
-    Stood = s.Stood;
-    LevelData.xoff = s.xoff;
-    LevelData.yoff = s.yoff;
-    std::copy(s.enemies.begin(), s.enemies.end(), LevelData.EnemyPos);
-    for (unsigned i = 0; i < LevelData.ItemCount; i++) {
-        LevelData.ItemPos[i].Visible = s.items[i][0];
-        LevelData.ItemPos[i].Py = s.items[i][1];
-        LevelData.ItemPos[i].PyDel = s.items[i][2];
-    }
-}
-
-long player_lx()
-{
-    return static_cast<long>(Player.x) + LevelData.xoff;
-}
-long player_ly()
-{
-    return static_cast<long>(Player.y) + LevelData.yoff - 10;
-}
-long player_w()
-{
-    return Player.Bitmap1->w;
-}
-long player_h()
-{
-    return Player.Bitmap1->h;
-}
-long right_end()
-{
-    return LevelData.Length - player_w();
-}
-int standing()
-{
-    return Player.fall == 0 && Player.jump == 0;
-}
+// The view's offsets, xoff and yoff.
+using View = CrossingView;
 
 // One play frame; with draw 0 the level view (pure drawing) is skipped.
 void frame(int draw)
@@ -263,16 +145,6 @@ void frame(int draw)
     FrameView = draw;
     play_frame();
     FrameView = 1;
-    Stood = standing() ? Stood + 1 : 0;
-}
-
-// The gap in pixels between two boxes, the larger of the gaps along the two
-// axes; 0 where they touch or overlap.
-long box_gap(long ax, long ay, long aw, long ah, long bx, long by, long bw, long bh)
-{
-    const long dx = std::max({0L, bx - (ax + aw), ax - (bx + bw)});
-    const long dy = std::max({0L, by - (ay + ah), ay - (by + bh)});
-    return std::max(dx, dy);
 }
 
 // How near the player's box at (x, y) comes to an enemy's patrol when it
@@ -284,11 +156,12 @@ long met_gap(long x, long y, const TItemPos &e)
     const long far = 1L << 30;
     const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
     const long ew = Enemy[e.ident].Bitmap1->w, eh = Enemy[e.ident].Bitmap1->h, ey = e.StartY - 10;
-    const long dx = std::max({0L, left - (x + player_w()), x - right});
-    const long dy = std::max({0L, ey - (y + player_h()), y - (ey + eh)});
+    const long pw = Player.Bitmap1->w, ph = Player.Bitmap1->h;
+    const long dx = std::max({0L, left - (x + pw), x - right});
+    const long dy = std::max({0L, ey - (y + ph), y - (ey + eh)});
     if (dx > 0 && dy > 0) return far;
     const long ex = std::clamp(x, left, std::max(left, right - ew));
-    const long x0 = x + player_w() / 2, y0 = y + player_h() / 2;
+    const long x0 = x + pw / 2, y0 = y + ph / 2;
     const long x1 = ex + ew / 2, y1 = ey + eh / 2;
     const long steps = std::max({std::labs(x1 - x0), std::labs(y1 - y0), 1L});
     for (long k = 0; k <= steps; k++)
@@ -296,287 +169,10 @@ long met_gap(long x, long y, const TItemPos &e)
     return std::max(dx, dy);
 }
 
-// The smallest gap between the player's box and a living enemy's box.
-long enemy_gap()
+// Runs a search to its end.
+void finish(CrossingSearch &search)
 {
-    long best = 1L << 30;
-    for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
-        const TItemPos &e = LevelData.EnemyPos[i];
-        if (e.Visible != 1) continue;
-        const BITMAP *b = Enemy[e.ident].Bitmap1;
-        best = std::min(best, box_gap(player_lx(), player_ly(), player_w(), player_h(), e.x,
-                                      e.y - 10, b->w, b->h));
-    }
-    return best;
-}
-
-// 1 if no cell of the player's box, placed at (x, y), is solid.
-int free_at(long x, long y)
-{
-    for (long r = 0; r < player_h(); r++)
-        if (probe_row(x, y + r, player_w())) return 0;
-    return 1;
-}
-
-int box_free()
-{
-    return free_at(player_lx(), player_ly());
-}
-
-// Free rows above the player's head, counted up to Slip.
-int head_room()
-{
-    int d = 0;
-    while (d < Slip && !probe_row(player_lx(), player_ly() - 1 - d, player_w())) d++;
-    return d;
-}
-
-// Distances through free space from every 16 x 16 cell of the level to the
-// cell holding level pixel (x, y), found by a breadth-first walk from cell
-// to side-by-side cell over the cells without a solid pixel. No way that
-// the player can take is shorter, so the searches head for their goals by
-// these distances, round walls and down shafts.
-class FlightMap {
-public:
-    FlightMap(long x, long y)
-        : cols((LevelData.Length + 15) / 16), rows((LevelData.Height + 15) / 16),
-          dist(cols * rows, Far)
-    {
-        std::vector<char> open(cols * rows);
-        for (long c = 0; c < cols; c++)
-            for (long r = 0; r < rows; r++) {
-                int solid = 0;
-                for (long k = 0; k < 16 && !solid; k++) solid = probe_row(c * 16, r * 16 + k, 16);
-                open[r * cols + c] = !solid;
-            }
-        std::queue<long> next;
-        const long goal = cell(x, y);
-        dist[goal] = 0;
-        next.push(goal);
-        while (!next.empty()) {
-            const long at = next.front();
-            next.pop();
-            for (const auto &[dc, dr] : {std::pair{-1L, 0L}, {1L, 0L}, {0L, -1L}, {0L, 1L}}) {
-                const long c = at % cols + dc, r = at / cols + dr;
-                if (c < 0 || r < 0 || c >= cols || r >= rows) continue;
-                if (!open[r * cols + c] || dist[r * cols + c] != Far) continue;
-                dist[r * cols + c] = dist[at] + 16;
-                next.push(r * cols + c);
-            }
-        }
-    }
-
-    // From the player's box: its middle, or its top or bottom where the
-    // middle is in a solid cell.
-    double from_player() const
-    {
-        const long x = player_lx() + player_w() / 2;
-        return std::min({dist[cell(x, player_ly() + player_h() / 2)], dist[cell(x, player_ly())],
-                         dist[cell(x, player_ly() + player_h() - 1)]});
-    }
-
-private:
-    static constexpr long Far = 1L << 20;
-    long cell(long x, long y) const
-    {
-        return std::clamp(y / 16, 0L, rows - 1) * cols + std::clamp(x / 16, 0L, cols - 1);
-    }
-    long cols, rows;
-    std::vector<long> dist;
-};
-
-// 1 if the player would land in the same way with its box Slip pixels to
-// either side: on ground, and not against or on something else.
-int lands_shifted()
-{
-    const long row = player_ly() + player_h();
-    for (long x : {player_lx() - Slip, player_lx() + Slip})
-        if (!free_at(x, player_ly()) || !probe_row(x, row, player_w())) return 0;
-    return 1;
-}
-
-// 1 if the player, holding the direction dir (-1, 0, 1), still stands in
-// each of the next frames; the state is left as it was.
-int stands_on(int dir, int frames)
-{
-    const Snapshot s = save();
-    Player.xdec = dir < 0;
-    Player.xinc = dir > 0;
-    int still = 1;
-    for (int f = 0; f < frames && still; f++) {
-        frame(0);
-        still = standing();
-    }
-    restore(s);
-    return still;
-}
-
-// 1 if a jump key pressed now would start a jump even if it came, or the
-// player got there, a few frames earlier or later: the player has stood for
-// twice Jitter frames, and slipping Slip pixels either way would leave it
-// standing.
-int steady_jump()
-{
-    return standing() && Stood > 2 * Jitter && stands_on(-1, Slip) && stands_on(1, Slip);
-}
-
-// The risk of changing the direction key from one input to the next: a key
-// pressed or released, and more where holding the old direction Slip frames
-// longer would have walked the player off its ledge.
-int change_risk(int from, int to)
-{
-    if (from == to) return 0;
-    return ChangeRisk + (standing() && !stands_on(from, Slip) ? LedgeRisk : 0);
-}
-
-// Holds an input for Hold frames as the keyboard callback would set it.
-// Returns the risk that hands a few frames off could spoil it: a landing
-// near the end of a ledge, rising close under a ceiling. Sets near when the
-// player came within Jitter pixels of an enemy.
-int play_input(Input in, int &near)
-{
-    int risk = 0;
-    Player.xdec = in.dir < 0;
-    Player.xinc = in.dir > 0;
-    if (in.dir) Player.Dir = in.dir < 0;
-    if (in.jump && standing()) {
-        Player.jump = 1;
-        JumpPathNum = 0;
-    }
-    for (int f = 0; f < Hold; f++) {
-        const int airborne = !standing();
-        frame(0);
-        if (airborne && standing() && !lands_shifted()) risk += LedgeRisk;
-        if (Player.jump && head_room() < Slip) risk += CeilingRisk;
-        if (enemy_gap() <= Jitter) near = 1;
-    }
-    return risk;
-}
-
-// The key presses and releases that play a script: a direction key is
-// pressed when its input begins and released when another input begins; the
-// last one stays held. The jump key is tapped at the start of each input
-// that jumps.
-std::vector<KeyEvent> key_events(const std::vector<Input> &script)
-{
-    std::vector<KeyEvent> events;
-    int held = 0;
-    for (size_t i = 0; i < script.size(); i++) {
-        const int t = static_cast<int>(i) * Hold;
-        const int dir = script[i].dir;
-        if (dir != held) {
-            if (held) events.push_back({t, (held < 0 ? KeyLeft : KeyRight) | Release});
-            if (dir) events.push_back({t, dir < 0 ? KeyLeft : KeyRight});
-            held = dir;
-        }
-        if (script[i].jump) {
-            events.push_back({t, KeyJump});
-            events.push_back({t + Hold / 2, KeyJump | Release});
-        }
-    }
-    return events;
-}
-
-// Moves every event by a random whole number of frames in -Jitter .. +Jitter.
-std::vector<KeyEvent> jittered(std::vector<KeyEvent> events, std::mt19937 &rng)
-{
-    for (KeyEvent &e : events)
-        e.frame = std::max(0, e.frame + static_cast<int>(rng() % (2 * Jitter + 1)) - Jitter);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const KeyEvent &a, const KeyEvent &b) { return a.frame < b.frame; });
-    return events;
-}
-
-// A place of the player's box in the level.
-struct Spot {
-    long x, y;
-};
-
-// The view's offsets, xoff and yoff.
-using View = std::pair<unsigned, unsigned>;
-
-// What a played sequence of key events came to.
-struct Outcome {
-    bool crossed;               // reached the right end before a third hit
-    int hits;                   // hits taken on the way
-    std::vector<Spot> landings; // where it came to stand after a jump or a fall
-    std::vector<Spot> path;     // where it was after every frame
-    std::vector<Spot> hurt;     // where each hit was taken
-    unsigned deepest;           // the view's largest vertical offset
-    std::vector<View> views;    // the view's offsets after every frame
-    std::vector<long> closest;  // for each enemy, the nearest its box came; 0 once stomped
-};
-
-// The demo of key events over the given frames, as a recording of them
-// would hold it: each frame's direction keys through the keyboard
-// callback, which sets the player's flags and facing that the frame takes,
-// and a press of a jump key as the frame's jump, which the jump's own rule
-// then starts or not. The state is left as it was, nothing held.
-Demo demo_of(const std::vector<KeyEvent> &events, int frames)
-{
-    const Snapshot s = save();
-    reset_controls();
-    Demo demo;
-    size_t next = 0;
-    for (int f = 0; f < frames; f++) {
-        int jump = 0;
-        for (; next < events.size() && events[next].frame <= f; next++) {
-            const int code = events[next].code;
-            if (code == KeyJump || code == KeyUp)
-                jump = 1;
-            else
-                KeyRelease(code);
-        }
-        add_demo_frame(demo, {static_cast<uint8_t>(Player.xdec), static_cast<uint8_t>(Player.xinc),
-                              static_cast<uint8_t>(Player.Dir), static_cast<uint8_t>(jump), 0, 1});
-    }
-    reset_controls();
-    restore(s);
-    return demo;
-}
-
-// Plays key events for the given frames as a demo of them, through the
-// demo's playback. The health is topped up after each hit and the hits are
-// counted instead, so that the third one ends the run where the death
-// sequence would begin.
-Outcome play_events(const std::vector<KeyEvent> &events, int frames, int draw)
-{
-    Outcome out{false, 0, {}, {}, {}, 0, {}, std::vector<long>(LevelData.EnemyCount, 1L << 30)};
-    const unsigned long deaths = LevelDeaths;
-    play_demo(demo_of(events, frames));
-    for (int f = 0; f < frames && out.hits < 3 && !out.crossed; f++) {
-        demo_frame_input();
-        const int airborne = !standing();
-        frame(draw);
-        demo_frame_end();
-        if (airborne && standing()) out.landings.push_back({player_lx(), player_ly()});
-        out.path.push_back({player_lx(), player_ly()});
-        out.deepest = std::max(out.deepest, static_cast<unsigned>(LevelData.yoff));
-        out.views.push_back({LevelData.xoff, LevelData.yoff});
-        for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
-            const TItemPos &e = LevelData.EnemyPos[i];
-            const BITMAP *b = Enemy[e.ident].Bitmap1;
-            out.closest[i] =
-                e.Visible != 1
-                    ? 0
-                    : std::min(out.closest[i], box_gap(player_lx(), player_ly(), player_w(),
-                                                       player_h(), e.x, e.y - 10, b->w, b->h));
-        }
-        if (LevelDeaths != deaths) {
-            // A fall out of the level: the run ends as at the third hit.
-            out.hits = 3;
-            out.hurt.push_back({player_lx(), player_ly()});
-            break;
-        }
-        if (Player.Health < 3) {
-            out.hits += 3 - Player.Health;
-            out.hurt.push_back({player_lx(), player_ly()});
-            Player.Health = 3;
-        }
-        if (out.hits < 3 && level_complete()) out.crossed = true;
-    }
-    stop_demo();
-    return out;
+    while (!search.step(1 << 16)) {}
 }
 
 // One frame of trivial input: a direction (-1, 0, 1) held and whether the
@@ -668,12 +264,10 @@ protected:
         play_setup();
         screen = create_bitmap(320, 200);
         // A fall out of the level plays the death sequence inside a frame:
-        // here it runs without waiting for a refresh, and a way that meets
-        // it is no way.
+        // here it runs without waiting for a refresh or showing a picture.
         FrameWait = 0;
         FramePresent = 0;
-        Stood = 0;
-        start = save();
+        start.emplace();
     }
     void TearDown() override
     {
@@ -691,109 +285,38 @@ protected:
         reset_globals();
     }
 
-    // Best-first search for inputs that reach goal() from the current state
-    // without being hurt; leaves the state at the goal and appends the
-    // inputs to script. dist() estimates how far the goal is. A careful
-    // search keeps away from enemies, jumps only steadily and pays for risk
-    // (see play_input) and for every change of direction key; with
-    // forward_only it never uses the left key.
-    template <typename Goal, typename Dist>
-    bool search(Goal goal, Dist dist, std::vector<Input> &script, size_t budget, bool careful,
-                bool forward_only = false)
+    // Careful inputs that cross the level from its start to its right end,
+    // by the crossing check's search. Made once for each level and way,
+    // then kept.
+    std::vector<CrossingInput> crossing(bool forward_only)
     {
-        struct Node {
-            Snapshot s;
-            int parent;
-            Input in;
-            int depth, risk;
-        };
-        std::vector<Node> nodes;
-        using Entry = std::pair<double, int>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-        std::unordered_map<unsigned long long, double> best; // cheapest way to each state so far
-        const int health = Player.Health;
-        const unsigned long deaths = LevelDeaths;
-        nodes.push_back({save(), -1, {0, 0}, 0, 0});
-        open.push({dist(), 0});
-        while (!open.empty() && nodes.size() < budget) {
-            const int at = open.top().second;
-            open.pop();
-            for (int dir = forward_only ? 0 : -1; dir <= 1; dir++)
-                for (int jump = 0; jump <= 1; jump++) {
-                    restore(nodes[at].s);
-                    if (jump && !(careful ? steady_jump() : standing())) continue;
-                    int near = 0;
-                    const int changed = change_risk(nodes[at].in.dir, dir);
-                    const int risk = nodes[at].risk + changed + play_input({dir, jump}, near);
-                    if (LevelDeaths != deaths) {
-                        LevelDeaths = deaths;
-                        continue;
-                    }
-                    if (Player.Health != health || Player.Blink || (careful && near)) continue;
-                    const double paid =
-                        2.0 * (nodes[at].depth + 1) + (careful ? RiskCost * risk : 0);
-                    const unsigned long long key =
-                        (static_cast<unsigned long long>(player_lx() & 0xFFFF) << 48) |
-                        (static_cast<unsigned long long>(player_ly() & 0xFFFF) << 32) |
-                        (static_cast<unsigned long long>(JumpPathNum) << 16) | (Player.jump << 8) |
-                        (std::min(Stood, 2 * Jitter + 1) << 2) | (dir + 1);
-                    const auto known = best.find(key);
-                    if (known != best.end() && known->second <= paid) continue;
-                    best[key] = paid;
-                    nodes.push_back({save(), at, {dir, jump}, nodes[at].depth + 1, risk});
-                    if (goal()) {
-                        std::vector<Input> path;
-                        for (int n = static_cast<int>(nodes.size()) - 1; n > 0; n = nodes[n].parent)
-                            path.push_back(nodes[n].in);
-                        script.insert(script.end(), path.rbegin(), path.rend());
-                        return true;
-                    }
-                    open.push({dist() + paid, static_cast<int>(nodes.size()) - 1});
-                }
-        }
-        restore(nodes[0].s);
-        return false;
-    }
-
-    // Careful inputs that cross the level from its start to its right end.
-    // The search heads for the lowest place at the right end where the
-    // player can stand. It is made once for each level and way, then kept.
-    std::vector<Input> crossing(bool forward_only)
-    {
-        static std::map<std::pair<std::string, bool>, std::vector<Input>> made;
+        static std::map<std::pair<std::string, bool>, std::vector<CrossingInput>> made;
         const auto key = std::pair{std::string(file()), forward_only};
         if (const auto known = made.find(key); known != made.end()) return known->second;
-        std::vector<Input> script;
-        const long end = right_end();
-        long goal = static_cast<long>(LevelData.Height) - player_h() - 1;
-        while (goal > 0 && (probe_column(end, goal, player_h()) ||
-                            !probe_row(end, goal + player_h(), player_w())))
-            goal--;
-        const FlightMap way(end + player_w() / 2, goal + player_h() / 2);
-        search(
-            level_complete, [&] { return way.from_player(); }, script, 400000, true, forward_only);
-        restore(start);
-        return made[key] = script;
+        CrossingSearch search(forward_only);
+        finish(search);
+        return made[key] = search.script();
     }
 
-    // Plays a script's key events from a fresh load with every drawing step.
-    Outcome replay(const std::vector<Input> &script)
+    // Plays a script's keys from a fresh load with every drawing step.
+    CrossingRun replay(const std::vector<CrossingInput> &script)
     {
         TearDown();
         SetUp();
-        return play_events(key_events(script), static_cast<int>(script.size()) * Hold + 1, 1);
+        return play_crossing_keys(crossing_keys(script),
+                                  static_cast<int>(script.size()) * CrossingHold + 1, 1);
     }
 
     // Plays trivial input from the level's start through the real update:
     // at(f) gives frame f's direction and jump, set as the demo playback
     // sets them. Hits are counted and the health topped up, as in
-    // play_events. Each frame's view goes into views.
+    // play_crossing_keys. Each frame's view goes into views.
     template <typename At> Trial play_trivial(At at, int stall, std::set<View> &views)
     {
-        restore(start);
+        start->restore();
         Trial t{false, 0};
         const int limit = 3 * static_cast<int>(LevelData.Length + LevelData.Height);
-        long furthest = player_lx();
+        long furthest = player_spot().x;
         for (int f = 0, moved = 0; f < limit && f - moved < stall; f++) {
             const Press in = at(f);
             Player.xdec = in.dir < 0;
@@ -811,8 +334,8 @@ protected:
                 t.crossed = true;
                 break;
             }
-            if (player_lx() > furthest) {
-                furthest = player_lx();
+            if (player_spot().x > furthest) {
+                furthest = player_spot().x;
                 moved = f;
             }
         }
@@ -831,7 +354,7 @@ protected:
                             << " pixels of black outside a cave or of a cut at the backdrop's foot";
     }
 
-    Snapshot start; // the state right after the level was loaded
+    std::optional<PlayCopy> start; // the state right after the level was loaded
 };
 
 class LevelPlay : public LevelWorld, public ::testing::WithParamInterface<ShippedLevel> {
@@ -859,9 +382,9 @@ TEST_P(LevelPlay, EnemiesStayOnTheirPlatforms)
 
 TEST_P(LevelPlay, CanBeCrossedToItsRightEnd)
 {
-    const std::vector<Input> script = crossing(GetParam().forward);
+    const std::vector<CrossingInput> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
-    const Outcome out = replay(script);
+    const CrossingRun out = replay(script);
     EXPECT_TRUE(out.crossed);
     EXPECT_EQ(out.hits, 0);
     const unsigned last = LevelData.yoff, bottom = LevelData.Height - 200;
@@ -875,15 +398,15 @@ TEST_P(LevelPlay, CanBeCrossedToItsRightEnd)
         EXPECT_GT(bottom, 190u);
     }
     std::printf("%s: crossed in %zu frames, the view down to %u and back to %u\n", file(),
-                script.size() * Hold, out.deepest, last);
+                script.size() * CrossingHold, out.deepest, last);
 }
 
 TEST_P(LevelPlay, EveryItemCanBeCollected)
 {
     // Go for the items in the order in which the crossing passes them.
-    const std::vector<Input> route = crossing(GetParam().forward);
+    const std::vector<CrossingInput> route = crossing(GetParam().forward);
     ASSERT_FALSE(route.empty()) << "no crossing found";
-    const std::vector<Spot> path = replay(route).path;
+    const std::vector<CrossingSpot> path = replay(route).path;
     std::vector<std::pair<size_t, unsigned>> order;
     for (unsigned i = 0; i < LevelData.ItemCount; i++) {
         const TItemPos &t = LevelData.ItemPos[i];
@@ -895,32 +418,39 @@ TEST_P(LevelPlay, EveryItemCanBeCollected)
         order.push_back({nearest, i});
     }
     std::sort(order.begin(), order.end());
-    restore(start);
-    std::vector<Input> script;
+    start->restore();
+    std::vector<CrossingInput> script;
     std::vector<unsigned> missed;
     for (const auto &[at, i] : order) {
         const TItemPos &t = LevelData.ItemPos[i];
         if (t.Visible == 0) continue;
-        const FlightMap way(t.x + 6, t.y + 6);
-        const bool found = search([&] { return t.Visible == 0; },
-                                  [&] {
-                                      return way.from_player() +
-                                             0.25 * (std::fabs(player_lx() + 8.0 - (t.x + 6)) +
-                                                     std::fabs(player_ly() + 12.0 - (t.y + 6)));
-                                  },
-                                  script, 150000, false);
-        if (!found) missed.push_back(i);
+        const FreeSpaceMap way(t.x + 6, t.y + 6);
+        CrossingSearch search(SearchGoal{[&] { return t.Visible == 0; },
+                                         [&] {
+                                             const CrossingSpot p = player_spot();
+                                             return way.from_player() +
+                                                    0.25 * (std::fabs(p.x + 8.0 - (t.x + 6)) +
+                                                            std::fabs(p.y + 12.0 - (t.y + 6)));
+                                         },
+                                         false, false, 150000});
+        finish(search);
+        if (!search.found()) {
+            missed.push_back(i);
+            continue;
+        }
+        search.restore_end();
+        script.insert(script.end(), search.script().begin(), search.script().end());
     }
     for (unsigned i : missed)
         ADD_FAILURE() << "item " << i << " at (" << LevelData.ItemPos[i].x << ", "
                       << LevelData.ItemPos[i].y << ") not reached";
-    const Outcome out = replay(script);
+    const CrossingRun out = replay(script);
     unsigned left = 0;
     for (unsigned i = 0; i < LevelData.ItemCount; i++) left += LevelData.ItemPos[i].Visible;
     EXPECT_EQ(left, missed.size());
     EXPECT_EQ(out.hits, 0);
-    std::printf("%s: collected every item in %zu frames, score %lu\n", file(), script.size() * Hold,
-                Player.Score);
+    std::printf("%s: collected every item in %zu frames, score %lu\n", file(),
+                script.size() * CrossingHold, Player.Score);
 }
 
 // The crossing recorded as the game records a run: its keys through the
@@ -931,16 +461,18 @@ TEST_P(LevelPlay, EveryItemCanBeCollected)
 // written there: the shipped demos that the end-to-end test plays.
 TEST_P(LevelPlay, ItsRecordedCrossingPlaysBackToTheSameEnd)
 {
-    const std::vector<Input> script = crossing(GetParam().forward);
+    const std::vector<CrossingInput> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
     TearDown();
     SetUp();
     uint64_t hash = 0;
     ASSERT_TRUE(hash_level_file(file(), &hash));
     record_demo(file(), hash);
-    const std::vector<KeyEvent> events = key_events(script);
+    const std::vector<CrossingKey> events = crossing_keys(script);
     size_t next = 0;
-    for (int f = 0; f < static_cast<int>(script.size()) * Hold + Hold && !level_complete(); f++) {
+    for (int f = 0;
+         f < static_cast<int>(script.size()) * CrossingHold + CrossingHold && !level_complete();
+         f++) {
         for (; next < events.size() && events[next].frame <= f; next++)
             KeyRelease(events[next].code);
         demo_frame_input();
@@ -989,17 +521,18 @@ TEST_P(LevelPlay, RestartAfterADeathCanGoOn)
         bool free = false;
         for (int way = 0; way < 4 && !free; way++) {
             const int key = way % 2 ? KeyLeft : KeyRight, jumping = way / 2;
-            restore(start);
+            start->restore();
             LevelData.yoff = yoff;
             KeyRelease(key);
             for (int f = 0; f < 600 && !free; f++) {
                 if (jumping) KeyRelease(KeyJump);
                 frame(0);
-                free = standing() && box_free();
+                const CrossingSpot p = player_spot();
+                free = Player.fall == 0 && Player.jump == 0 && free_at(p.x, p.y);
             }
             KeyRelease(key | Release);
         }
-        EXPECT_TRUE(free) << "stuck at (" << player_lx() << ", " << player_ly()
+        EXPECT_TRUE(free) << "stuck at (" << player_spot().x << ", " << player_spot().y
                           << ") after a death with the view " << yoff << " rows down";
     }
 }
@@ -1015,49 +548,41 @@ TEST_P(LevelPlay, ItsCheckpointsStandOnTheWay)
         const TCheckpoint &c = posts[i];
         EXPECT_TRUE(probe_row(c.x, c.y + CheckpointH, CheckpointW)) << "post " << i << " on ground";
         EXPECT_FALSE(probe_column(c.x, c.y, CheckpointH)) << "post " << i << " in a block";
-        restore(start);
+        start->restore();
         LevelData.xoff = c.x > 152 ? c.x - 152 : 0;
         Player.x = c.x - LevelData.xoff;
         Player.y = c.y + 8 - LevelData.yoff + 10;
         reset_checkpoints();
         pass_checkpoints();
         ASSERT_EQ(CheckpointPassed, static_cast<int>(i));
-        restore(start);
+        start->restore();
         restart_at_checkpoint();
         for (int f = 0; f < 30; f++) frame(0);
-        EXPECT_TRUE(standing() && box_free()) << "after a restart at post " << i << ": ("
-                                              << player_lx() << ", " << player_ly() << ")";
+        const CrossingSpot p = player_spot();
+        EXPECT_TRUE(Player.fall == 0 && Player.jump == 0 && free_at(p.x, p.y))
+            << "after a restart at post " << i << ": (" << p.x << ", " << p.y << ")";
         EXPECT_EQ(Player.Health, 3) << "post " << i;
     }
-    restore(start);
+    start->restore();
     reset_checkpoints();
-    const std::vector<Input> script = crossing(GetParam().forward);
+    const std::vector<CrossingInput> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
     replay(script);
     EXPECT_EQ(CheckpointPassed, static_cast<int>(posts.size()) - 1);
 }
 
 // The crossing played again and again with every key press and release
-// moved by up to Jitter frames either way, as a person's hands would move
+// moved by up to CrossingJitter frames either way, as a person's hands would move
 // them: the share that still reaches the right end without a death.
 TEST_P(LevelPlay, JitteredCrossingsMostlyGetThrough)
 {
-    const std::vector<Input> script = crossing(GetParam().forward);
+    const std::vector<CrossingInput> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
-    const std::vector<KeyEvent> events = key_events(script);
-    const int frames = static_cast<int>(script.size()) * Hold + 2 * Hold;
-    std::mt19937 rng(Seed);
-    int crossed = 0, unhurt = 0;
-    for (int r = 0; r < Replays; r++) {
-        restore(start);
-        const Outcome out = play_events(jittered(events, rng), frames, 0);
-        crossed += out.crossed;
-        unhurt += out.crossed && out.hits == 0;
-    }
-    const double share = static_cast<double>(crossed) / Replays;
+    JitteredReplays runs(script, CrossingReplays);
+    runs.step(CrossingReplays);
     std::printf("%s: %.1f %% of %d jittered crossings get through, %.1f %% without a hit\n", file(),
-                100.0 * share, Replays, 100.0 * unhurt / Replays);
-    EXPECT_GE(share, GetParam().fair);
+                100.0 * runs.share(), CrossingReplays, 100.0 * runs.unhurt_share());
+    EXPECT_GE(runs.share(), GetParam().fair);
 }
 
 // Holding Right, or Right and Up, from the first frame must not carry a
@@ -1067,10 +592,10 @@ TEST_P(LevelPlay, HeldKeysCrossItNowhereUnhurt)
 {
     const int frames = 3 * static_cast<int>(LevelData.Length + LevelData.Height);
     for (const HeldKeys &keys : Held) {
-        restore(start);
-        std::vector<KeyEvent> events = {{0, KeyRight}};
+        start->restore();
+        std::vector<CrossingKey> events = {{0, KeyRight}};
         for (int f = 0; keys.repeat && f < frames; f += keys.repeat) events.push_back({f, KeyUp});
-        const Outcome out = play_events(events, frames, 0);
+        const CrossingRun out = play_crossing_keys(events, frames, 0);
         KeyRelease(KeyRight | Release);
         EXPECT_FALSE(out.crossed && out.hits == 0) << file() << ": " << keys.name;
         if (out.hits)
@@ -1078,7 +603,7 @@ TEST_P(LevelPlay, HeldKeysCrossItNowhereUnhurt)
                         out.hurt[0].y, out.crossed ? ", crossed after it" : "");
         else
             std::printf("%s, %s: %s at (%ld, %ld) unhurt\n", file(), keys.name,
-                        out.crossed ? "crossed" : "stopped", player_lx(), player_ly());
+                        out.crossed ? "crossed" : "stopped", player_spot().x, player_spot().y);
     }
 }
 
@@ -1157,7 +682,7 @@ TEST_P(LevelPlay, RandomRightBiasedInputSeldomCrossesIt)
 // cut at the backdrop's foot.
 TEST_P(LevelPlay, ItsCrossingShowsNoSeam)
 {
-    const std::vector<Input> script = crossing(GetParam().forward);
+    const std::vector<CrossingInput> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
     const std::vector<View> shown = replay(script).views;
     expect_no_seam(std::set<View>(shown.begin(), shown.end()), "its crossing");
@@ -1168,7 +693,7 @@ TEST_P(LevelPlay, ItsCrossingShowsNoSeam)
 // as it times a pass over, under or beside them.
 TEST_P(LevelPlay, HalfItsEnemiesAreDealtWithOnTheCrossing)
 {
-    const std::vector<Input> script = crossing(GetParam().forward);
+    const std::vector<CrossingInput> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
     const std::vector<long> closest = replay(script).closest;
     const long dealt =
@@ -1190,13 +715,13 @@ TEST_P(LevelPlay, HalfItsEnemiesAreDealtWithOnTheCrossing)
 // (a 50 or 75 point one). None stands where nobody goes.
 TEST_P(LevelPlay, EveryEnemyIsMetOnTheWayOrGuardsAnItem)
 {
-    const std::vector<Input> script = crossing(GetParam().forward);
+    const std::vector<CrossingInput> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
-    const std::vector<Spot> path = replay(script).path;
+    const std::vector<CrossingSpot> path = replay(script).path;
     for (unsigned i = 0; i < LevelData.EnemyCount; i++) {
         const TItemPos &e = LevelData.EnemyPos[i];
         long met = 1L << 30, guard = 1L << 30;
-        for (const Spot &p : path) met = std::min(met, met_gap(p.x, p.y, e));
+        for (const CrossingSpot &p : path) met = std::min(met, met_gap(p.x, p.y, e));
         const long left = std::min(e.Stop1x, e.Stop2x), right = std::max(e.Stop1x, e.Stop2x);
         for (unsigned k = 0; k < LevelData.ItemCount; k++) {
             const TItemPos &t = LevelData.ItemPos[k];
@@ -1255,16 +780,16 @@ TEST_P(LevelPlay, NothingBlackShowsOutsideItsCaves)
 //   ../tests/unit_tests --gtest_also_run_disabled_tests --gtest_filter='*RecordFramePictures*'
 TEST_P(LevelPlay, DISABLED_RecordFramePictures)
 {
-    const std::vector<Input> script = crossing(GetParam().forward);
+    const std::vector<CrossingInput> script = crossing(GetParam().forward);
     ASSERT_FALSE(script.empty()) << "no crossing found";
     const int crossing_frames = static_cast<int>(replay(script).path.size());
     const int held_frames = 1800;
-    std::vector<FrameKey> crossing_keys, held_keys = {{0, KeyRight}};
-    for (const KeyEvent &e : key_events(script)) crossing_keys.push_back({e.frame, e.code});
+    std::vector<FrameKey> route_keys, held_keys = {{0, KeyRight}};
+    for (const CrossingKey &e : crossing_keys(script)) route_keys.push_back({e.frame, e.code});
     for (int f = 0; f < held_frames; f += 3) held_keys.push_back({f, KeyUp});
     FrameRecord record;
     record.level_hash = file_hash(file());
-    for (auto [name, keys, frames] : {std::tuple{"crossing", crossing_keys, crossing_frames},
+    for (auto [name, keys, frames] : {std::tuple{"crossing", route_keys, crossing_frames},
                                       std::tuple{"held", held_keys, held_frames}}) {
         TearDown();
         SetUp();
