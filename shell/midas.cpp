@@ -507,6 +507,10 @@ int MIDASinit()
     bool later = false;
     if (!open_session(&later)) return 0;
     if (later) {
+        // The audio drivers' notes through SDL's log (the disk driver's that
+        // it writes a file) stay off the console, as the probe keeps the
+        // audio stack's other diagnostics off it.
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LogPriority(SDL_NUM_LOG_PRIORITIES));
         {
             std::lock_guard<std::mutex> guard(OpeningLock);
             Opening = true;
