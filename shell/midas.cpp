@@ -287,6 +287,14 @@ static void hold_output_at_exit()
     if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 1);
 }
 
+// Has hold_output_at_exit run at the program's end, which also waits for a
+// device still opening (an exit on an error may come while it does).
+static void hold_output_at_exit_once()
+{
+    static bool registered = false;
+    if (!registered) registered = std::atexit(hold_output_at_exit) == 0;
+}
+
 // Opens SDL's audio output through the named audio driver (null: the one
 // SDL chooses) at `rate`, 16-bit stereo (converted by SDL if the device
 // takes another), held until the output starts; 0 when it does not open.
@@ -314,8 +322,7 @@ static void take_device(SDL_AudioDeviceID device)
 {
     AudioDevice = device;
     if (OutputStarted) SDL_PauseAudioDevice(device, 0);
-    static bool exit_hold_registered = false;
-    if (!exit_hold_registered) exit_hold_registered = std::atexit(hold_output_at_exit) == 0;
+    hold_output_at_exit_once();
 }
 
 // The device's opening beside the start-up: waits for the probe's answer,
@@ -511,6 +518,7 @@ int MIDASinit()
         // it writes a file) stay off the console, as the probe keeps the
         // audio stack's other diagnostics off it.
         SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LogPriority(SDL_NUM_LOG_PRIORITIES));
+        hold_output_at_exit_once();
         {
             std::lock_guard<std::mutex> guard(OpeningLock);
             Opening = true;
