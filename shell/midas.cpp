@@ -8,6 +8,7 @@
 #include <mikmod.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/background.h"
 #include "shell/regular_file.h"
 #include "shell/sound_probe.h"
 #include "shell/timer.h"
@@ -89,6 +91,16 @@ static unsigned EffectsPercent = 100;
 // The open SDL device, 0 while none is; frames libmikmod has mixed into it.
 static SDL_AudioDeviceID AudioDevice = 0;
 static std::atomic<unsigned long> MixedFrames{0};
+// libmikmod's output runs: a device opened later starts at once.
+static bool OutputStarted = false;
+// Set while MIDASinit opens the driver whose SDL device opens afterwards,
+// beside the rest of the start-up.
+static bool DeviceLater = false;
+// Whether the device's opening runs beside the start-up, guarded by
+// OpeningLock; OpeningEnded tells when it stops.
+static std::mutex OpeningLock;
+static std::condition_variable OpeningEnded;
+static bool Opening = false;
 
 namespace {
 
@@ -192,10 +204,11 @@ static int session_open()
     return 0;
 }
 
-// Opens the forced driver, else SDL's audio output when the probe found
-// that it opens, else the silent driver with a line on stderr; sets
-// LastError and returns 0 when none opens.
-static int open_any_driver()
+// Opens the forced driver, else the driver of SDL's audio output with its
+// device still to open (*later set: the probe's answer and the opening come
+// after the start-up, see open_device_beside); sets LastError and returns 0
+// when none opens.
+static int open_any_driver(bool *later)
 {
     if (Forced.Active) {
         stop_sound_probe();
@@ -208,10 +221,11 @@ static int open_any_driver()
         keep_mikmod_error();
         return 0;
     }
-    const int silent = MikMod_DriverFromAlias("nosound");
-    if (probe_sound_device() && open_sound_device(MikMod_DriverFromAlias("sdlmix"), "")) return 1;
-    if (open_sound_device(silent, "")) {
-        fprintf(stderr, "No sound device could be opened: the game runs without sound.\n");
+    DeviceLater = true;
+    const int opened = open_sound_device(MikMod_DriverFromAlias("sdlmix"), "");
+    DeviceLater = false;
+    if (opened) {
+        *later = true;
         return 1;
     }
     keep_mikmod_error();
@@ -269,41 +283,83 @@ static void feed_device(void *, Uint8 *stream, int len)
 // the layer's state is destroyed.
 static void hold_output_at_exit()
 {
+    MIDASwaitForDevice();
     if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 1);
 }
 
-// The device driver's start: SDL's audio output at the mixer's rate, 16-bit
-// stereo (converted by SDL if the device takes another), held until the
-// output starts; then libmikmod's software mixer. 0 on success, as
-// libmikmod's drivers answer.
-static int device_init()
+// Has hold_output_at_exit run at the program's end, which also waits for a
+// device still opening (an exit on an error may come while it does).
+static void hold_output_at_exit_once()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        MikMod_errno = MMERR_OPENING_AUDIO;
-        return 1;
-    }
+    static bool registered = false;
+    if (!registered) registered = std::atexit(hold_output_at_exit) == 0;
+}
+
+// Opens SDL's audio output through the named audio driver (null: the one
+// SDL chooses) at `rate`, 16-bit stereo (converted by SDL if the device
+// takes another), held until the output starts; 0 when it does not open.
+// Only SDL's audio is started and stopped here, none of its other parts,
+// so this may run on another thread while the game's starts the display.
+static SDL_AudioDeviceID open_output(const char *driver, int rate)
+{
+    if (SDL_AudioInit(driver) != 0) return 0;
     SDL_AudioSpec want;
     SDL_zero(want);
-    want.freq = md_mixfreq;
+    want.freq = rate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = kDeviceFrames;
     want.callback = feed_device;
     SDL_AudioSpec have;
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) SDL_AudioQuit();
+    return device;
+}
+
+// Makes an opened SDL device the layer's, started if the output runs.
+// Called with SoundLock held.
+static void take_device(SDL_AudioDeviceID device)
+{
+    AudioDevice = device;
+    if (OutputStarted) SDL_PauseAudioDevice(device, 0);
+    hold_output_at_exit_once();
+}
+
+// The device's opening beside the start-up: waits for the probe's answer,
+// opens SDL's output through the driver that the probe found working and
+// gives it to the layer; where none opens the session goes on silent,
+// which one line on stderr says. The game's thread meanwhile loads the
+// module and the effects and plays into the mixer, which the device runs
+// once it is there.
+static void open_device_beside(int rate)
+{
+    const std::string driver = probe_sound_device();
+    const SDL_AudioDeviceID device = driver.empty() ? 0 : open_output(driver.c_str(), rate);
+    if (device != 0) {
+        std::lock_guard<std::mutex> guard(SoundLock);
+        take_device(device);
+    } else {
+        fprintf(stderr, "No sound device could be opened: the game runs without sound.\n");
+    }
+    std::lock_guard<std::mutex> guard(OpeningLock);
+    Opening = false;
+    OpeningEnded.notify_all();
+}
+
+// The device driver's start: libmikmod's software mixer, and SDL's audio
+// output at the mixer's rate unless it opens later. 0 on success, as
+// libmikmod's drivers answer.
+static int device_init()
+{
+    if (VC_Init() != 0) return 1;
+    if (DeviceLater) return 0;
+    const SDL_AudioDeviceID device = open_output(nullptr, md_mixfreq);
     if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        VC_Exit();
         MikMod_errno = MMERR_OPENING_AUDIO;
         return 1;
     }
-    if (VC_Init() != 0) {
-        SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 1;
-    }
-    AudioDevice = device;
-    static bool exit_hold_registered = false;
-    if (!exit_hold_registered) exit_hold_registered = std::atexit(hold_output_at_exit) == 0;
+    take_device(device);
     return 0;
 }
 
@@ -315,7 +371,7 @@ static void device_exit()
         const SDL_AudioDeviceID device = AudioDevice;
         AudioDevice = 0;
         SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_AudioQuit();
     }
     VC_Exit();
 }
@@ -329,13 +385,15 @@ static int device_reset()
 static int device_play_start()
 {
     if (VC_PlayStart() != 0) return 1;
-    SDL_PauseAudioDevice(AudioDevice, 0);
+    OutputStarted = true;
+    if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 0);
     return 0;
 }
 
 static void device_play_stop()
 {
-    SDL_PauseAudioDevice(AudioDevice, 1);
+    if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 1);
+    OutputStarted = false;
     VC_PlayStop();
 }
 
@@ -424,9 +482,10 @@ int MIDASdetectSoundCard()
 }
 
 // Registers the drivers (SDL's output, the silent one and the WAV writer
-// that the tests record with) and the loaders, and opens a sound device,
-// falling back to the silent driver.
-int MIDASinit()
+// that the tests record with) and the loaders, and opens the driver;
+// *later is set when SDL's device is still to open. Returns 0 with
+// LastError set when no driver opens.
+static int open_session(bool *later)
 {
     SoundGuard guard;
     if (SoundInitialised) return 1;
@@ -439,12 +498,41 @@ int MIDASinit()
     }
     md_mixfreq = 44100;
     md_mode = DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_STEREO | DMODE_16BITS | DMODE_INTERP;
-    if (!open_any_driver()) return 0;
+    if (!open_any_driver(later)) return 0;
     apply_music_volume();
     SoundInitialised = true;
     OpenChannels = 0;
     EffectChannels = 0;
     return 1;
+}
+
+// Opens a session on the forced driver or on SDL's output. SDL's device
+// opens afterwards on a thread of its own (in the browser, before this
+// returns), so nothing here waits for the audio stack.
+int MIDASinit()
+{
+    bool later = false;
+    if (!open_session(&later)) return 0;
+    if (later) {
+        // The audio drivers' notes through SDL's log (the disk driver's that
+        // it writes a file) stay off the console, as the probe keeps the
+        // audio stack's other diagnostics off it.
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LogPriority(SDL_NUM_LOG_PRIORITIES));
+        hold_output_at_exit_once();
+        {
+            std::lock_guard<std::mutex> guard(OpeningLock);
+            Opening = true;
+        }
+        const int rate = md_mixfreq;
+        run_in_background([rate] { open_device_beside(rate); });
+    }
+    return 1;
+}
+
+void MIDASwaitForDevice()
+{
+    std::unique_lock<std::mutex> guard(OpeningLock);
+    OpeningEnded.wait(guard, [] { return !Opening; });
 }
 
 // Sets how many voices the session may use in all, music and effects.
@@ -732,6 +820,7 @@ int MIDASfreeModule(MIDASmodule module)
 int MIDASclose()
 {
     timer_stop();
+    MIDASwaitForDevice();
     SoundGuard guard;
     if (!SoundInitialised) return 1;
     free_session_sounds();

@@ -5,8 +5,9 @@
 // goes out through SDL's audio output, whose own thread runs libmikmod's
 // mixer while something sounds and feeds silence while nothing does (the
 // music held, or both volumes at 0); nothing the game's thread does waits
-// for the device. Where no sound device opens, libmikmod's silent driver is
-// used and everything else works the same. The frame timer (shell/timer.h)
+// for the device, which opens beside the start-up while the module and the
+// effects load into the mixer. Where no sound device opens, the mixer runs
+// silent and everything else works the same. The frame timer (shell/timer.h)
 // calls the registered callback at 70 Hz while a frame is awaited.
 #pragma once
 
@@ -41,6 +42,10 @@ int MIDASfreeModule(MIDASmodule module);
 int MIDASclose();
 int MIDASgetLastError();
 const char *MIDASgetErrorMessage(int errorCode);
+
+// Waits until the sound device that MIDASinit opens beside the start-up
+// is open, or known not to open (its one line printed then).
+void MIDASwaitForDevice();
 
 // Test seam: choose the libmikmod driver and its parameters before
 // MIDASinit: "sdlmix" (SDL's output), "nosound", or "wav" with

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/display_lost.h"
+#include "shell/midas.h"
 #include "shell/present.h"
 #include "shell/present_x11.h"
 
@@ -110,8 +111,10 @@ int start_platform(std::string &why, int video)
 void stop_platform()
 {
     // The window closed first, so that a stop signal's wake no longer
-    // pushes into SDL's queue while SDL stops.
+    // pushes into SDL's queue while SDL stops; the sound device's opening,
+    // which reads SDL's settings, has ended.
     present_close();
+    MIDASwaitForDevice();
     SDL_Quit();
     allegro_exit();
 }

@@ -1,5 +1,5 @@
 // The sound device probe: a forked child opens SDL's audio output and
-// reports through a pipe whether it did.
+// reports through a pipe the name of the audio driver that opened it.
 #include "shell/sound_probe.h"
 
 #include <SDL.h>
@@ -58,6 +58,11 @@ int open_sound_device(int device, const char *params)
     return MikMod_Init(params) == 0;
 }
 
+// The child's answer: the audio driver's name, empty when none opened.
+struct ProbeReply {
+    char Driver[32];
+};
+
 // 1 when SDL's audio output opens here (the child's test).
 static int output_opens()
 {
@@ -76,10 +81,14 @@ static int output_opens()
     return 1;
 }
 
-// Writes the child's answer to the pipe; the child's exit status.
+// Writes the child's answer to the pipe: the driver that opened the
+// output, if one did; the child's exit status.
 static int write_answer(int fd, int opens)
 {
-    return write(fd, &opens, sizeof opens) == sizeof opens ? 0 : 1;
+    ProbeReply reply = {};
+    const char *driver = opens ? SDL_GetCurrentAudioDriver() : nullptr;
+    if (driver) snprintf(reply.Driver, sizeof reply.Driver, "%s", driver);
+    return write(fd, &reply, sizeof reply) == sizeof reply ? 0 : 1;
 }
 
 // The running probe: its child, the read end of its pipe, and when it
@@ -129,21 +138,22 @@ static void end_probe()
     ProbeAnswer = -1;
 }
 
-int probe_sound_device()
+std::string probe_sound_device()
 {
     start_sound_probe();
-    if (ProbeChild <= 0) return 0;
+    if (ProbeChild <= 0) return "";
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - ProbeStart)
                            .count();
     const int left = spent < ProbeMilliseconds ? ProbeMilliseconds - static_cast<int>(spent) : 0;
-    int device = 0;
+    ProbeReply reply = {};
     pollfd ready = {ProbeAnswer, POLLIN, 0};
     int polled;
     while ((polled = poll(&ready, 1, left)) < 0 && errno == EINTR) continue;
-    if (polled != 1 || read(ProbeAnswer, &device, sizeof device) != sizeof device) device = 0;
+    if (polled != 1 || read(ProbeAnswer, &reply, sizeof reply) != sizeof reply) reply = {};
+    reply.Driver[sizeof reply.Driver - 1] = 0;
     end_probe();
-    return device;
+    return reply.Driver;
 }
 
 void stop_sound_probe()

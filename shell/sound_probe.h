@@ -3,14 +3,16 @@
 // process that tries it, and its diagnostics are kept off the console.
 #pragma once
 
+#include <string>
+
 // Starts the probe in a child process, unless one runs; it then goes on
 // beside the rest of the start-up until probe_sound_device takes its
 // answer.
 void start_sound_probe();
-// Returns 1 when SDL's audio output opened in a child process (the probe
-// started before, or now), 0 when it did not, the child failed or it took
-// longer than the probe may.
-int probe_sound_device();
+// Returns the name of SDL's audio driver whose output opened in a child
+// process (the probe started before, or now); empty when none did, the
+// child failed or it took longer than the probe may.
+std::string probe_sound_device();
 // Ends a probe that still runs, its answer unused.
 void stop_sound_probe();
 

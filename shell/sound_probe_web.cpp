@@ -10,9 +10,9 @@
 
 void start_sound_probe() {}
 
-int probe_sound_device()
+std::string probe_sound_device()
 {
-    return MikMod_DriverFromAlias("sdl");
+    return "emscripten";
 }
 
 void stop_sound_probe() {}

@@ -53,10 +53,17 @@ left_behind() {
   return 0
 }
 
+# SDL's audio thread runs in the game.
+plays_through_sdl() { grep -qs '^SDLAudio' /proc/"$GAME_PID"/task/*/comm; }
+# The device opens beside the start-up: known once SDL's audio thread runs
+# or the game has said that it found none.
+device_known() { plays_through_sdl || grep -qsF "$SILENT_LINE" "$WORK/err.txt"; }
+
 for i in $(seq 50); do
   start_game level1.lev
   shown_window || hung "start $i of 50 hung before the window"
-  if [ "$i" = 1 ] && ! grep -qs '^SDLAudio' /proc/"$GAME_PID"/task/*/comm; then
+  [ "$i" = 1 ] && { wait_until 10 device_known || true; }
+  if [ "$i" = 1 ] && ! plays_through_sdl; then
     echo "the game did not play through SDL on the null device here: $(cat "$WORK/err.txt")"
     kill -9 "$GAME_PID"
     exit 77

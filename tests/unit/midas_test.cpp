@@ -705,6 +705,40 @@ TEST_F(MidasTest, SessionsOnSdlOutputStartAndCloseWhileItMixes)
     }
 }
 
+TEST_F(MidasTest, SdlOutputOpenedBesideTheStartUpPlaysWhatStartedBeforeOrAfter)
+{
+    SdlAudioDriver dummy("dummy");
+    MIDASforceDriver(nullptr, nullptr);
+    struct Case {
+        const char *Name;
+        bool WaitBeforePlay;
+        bool CloseAtOnce;
+    };
+    const Case cases[] = {
+        {"played while the device opens", false, false},
+        {"played once it is open", true, false},
+        {"closed while it opens", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        MIDASstartup();
+        ASSERT_EQ(MIDASinit(), 1) << MIDASgetErrorMessage(MIDASgetLastError());
+        if (c.CloseAtOnce) {
+            EXPECT_EQ(MIDASclose(), 1);
+            continue;
+        }
+        ASSERT_EQ(MIDASopenChannels(9), 1);
+        MIDASmodule module = MIDASloadModule("testmod.mod");
+        ASSERT_NE(module, nullptr);
+        ASSERT_EQ(MIDASallocAutoEffectChannels(4), 1);
+        if (c.WaitBeforePlay) MIDASwaitForDevice();
+        ASSERT_NE(MIDASplayModule(module, 1), 0u);
+        // SDL's thread mixes once the device is there, with nobody asking it to.
+        EXPECT_TRUE(grows_by([] { return MIDASmixedFrames(); }, 44100 / 4)) << "nothing mixed";
+        EXPECT_EQ(MIDASclose(), 1);
+    }
+}
+
 // Runs a whole session with fds 1 and 2 pointing at a file; returns what was written.
 std::string console_output_of_sessions(int sessions, bool *allStarted)
 {
