@@ -249,7 +249,10 @@ static void keep_aside()
 {
     Unanswered = 0;
     for (int n = 1; n <= AsideNames; n++) {
-        const std::string aside = Path + ".old" + (n > 1 ? "." + std::to_string(n) : "");
+        // Built by appending: GCC 12 takes the concatenation of a literal
+        // and a short string for an overlapping copy (-Wrestrict) in Release.
+        std::string aside = Path + ".old";
+        if (n > 1) aside.append(".").append(std::to_string(n));
         if (rename_new(Path, aside)) return;
         if (errno != EEXIST) break;
     }
