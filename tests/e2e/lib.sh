@@ -125,7 +125,12 @@ fail() {
 # Without -noreset the server starts over each time its last client leaves
 # (the check below, a program that ended) and refuses whoever connects
 # meanwhile, now and then, on a busy machine.
+# The number file of a server started before is removed first: the new
+# server's redirection empties it only once its process runs, and the wait
+# would meanwhile take the old number, which another test's server may hold
+# by then (its windows and this test's program would then share a display).
 start_xvfb() {
+  rm -f "$WORK/display"
   Xvfb -displayfd 5 -screen 0 "${1:-640x480}x24" -nolisten tcp -noreset 5>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   wait_until 20 xvfb_ready || fail "no Xvfb display could be started"
