@@ -34,7 +34,9 @@ start_editor() {
   start_game create "$@"
   WIN=$(game_window)
   wait_mapped "$WIN"
-  wait_until 20 nudge_into_view || fail "the editor does not follow the pointer: $(title)"
+  wait_until 20 nudge_into_view ||
+    fail "the editor does not follow the pointer: $(title) (the pointer is at $(pointer_place)," \
+      "the window at $(window_geometry "$WIN"))"
 }
 
 # The pointer's place on the screen, as "x y".

@@ -132,12 +132,25 @@ fail() {
 }
 
 # Starts a private Xvfb on a display number it picks itself; exports DISPLAY.
+# The server lets in only the clients that show its own cookie (in
+# $XAUTHORITY, exported): a program of another test that names a display
+# number this server took over from one that ended is refused, rather than
+# opening its window over this test's.
 # The screen is $1 (default 640x480, where the window opens at scale 1).
 # Without -noreset the server starts over each time its last client leaves
 # (the check below, a program that ended) and refuses whoever connects
 # meanwhile, now and then, on a busy machine.
+# The number file of a server started before is removed first: the new
+# server's redirection empties it only once its process runs, and the wait
+# would meanwhile take the old number, which another test's server may hold
+# by then (its windows and this test's program would then share a display).
 start_xvfb() {
-  Xvfb -displayfd 5 -screen 0 "${1:-640x480}x24" -nolisten tcp -noreset 5>"$WORK/display" >/dev/null 2>&1 &
+  rm -f "$WORK/display" "$WORK/xauth"
+  XVFB_COOKIE=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  xauth -q -f "$WORK/xserverauth" add :0 . "$XVFB_COOKIE" 2>/dev/null
+  export XAUTHORITY="$WORK/xauth"
+  Xvfb -displayfd 5 -screen 0 "${1:-640x480}x24" -nolisten tcp -noreset -auth "$WORK/xserverauth" \
+    5>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
   wait_until 20 xvfb_ready || fail "no Xvfb display could be started"
 }
@@ -147,6 +160,7 @@ start_xvfb() {
 xvfb_ready() {
   if [ -s "$WORK/display" ]; then
     export DISPLAY=:$(head -n 1 "$WORK/display")
+    [ -z "${XVFB_COOKIE:-}" ] || [ -s "$WORK/xauth" ] || xauth -q -f "$WORK/xauth" add "$DISPLAY" . "$XVFB_COOKIE" 2>/dev/null
     xdpyinfo >/dev/null 2>&1 && return 0
   fi
   kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at its start"
