@@ -58,16 +58,20 @@ static int load_effects()
     return 0;
 }
 
+// Copies `global` into `kept` (keep 1), or back (keep 0).
+template <typename T> static void trade_one(int keep, T &global, T &kept)
+{
+    if (keep)
+        kept = global;
+    else
+        global = kept;
+}
+
 // Copies the editor's side of what play changes into Kept (keep 1), or
 // back from Kept (keep 0).
 static void trade_editor_side(int keep)
 {
-    auto trade = [keep](auto &global, auto &kept) {
-        if (keep)
-            kept = global;
-        else
-            global = kept;
-    };
+    auto trade = [keep](auto &global, auto &kept) { trade_one(keep, global, kept); };
     trade(LevelData.LevelBitmap, Kept.LevelBitmap);
     trade(LevelData.EnemyPos, Kept.EnemyPos);
     trade(LevelData.ItemPos, Kept.ItemPos);
@@ -241,12 +245,7 @@ static int SideKeys[4];
 // Copies play's side into Side (keep 1), or back from it (keep 0).
 static void trade_play_side(int keep)
 {
-    auto trade = [keep](auto &global, auto &kept) {
-        if (keep)
-            kept = global;
-        else
-            global = kept;
-    };
+    auto trade = [keep](auto &global, auto &kept) { trade_one(keep, global, kept); };
     trade(LevelData.LevelBitmap, Side.LevelBitmap);
     trade(LevelData.LevelMask, Side.LevelMask);
     trade(LevelData.EnemyPos, Side.EnemyPos);

@@ -49,12 +49,7 @@ static void draw_restart_picture()
         draw_in_view(e.Dir == 1 ? Enemy[e.ident].Bitmap2 : Enemy[e.ident].Bitmap1, e.x - xoff,
                      e.y - yoff);
     }
-    BITMAP *frame;
-    if (Player.Dir == 0)
-        frame = Player.fot == 0 ? Player.Bitmap1 : Player.Bitmap2;
-    else
-        frame = Player.fot == 0 ? Player.Bitmap3 : Player.Bitmap4;
-    draw_in_view(frame, Player.x, Player.y);
+    draw_player_in_view();
 }
 
 // Puts the player, enemies, items, score, health and view back to the

@@ -17,6 +17,16 @@ void draw_in_view(BITMAP *sprite, int x, int y)
     masked_draw(sprite, Vir1, x, y, view());
 }
 
+void draw_player_in_view()
+{
+    BITMAP *frame;
+    if (Player.Dir == 0)
+        frame = Player.fot == 0 ? Player.Bitmap1 : Player.Bitmap2;
+    else
+        frame = Player.fot == 0 ? Player.Bitmap3 : Player.Bitmap4;
+    draw_in_view(frame, Player.x, Player.y);
+}
+
 void print_in_view(int x, int y, int score)
 {
     const ClipRect View = view();

@@ -106,12 +106,7 @@ static void draw_player()
         }
         if (Player.BlinkCount % 2 != 0) return;
     }
-    BITMAP *frame;
-    if (Player.Dir == 0)
-        frame = Player.fot == 0 ? Player.Bitmap1 : Player.Bitmap2;
-    else
-        frame = Player.fot == 0 ? Player.Bitmap3 : Player.Bitmap4;
-    draw_in_view(frame, Player.x, Player.y);
+    draw_player_in_view();
 }
 
 // Runs the player's frame, steps in order: probes, contacts, moves, scroll,
