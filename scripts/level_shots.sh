@@ -18,6 +18,6 @@ while read -r level; do
   wait_until 30 shows_colours 24 || fail "$level: the window shows no level"
   import -window root -crop 320x200+0+0 +repage -strip -define png:compression-level=9 "$OUT/$name.png"
   kill "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
+  wait_exit 20
   echo "$OUT/$name.png: $(stat -c %s "$OUT/$name.png") bytes"
 done <"$ROOT/assets/series.txt"
