@@ -30,11 +30,14 @@ fullscreen_shown() {
   ! shows_colours 1 160x1080+0+0 && shows_colours 2 1600x1000+160+40
 }
 
-# Places a block with a click at window pixel ($2, $3) in a new level $1;
-# with $4 set, goes fullscreen first and also clicks on the border.
+# Places a block with a click at window pixel ($2, $3) in a new level $1,
+# then moves the pointer off it to window pixel ($4, $5) and takes the
+# picture once the editor shows the pointer there (so the block, placed
+# before, is shown too, its corner uncovered); with $6 set, goes
+# fullscreen first and also clicks on the border.
 place_block() {
   start_editor "$1"
-  if [ -n "${4:-}" ]; then
+  if [ -n "${6:-}" ]; then
     xdotool key --window "$WIN" F11 2>/dev/null
     wait_until 20 geometry_is 1920x1080+0+0 || fail "F11 in the editor: $(window_geometry "$WIN")"
     wait_until 20 fullscreen_shown || fail "F11 in the editor: the picture is not laid out anew"
@@ -42,15 +45,16 @@ place_block() {
     click_at 100 500 outside
   fi
   click_at "$2" "$3"
+  point "$4" "$5"
   screenshot_area "${1%.lev}" 1920x1080+0+0
   leave_editor
 }
 
 write_settings "scale = 1"
-place_block at1x.lev 100 100
+place_block at1x.lev 100 100 300 180
 write_settings "scale = auto"
-place_block at4x.lev $((4 * 100 + 1)) $((4 * 100 + 2))
-place_block fullscreen.lev $((160 + 5 * 100 + 2)) $((40 + 5 * 100 + 4)) fullscreen
+place_block at4x.lev $((4 * 100 + 1)) $((4 * 100 + 2)) $((4 * 300)) $((4 * 180))
+place_block fullscreen.lev $((160 + 5 * 100 + 2)) $((40 + 5 * 100 + 4)) $((160 + 5 * 300)) $((40 + 5 * 180)) fullscreen
 
 cat >"$WORK/want.txt" <<'TXT'
 magic VKL100 name Test Level 6 ident 172
