@@ -9,6 +9,7 @@
 #include "level/globals.h"
 #include "play/collections.h"
 #include "play/menukeys.h"
+#include "play/options.h"
 #include "play/pages.h"
 #include "play/panel.h"
 #include "play/pause.h"
@@ -64,7 +65,7 @@ static int always()
 
 static int not_in_test_play()
 {
-    return !TestPlay;
+    return !play_options().test_play;
 }
 
 static int resume()

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "level/globals.h"
+#include "play/controls.h"
 #include "shell/bindings.h"
 #include "shell/events.h"
 #include "shell/exits.h"

@@ -6,6 +6,7 @@
 #include "play/demo.h"
 #include "play/game.h"
 #include "play/menu.h"
+#include "play/options.h"
 #include "play/panel.h"
 #include "play/pause.h"
 #include "play/play.h"
@@ -14,6 +15,7 @@
 
 void reset_play()
 {
+    reset_play_options();
     reset_controls();
     reset_pause();
     reset_menu();

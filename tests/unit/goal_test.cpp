@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "play/controls.h"
 #include "play/demo.h"
 #include "play/panel.h"
 #include "play/play.h"

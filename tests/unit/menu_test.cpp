@@ -12,6 +12,7 @@
 #include "level/globals.h"
 #include "play/controls.h"
 #include "play/menukeys.h"
+#include "play/options.h"
 #include "play/play.h"
 #include "play/records.h"
 #include "play/series.h"
@@ -48,7 +49,7 @@ protected:
     {
         Series.clear();
         SeriesLevel = -1;
-        TestPlay = 0;
+        set_play_options({});
         forget_records();
         PlayWorld::TearDown();
     }
@@ -142,7 +143,7 @@ TEST_F(MenuRun, EachEntryDoesWhatItSays)
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        TestPlay = c.test_play;
+        set_play_options({.test_play = c.test_play});
         ChosenLevel = -1;
         run_loop(c.keys);
         EXPECT_EQ(PlayEnd, c.end);
