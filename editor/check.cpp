@@ -9,8 +9,8 @@
 #include "editor/testplay.h"
 #include "editor/toolbar.h"
 #include "editor/undo.h"
+#include "game/crossing.h"
 #include "level/globals.h"
-#include "play/crossing.h"
 #include "play/options.h"
 
 int CheckSliceMs = 8;

@@ -1,6 +1,7 @@
 // Test-play: play's level built beside the editor's, a run of the play loop,
 // and everything play changed put back.
 #include "editor/testplay.h"
+#include "game/loop.h"
 
 #include <allegro.h>
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "game/loop.h"
+#include "game/menukeys.h"
+#include "game/records.h"
+#include "game/series.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/menukeys.h"
 #include "play/options.h"
 #include "play/play.h"
-#include "play/records.h"
-#include "play/series.h"
 #include "play/stats.h"
 #include "play_fixture.h"
 #include "records_scratch.h"

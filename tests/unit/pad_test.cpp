@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/controls_page.h"
+#include "game/menukeys.h"
+#include "game/pause.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/controls_page.h"
-#include "play/menukeys.h"
 #include "play/options.h"
-#include "play/pause.h"
 #include "resets.h"
 #include "settings_scratch.h"
 #include "shell/bindings.h"

@@ -3,15 +3,15 @@
 // title, whose Escape then quits; the demos keep no records.
 #include <gtest/gtest.h>
 
+#include "game/demo.h"
+#include "game/records.h"
+#include "game/series.h"
+#include "game/title.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
-#include "play/demo.h"
 #include "play/play.h"
-#include "play/records.h"
-#include "play/series.h"
 #include "play/stats.h"
-#include "play/title.h"
 #include "records_scratch.h"
 #include "shell/exits.h"
 #include "shell/input.h"

@@ -1,14 +1,14 @@
 // The level's panel and the ending panel: their drawing and their wait.
-#include "play/panel.h"
+#include "game/panel.h"
 
 #include <chrono>
 #include <cstdio>
 
+#include "game/menukeys.h"
+#include "game/pause.h"
+#include "game/records.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/menukeys.h"
-#include "play/pause.h"
-#include "play/records.h"
 #include "play/stats.h"
 #include "shell/exits.h"
 #include "shell/input.h"

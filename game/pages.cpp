@@ -1,12 +1,12 @@
 // The settings pages over the paused view: which is open, its passes.
-#include "play/pages.h"
+#include "game/pages.h"
 
 #include <allegro.h>
 
+#include "game/controls_page.h"
+#include "game/pause.h"
+#include "game/sound_page.h"
 #include "level/globals.h"
-#include "play/controls_page.h"
-#include "play/pause.h"
-#include "play/sound_page.h"
 #include "shell/exits.h"
 
 // The open page (0: none), its picture and whether that has been shown

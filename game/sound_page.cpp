@@ -1,11 +1,11 @@
 // The Sound page: the two volumes, changed, applied and written back.
-#include "play/sound_page.h"
+#include "game/sound_page.h"
 
 #include <cstdio>
 
-#include "play/menukeys.h"
-#include "play/panel.h"
-#include "play/volume.h"
+#include "game/menukeys.h"
+#include "game/panel.h"
+#include "game/volume.h"
 #include "shell/settings.h"
 
 enum { MusicRow, EffectsRow, BackRow, RowCount };

@@ -1,6 +1,7 @@
 // The run of levels: which level comes next, starting it, the totals and
 // the ending.
-#include "play/game.h"
+#include "game/game.h"
+#include "game/loop.h"
 
 #include <allegro.h>
 #include <sys/stat.h>
@@ -10,16 +11,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/demo.h"
+#include "game/goal.h"
+#include "game/panel.h"
+#include "game/series.h"
+#include "game/title.h"
 #include "level/globals.h"
 #include "level/levelinfo.h"
 #include "level/loadlevel.h"
-#include "play/demo.h"
-#include "play/goal.h"
-#include "play/panel.h"
 #include "play/play.h"
-#include "play/series.h"
 #include "play/stats.h"
-#include "play/title.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/midas.h"

@@ -1,13 +1,13 @@
 // The Controls page: the bindings shown, chosen, changed and written back.
-#include "play/controls_page.h"
+#include "game/controls_page.h"
 
 #include <cstring>
 #include <string>
 
+#include "game/menukeys.h"
+#include "game/panel.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/menukeys.h"
-#include "play/panel.h"
 #include "shell/bindings.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"

@@ -1,6 +1,6 @@
 // The commands of the panels, the menu and its pages, from the keys and the
 // pad.
-#include "play/menukeys.h"
+#include "game/menukeys.h"
 
 #include "level/globals.h"
 #include "play/controls.h"

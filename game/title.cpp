@@ -1,5 +1,5 @@
 // The title screen and the level intro card.
-#include "play/title.h"
+#include "game/title.h"
 
 #include <allegro.h>
 
@@ -7,18 +7,18 @@
 #include <cstdio>
 #include <string>
 
+#include "game/demo.h"
+#include "game/goal.h"
+#include "game/menukeys.h"
+#include "game/pages.h"
+#include "game/panel.h"
+#include "game/pause.h"
+#include "game/records.h"
+#include "game/series.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "play/controls.h"
-#include "play/demo.h"
-#include "play/goal.h"
-#include "play/menukeys.h"
-#include "play/pages.h"
-#include "play/panel.h"
-#include "play/pause.h"
 #include "play/play.h"
-#include "play/records.h"
-#include "play/series.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/input.h"

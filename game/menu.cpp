@@ -1,21 +1,22 @@
 // The pause menu: its entries, its pages, its keys and its picture.
-#include "play/menu.h"
+#include "game/menu.h"
+#include "game/loop.h"
 
 #include <allegro.h>
 
 #include <cstdio>
 #include <string>
 
+#include "game/collections.h"
+#include "game/menukeys.h"
+#include "game/pages.h"
+#include "game/panel.h"
+#include "game/pause.h"
+#include "game/records.h"
+#include "game/series.h"
 #include "level/globals.h"
-#include "play/collections.h"
-#include "play/menukeys.h"
 #include "play/options.h"
-#include "play/pages.h"
-#include "play/panel.h"
-#include "play/pause.h"
 #include "play/play.h"
-#include "play/records.h"
-#include "play/series.h"
 #include "play/stats.h"
 #include "shell/exits.h"
 #include "shell/keycodes.h"

@@ -1,7 +1,7 @@
 // The pause menu: over the paused view, under "Paused", a table of entries
 // with their actions (Resume, Restart level, Choose level, Controls, Sound,
 // Quit), and its pages (the level choice; the settings pages of
-// play/pages.h). Up and Down (the pad's d-pad or stick) move, Enter, e or
+// game/pages.h). Up and Down (the pad's d-pad or stick) move, Enter, e or
 // the pad's south button choose, Backspace (the pad's east button) goes
 // back a page; the pause keys and pad inputs end the pause; Escape and the
 // close button quit, as in play. It is drawn only when something on it

@@ -1,16 +1,17 @@
 // The goal of a level: the player's right edge at the level's right end,
 // the fanfare, the records and the level's panel.
-#include "play/goal.h"
+#include "game/goal.h"
+#include "game/loop.h"
 
 #include <allegro.h>
 
+#include "game/demo.h"
+#include "game/panel.h"
+#include "game/records.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
-#include "play/demo.h"
 #include "play/options.h"
-#include "play/panel.h"
 #include "play/play.h"
-#include "play/records.h"
 #include "play/stats.h"
 #include "shell/midas.h"
 

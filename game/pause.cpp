@@ -1,5 +1,5 @@
 // The pause of play: its two causes, the music held, the paused picture.
-#include "play/pause.h"
+#include "game/pause.h"
 
 #include <allegro.h>
 
