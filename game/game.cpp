@@ -13,6 +13,7 @@
 
 #include "game/demo.h"
 #include "game/goal.h"
+#include "game/overlay.h"
 #include "game/panel.h"
 #include "game/series.h"
 #include "game/title.h"
@@ -145,7 +146,7 @@ static int show_ending()
 {
     Totals.Of = static_cast<unsigned>(Series.size());
     if (RunFirst != next_level(-1)) Totals.From = Series[RunFirst].Info.Name;
-    BITMAP *picture = panel_picture();
+    BITMAP *picture = overlay_picture();
     blit(Vir1, picture, 0, 0, 0, 0, 320, 200);
     draw_ending_panel(picture, Totals);
     return wait_on_panel(picture);

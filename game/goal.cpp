@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include "game/demo.h"
+#include "game/overlay.h"
 #include "game/panel.h"
 #include "game/records.h"
 #include "level/globals.h"
@@ -76,7 +77,7 @@ int complete_level()
         MIDASplaySample(play_options().fanfare, MIDAS_CHANNEL_AUTO, 0, 22050, SfxVol,
                         MIDAS_PAN_MIDDLE);
     const TLevelResult r = level_result();
-    BITMAP *picture = panel_picture();
+    BITMAP *picture = overlay_picture();
     blit(Vir1, picture, 0, 0, 0, 0, 320, 200);
     draw_level_panel(picture, r);
     PlayEnd = wait_on_panel(picture) ? EndComplete : EndQuit;

@@ -5,7 +5,6 @@
 #include "game/demo.h"
 #include "game/goal.h"
 #include "game/menu.h"
-#include "game/pages.h"
 #include "game/pause.h"
 #include "game/volume.h"
 #include "level/globals.h"

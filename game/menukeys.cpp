@@ -30,8 +30,10 @@ int menu_command(int presses_only)
     return MenuNone;
 }
 
-void move_row(int command, int count, int *focus)
+int move_row(int command, int count, int *focus)
 {
+    const int was = *focus;
     if (command == MenuUp && *focus > 0) --*focus;
     if (command == MenuDown && *focus < count - 1) ++*focus;
+    return *focus != was;
 }

@@ -4,7 +4,7 @@
 #include "game/demo.h"
 #include "game/game.h"
 #include "game/menu.h"
-#include "game/panel.h"
+#include "game/overlay.h"
 #include "game/pause.h"
 #include "game/records.h"
 #include "game/volume.h"
@@ -17,5 +17,5 @@ void reset_game_layer()
     reset_records();
     reset_mute();
     reset_game();
-    reset_panel();
+    reset_overlay();
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/menukeys.h"
-#include "game/panel.h"
+#include "game/overlay.h"
 #include "game/volume.h"
 #include "shell/settings.h"
 
@@ -62,9 +62,7 @@ void draw_sound_page(BITMAP *picture)
     const int volumes[] = {MusicVolumeSetting, EffectsVolumeSetting};
     for (int row = 0; row < RowCount; row++) {
         const int y = FirstRow + row * RowStep;
-        const int colour = row == Focus ? TitleColour : TextColour;
-        if (row == Focus) textout_ex(picture, font, ">", MarkX, y, colour, -1);
-        textout_ex(picture, font, names[row], NameX, y, colour, -1);
+        const int colour = draw_menu_row(picture, MarkX, NameX, y, names[row], row == Focus);
         if (row == BackRow) continue;
         rectfill(picture, BarX, y, BarX + BarW - 1, y + 7, DimColour);
         if (volumes[row]) rectfill(picture, BarX, y, BarX + volumes[row] - 1, y + 7, colour);
