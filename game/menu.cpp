@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "game/collections.h"
@@ -35,8 +36,9 @@ struct TMenuEntry {
 // marked) and the page that Backspace goes back to (-1: none). A page of
 // the menu's own has entries: how many, and what choosing entry i does (1:
 // the frame loop ends). A settings page keeps its own rows and takes its
-// own input: how it opens, and its pass's input (1: it is left); it stands
-// over the menu's page or the title, which it goes back to.
+// own input: how it opens, its pass's input (1: it is left) and whether it
+// takes every key now (null: never); it stands over the menu's page or the
+// title, which it goes back to.
 struct TMenuPage {
     void (*Draw)(BITMAP *picture, int focus);
     int Back;
@@ -44,6 +46,7 @@ struct TMenuPage {
     int (*Choose)(int i);
     void (*Open)();
     int (*Input)();
+    int (*TakesKeys)();
 };
 
 // The menu's state: the pause it belongs to, its page and focused entry,
@@ -282,12 +285,14 @@ static void draw_sound(BITMAP *picture, int)
 
 // The pages, in the order of MenuPage.
 static const TMenuPage Pages[] = {
-    {draw_main, -1, main_count, main_choose, nullptr, nullptr},
-    {draw_levels, MainPage, levels_count, levels_choose, nullptr, nullptr},
-    {draw_quit, MainPage, quit_count, quit_choose, nullptr, nullptr},
-    {draw_controls, -1, nullptr, nullptr, open_controls_page, controls_page_input},
-    {draw_sound, -1, nullptr, nullptr, open_sound_page, sound_page_input},
+    {draw_main, -1, main_count, main_choose, nullptr, nullptr, nullptr},
+    {draw_levels, MainPage, levels_count, levels_choose, nullptr, nullptr, nullptr},
+    {draw_quit, MainPage, quit_count, quit_choose, nullptr, nullptr, nullptr},
+    {draw_controls, -1, nullptr, nullptr, open_controls_page, controls_page_input,
+     controls_page_waiting},
+    {draw_sound, -1, nullptr, nullptr, open_sound_page, sound_page_input, nullptr},
 };
+static_assert(std::size(Pages) == SoundPage + 1, "a row of Pages for each MenuPage");
 
 // The settings page open over the menu's page or the title (-1: none), and
 // whether it has been shown since it opened.
@@ -308,7 +313,7 @@ int page_open()
 
 int page_takes_keys()
 {
-    return Setting == ControlsPage && controls_page_waiting();
+    return Setting >= 0 && Pages[Setting].TakesKeys && Pages[Setting].TakesKeys();
 }
 
 int page_pass()
