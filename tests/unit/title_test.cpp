@@ -7,14 +7,13 @@
 #include <iterator>
 #include <vector>
 
+#include "frame_sums.h"
 #include "game/demo.h"
 #include "game/overlay.h"
 #include "game/records.h"
 #include "game/series.h"
 #include "game/title.h"
 #include "level/globals.h"
-#include "level/loadlevel.h"
-#include "level/textures.h"
 #include "play/play.h"
 #include "play/stats.h"
 #include "records_scratch.h"
@@ -45,15 +44,10 @@ class Title : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_globals();
         forget_records();
-        Design = 1;
-        load_textures();
-        Design = 0;
         stderr_of([] { load_series("series.txt"); });
         ASSERT_FALSE(Series.empty());
-        load_level(Series[0].Path.c_str());
-        play_setup();
+        load_play_world(Series[0].Path.c_str());
         screen = create_bitmap(320, 200);
         FrameWait = 0;
         SeriesLevel = 0;
@@ -64,10 +58,7 @@ protected:
         AttractMs = 20000;
         FrameWait = 1;
         FramePresent = 1;
-        unload_level();
-        remove_textures();
-        if (Dat) unload_datafile(Dat);
-        destroy_bitmap(Vir1);
+        release_play_world();
         destroy_bitmap(screen);
         screen = nullptr;
         Series.clear();
