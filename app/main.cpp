@@ -10,16 +10,17 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "game/check.h"
+#include "game/collections.h"
+#include "game/demo.h"
+#include "game/game.h"
+#include "game/volume.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
-#include "play/check.h"
-#include "play/collections.h"
 #include "play/controls.h"
-#include "play/demo.h"
-#include "play/game.h"
+#include "play/options.h"
 #include "play/play.h"
-#include "play/volume.h"
 #include "shell/console.h"
 #include "shell/events.h"
 #include "shell/exits.h"
@@ -151,6 +152,7 @@ static void shutdown()
         MIDASclose();
     }
     remove_textures();
+    if (!Design) MIDASfreeSample(play_options().fanfare);
     present_close();
     printf("Back to DOS!\n");
     if (joyen) close_pads();
@@ -239,6 +241,14 @@ int main(int argc, char **argv)
     clear_keys();
     gKey = 0;
     load_textures();
+    // Play runs the game's own way; its one option is the fanfare, loaded
+    // after the effects.
+    if (!Design) {
+        PlayOptions options;
+        options.fanfare = load_fanfare();
+        if (!options.fanfare) MIDASerror();
+        set_play_options(options);
+    }
     if (demo.option && !recording) {
         level_file = demo_level(
             open_demo_playback(demo.file, strcmp(demo.option, "--timedemo") == 0, demo.nodraw)

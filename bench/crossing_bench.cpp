@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "game/crossing.h"
+#include "game/demo.h"
+#include "game/demofile.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
-#include "play/crossing.h"
-#include "play/demo.h"
-#include "play/demofile.h"
 #include "play/play.h"
 #include "shell/exits.h"
 

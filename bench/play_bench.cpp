@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "game/demo.h"
+#include "game/demofile.h"
 #include "large_level.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "level/textures.h"
 #include "play/controls.h"
-#include "play/demo.h"
-#include "play/demofile.h"
 #include "play/play.h"
 #include "shell/exits.h"
 #include "shell/input.h"

@@ -9,8 +9,9 @@
 #include "editor/testplay.h"
 #include "editor/toolbar.h"
 #include "editor/undo.h"
+#include "game/crossing.h"
 #include "level/globals.h"
-#include "play/crossing.h"
+#include "play/options.h"
 
 int CheckSliceMs = 8;
 int CheckStepStates = 16;
@@ -54,6 +55,15 @@ void toggle_crossing_check()
     show_notice(Checking);
 }
 
+// 1: the keys of the played way go to the player, as in test-play; 0: the
+// editor's own play options again.
+static void play_as_test_play(int on)
+{
+    PlayOptions options;
+    options.test_play = on;
+    set_play_options(options);
+}
+
 // The search ended: the way played again for its route, then replayed
 // with the keys off for the fairness figure; or the furthest place shown,
 // and play's level let go.
@@ -63,13 +73,13 @@ static void search_ended()
     CrossingRun run;
     if (Search->found()) {
         // The keys go to the player, as in test-play.
-        TestPlay = 1;
+        play_as_test_play(1);
         const std::vector<CrossingInput> &script = Search->script();
         run = play_crossing_keys(crossing_keys(script),
                                  static_cast<int>(script.size()) * CrossingHold + 1, 0);
         if (run.crossed && run.hits == 0)
             Replays = std::make_unique<JitteredReplays>(script, CrossingReplays);
-        TestPlay = 0;
+        play_as_test_play(0);
     }
     if (Replays) {
         show_route(run.path);
@@ -117,10 +127,10 @@ void crossing_check_pass()
     enter_play_side();
     int ended = 0;
     // The replays' keys go to the player, as in test-play.
-    if (Replays) TestPlay = 1;
+    if (Replays) play_as_test_play(1);
     do ended = Search ? Search->step(CheckStepStates) : Replays->step(1);
     while (!ended && std::chrono::steady_clock::now() < end);
-    TestPlay = 0;
+    play_as_test_play(0);
     if (ended && Search)
         search_ended();
     else if (ended)

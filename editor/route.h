@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "play/crossing.h"
+#include "game/crossing.h"
 
 // Shows a found way (the player's box after every frame).
 void show_route(const std::vector<CrossingSpot> &route);

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/collections.h"
 #include "level/levelfile.h"
-#include "play/collections.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 

@@ -1,6 +1,7 @@
 // Test-play: play's level built beside the editor's, a run of the play loop,
 // and everything play changed put back.
 #include "editor/testplay.h"
+#include "game/loop.h"
 
 #include <allegro.h>
 
@@ -20,6 +21,7 @@
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
 #include "level/textures.h"
+#include "play/options.h"
 #include "play/play.h"
 #include "shell/input.h"
 #include "shell/midas.h"
@@ -41,6 +43,8 @@ static int Traded = 0;
 
 // A pointer sprite that shows nothing, while play runs.
 static BITMAP *NoPointer = nullptr;
+// The goal's fanfare, loaded with the first test-play.
+static unsigned long Fanfare = 0;
 
 // Loads the effects not loaded yet; returns 0, with a message, at the
 // first that does not load.
@@ -53,7 +57,7 @@ static int load_effects()
         show_notice(message);
         return 0;
     }
-    if (Fanfare.Sample || load_fanfare()) return 1;
+    if (Fanfare || (Fanfare = load_fanfare())) return 1;
     show_notice("Cant load the file fanfare.wav!");
     return 0;
 }
@@ -95,7 +99,6 @@ static void restore_editor()
 {
     trade_editor_side(0);
     LevelData.xinc = LevelData.xdec = LevelData.yinc = LevelData.ydec = 0;
-    RestartXoff = RestartYoff = 0;
 }
 
 // Puts play's copy of one of the editor's arrays in its place, as play's
@@ -144,21 +147,22 @@ static int build_play_level()
 }
 
 // The player at (px, py) of the level with the view as the editor has it,
-// as if the player start were placed there; a death restarts it there.
-static void start_at(long px, long py)
+// as if the player start were placed there; a death restarts it there
+// (the view kept in `options`).
+static void start_at(long px, long py, PlayOptions &options)
 {
     long w = Player.Bitmap1->w, h = Player.Bitmap1->h;
     LevelData.xoff = Kept.xoff;
     LevelData.yoff = Kept.yoff;
     Player.x = Player.StartX = std::clamp(px - (long)LevelData.xoff, 0L, std::max(320 - w, 0L));
     Player.y = Player.StartY = std::clamp(py - (long)LevelData.yoff, 0L, std::max(200 - h, 0L));
-    RestartXoff = LevelData.xoff;
-    RestartYoff = LevelData.yoff;
+    options.restart_xoff = LevelData.xoff;
+    options.restart_yoff = LevelData.yoff;
 }
 
 // Play's start state, with the jump that the editor's E and Up keys may
-// have started cleared.
-static void start_state(int from_pointer, long px, long py)
+// have started cleared; `options` takes the restart's view.
+static void start_state(int from_pointer, long px, long py, PlayOptions &options)
 {
     clear(Vir1);
     start_play_state();
@@ -169,7 +173,7 @@ static void start_state(int from_pointer, long px, long py)
     Player.fot = 0;
     JumpPathNum = 0;
     FotChange = 0;
-    if (from_pointer) start_at(px, py);
+    if (from_pointer) start_at(px, py, options);
 }
 
 // Builds play's level, plays it until the frame loop ends and takes it
@@ -182,20 +186,23 @@ static int play_once(int from_pointer, long px, long py)
         show_notice(TooLittleMemory);
         return 0;
     }
-    start_state(from_pointer, px, py);
+    PlayOptions options;
+    options.test_play = 1;
+    options.fanfare = Fanfare;
+    start_state(from_pointer, px, py, options);
     playHandle = MIDASplayModule(testmod, 1);
     if (!playHandle) {
         take_down_play_level();
         show_notice("The music does not start!");
         return 0;
     }
-    TestPlay = 1;
+    set_play_options(options);
     set_pointer_sprite(NoPointer);
     set_title("Vorkan Game 1 - test-play");
     play_loop();
     MIDASstopModule(playHandle);
     playHandle = 0;
-    TestPlay = 0;
+    set_play_options({});
     take_down_play_level();
     return PlayEnd == EndRestart;
 }
@@ -221,8 +228,8 @@ void release_test_play()
         if (s.Sample) MIDASfreeSample(s.Sample);
         s.Sample = 0;
     }
-    if (Fanfare.Sample) MIDASfreeSample(Fanfare.Sample);
-    Fanfare.Sample = 0;
+    if (Fanfare) MIDASfreeSample(Fanfare);
+    Fanfare = 0;
     if (Vir1) destroy_bitmap(Vir1);
     if (NoPointer) destroy_bitmap(NoPointer);
     Vir1 = NoPointer = nullptr;
@@ -233,7 +240,7 @@ struct TPlaySide {
     BITMAP *LevelBitmap;
     TLevelMask *LevelMask;
     TItemPos *EnemyPos, *ItemPos;
-    unsigned xoff, yoff, RestartXoff, RestartYoff;
+    unsigned xoff, yoff;
     int Scroll, JumpPathNum, FotChange;
     alignas(TPlayerInfo) unsigned char Player[sizeof(TPlayerInfo)];
 };
@@ -252,8 +259,6 @@ static void trade_play_side(int keep)
     trade(LevelData.ItemPos, Side.ItemPos);
     trade(LevelData.xoff, Side.xoff);
     trade(LevelData.yoff, Side.yoff);
-    trade(RestartXoff, Side.RestartXoff);
-    trade(RestartYoff, Side.RestartYoff);
     trade(LevelData.Scroll, Side.Scroll);
     trade(JumpPathNum, Side.JumpPathNum);
     trade(FotChange, Side.FotChange);
@@ -301,7 +306,8 @@ int build_play_side()
         show_notice(TooLittleMemory);
         return 0;
     }
-    start_state(0, 0, 0);
+    PlayOptions options;
+    start_state(0, 0, 0, options);
     SideBuilt = 1;
     leave_play_side();
     return 1;

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "fuzz_world.h"
+#include "game/demo.h"
+#include "game/demofile.h"
+#include "game/goal.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
-#include "play/demo.h"
-#include "play/demofile.h"
-#include "play/goal.h"
 #include "play/play.h"
 #include "shell/exits.h"
 

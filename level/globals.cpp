@@ -11,19 +11,14 @@ int EnemyTextureCount;
 int ItemTextureCount;
 int FotChange;
 int Design;
-int TestPlay;
-int PlayPaused;
 int JumpPathNum;
 int LastIdent;
-unsigned RestartXoff;
-unsigned RestartYoff;
 
 const int JumpPath[60] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1,
                           1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 1, 1,
                           0, 1, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 1};
 
 TSndSample SndSample[4];
-TSndSample Fanfare;
 TLevelData LevelData;
 TPlayerInfo Player;
 TTexture Texture[13];
@@ -47,14 +42,9 @@ void reset_globals()
     ItemTextureCount = 3;
     FotChange = 0;
     Design = 0;
-    TestPlay = 0;
-    PlayPaused = 0;
     JumpPathNum = 0;
     LastIdent = 1000;
-    RestartXoff = 0;
-    RestartYoff = 0;
     for (auto &s : SndSample) s = {};
-    Fanfare = {};
     LevelData = {};
     Player = {};
     for (auto &t : Texture) t = {};

@@ -152,16 +152,11 @@ extern int EnemyTextureCount;  // 7
 extern int ItemTextureCount;   // 3
 extern int FotChange;          // frames towards the next walk frame
 extern int Design;             // 1 in editor mode
-extern int TestPlay;           // 1 while the editor plays the level it edits
-extern int PlayPaused;         // 1 while play is paused: no key or pad starts a jump
 extern int JumpPathNum;        // next JumpPath step, 0..60
 extern int LastIdent;          // editor: index last highlighted for deleting
-extern unsigned RestartXoff;   // view a restart after a death returns to: 0, 0,
-extern unsigned RestartYoff;   // but the editor's view in a test-play from the pointer
 extern const int JumpPath[60]; // vertical steps of a jump, one a frame
 
 extern TSndSample SndSample[4];
-extern TSndSample Fanfare; // play: the goal's fanfare, "fanfare.wav"
 extern TLevelData LevelData;
 extern TPlayerInfo Player;
 extern TTexture Texture[13];

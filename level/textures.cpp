@@ -147,19 +147,16 @@ int load_effect(int k)
     return SndSample[k].Sample != 0;
 }
 
-int load_fanfare()
+unsigned long load_fanfare()
 {
-    Fanfare.Sample = MIDASloadWaveSample(find_data_file("fanfare.wav").c_str(), 0);
-    return Fanfare.Sample != 0;
+    return MIDASloadWaveSample(find_data_file("fanfare.wav").c_str(), 0);
 }
 
-// Loads "Snd1.wav" to "Snd4.wav" and the fanfare; the first failure ends
-// through MIDASerror.
+// Loads "Snd1.wav" to "Snd4.wav"; the first failure ends through MIDASerror.
 static void load_sounds()
 {
     for (int k = 0; k < 4; k++)
         if (!load_effect(k)) MIDASerror();
-    if (!load_fanfare()) MIDASerror();
 }
 
 int load_textures()
@@ -211,8 +208,6 @@ int remove_textures()
             MIDASfreeSample(SndSample[k].Sample);
             SndSample[k].Sample = 0;
         }
-        MIDASfreeSample(Fanfare.Sample);
-        Fanfare.Sample = 0;
     }
     return 0;
 }

@@ -2,18 +2,17 @@
 #pragma once
 
 // Loads the font datafile, the block, player, enemy, item and backdrop
-// images and, in play mode, the four effects and the fanfare. A file that cannot be loaded
+// images and, in play mode, the four effects. A file that cannot be loaded
 // ends the program with a message that names it. Returns 0.
 int load_textures();
-// Releases the images and, in play mode, the effects and the fanfare. The
-// font stays.
+// Releases the images and, in play mode, the effects. The font stays.
 int remove_textures();
 // Loads effect k ("Snd1.wav" for 0 ... "Snd4.wav" for 3), found by its
 // name, into SndSample[k]; returns 0 when it does not load.
 int load_effect(int k);
-// Loads the goal's fanfare "fanfare.wav", found by its name, into Fanfare;
-// returns 0 when it does not load.
-int load_fanfare();
+// Loads the goal's fanfare "fanfare.wav", found by its name, and gives back
+// its sample, which its caller frees; 0 when it does not load.
+unsigned long load_fanfare();
 
 // 1 when `file` is a regular file that holds a 256-colour PCX image the
 // game takes: manufacturer 10, run-length coded, one plane of 8 bits, at

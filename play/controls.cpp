@@ -2,6 +2,7 @@
 #include "play/controls.h"
 
 #include "level/globals.h"
+#include "play/options.h"
 #include "shell/bindings.h"
 #include "shell/events.h"
 #include "shell/exits.h"
@@ -13,10 +14,12 @@
 // frame code reports it after its events.
 static int JumpSoundFailed = 0;
 
+int PlayPaused = 0;
+
 // 1 where the keys act as in the editor: editor mode, but not in test-play.
 static int editing()
 {
-    return Design && !TestPlay;
+    return Design && !play_options().test_play;
 }
 
 // Who holds a direction: the keys, by their own rules (S and Left share
@@ -49,7 +52,7 @@ void jump_start()
     if (!editing() && SndSample[2].Sample != 0) {
         SndSample[2].Handle = MIDASplaySample(SndSample[2].Sample, MIDAS_CHANNEL_AUTO, 0, 22050,
                                               SfxVol, MIDAS_PAN_MIDDLE);
-        if (SndSample[2].Handle == 0 && !TestPlay) JumpSoundFailed = 1;
+        if (SndSample[2].Handle == 0 && !play_options().test_play) JumpSoundFailed = 1;
     }
     Player.jump = 1;
     Player.jumpx = Player.x;
@@ -188,7 +191,7 @@ int get_input()
     CloseEscape = 0;
     if (key_waiting()) {
         gKey = read_key();
-    } else if (TestPlay ? close_requested() : take_close_request()) {
+    } else if (play_options().test_play ? close_requested() : take_close_request()) {
         gKey = KeyEscape;
         CloseEscape = 1;
     }
@@ -238,4 +241,5 @@ void reset_controls()
     PadPressed = PadState{};
     JumpSoundFailed = 0;
     CloseEscape = 0;
+    PlayPaused = 0;
 }

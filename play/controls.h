@@ -27,6 +27,9 @@ int escape_is_close();
 PadState pad_presses();
 // The inputs held at the last get_input(), by their places.
 unsigned pad_held();
+// 1 while play is paused (the pause, the menu, a panel, the title): no key
+// or pad starts a jump.
+extern int PlayPaused;
 // Starts a jump if the player stands on ground and is not already jumping,
 // and play is not paused: the jump sound (in play), the jump's start point,
 // the jump path from its first step.

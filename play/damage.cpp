@@ -3,6 +3,7 @@
 #include "play/checkpoint.h"
 #include "play/draw.h"
 #include "play/effect.h"
+#include "play/options.h"
 #include "play/play.h"
 #include "play/stats.h"
 #include "shell/exits.h"
@@ -53,7 +54,7 @@ static void draw_restart_picture()
 }
 
 // Puts the player, enemies, items, score, health and view back to the
-// level's start (the view to RestartXoff, RestartYoff), or to the last
+// level's start (the view to the play options' restart_xoff, restart_yoff), or to the last
 // checkpoint passed as it was then, health 3; shows a black
 // picture and draws the restarted level's into Vir1.
 static void restart_level()
@@ -68,8 +69,8 @@ static void restart_level()
     }
     for (unsigned i = 0; i < LevelData.ItemCount; i++) LevelData.ItemPos[i].Visible = 1;
     Player.Score = 0;
-    LevelData.xoff = RestartXoff;
-    LevelData.yoff = RestartYoff;
+    LevelData.xoff = play_options().restart_xoff;
+    LevelData.yoff = play_options().restart_yoff;
     Player.Health = 3;
     Player.Blink = 0;
     Player.BlinkCount = 0;

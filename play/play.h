@@ -25,26 +25,12 @@ void player_die();
 // logic alone, whose outcome it does not change.
 extern int FrameView;
 
-// How the frame loop ended: Escape, the close button or the menu's Quit;
-// the level completed and its panel gone on from; the menu's Restart
-// level; the menu's Choose level, with the series level in ChosenLevel.
-enum PlayEnding { EndQuit, EndComplete, EndRestart, EndChoose };
-extern int PlayEnd;
-extern int ChosenLevel;
-
 // One play frame on the input taken at its start (gKey and the held keys):
 // a lower-case b moves the view one row down (the player keeping his place
 // in the level), then update_level,
 // update_items, update_enemies and update_player, in that order. The frame
 // is left in Vir1. It counts in the level's game time.
 void play_frame();
-// Runs play frames until Escape, the level's completion, the pause menu or
-// the end of a demo played back ends it (PlayEnd says how; EndQuit at a
-// demo's end): the frame's input (gKey cleared, at most one buffered key
-// read; a demo's in its place), then play_frame(), then the frame shown on
-// the refresh, then the goal's test (none in a timed playback); while
-// paused, only the paused picture with the pause menu is shown.
-void play_loop();
 // Play set-up before the frame loop: Vir1 created and cleared, then the
 // start state.
 void play_setup();

@@ -7,7 +7,7 @@
 # code in the game's keys (they are named in shell/keycodes.h).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t sources < <(find app shell level play editor tests bench fuzz tools \
+mapfile -t sources < <(find app shell level play game editor tests bench fuzz tools \
   \( -name '*.cpp' -o -name '*.h' \) -type f | sort)
 status=0
 
@@ -31,7 +31,7 @@ if [ -n "$climbs" ]; then
   status=1
 fi
 bare_keys=$(grep -nE 'case 0x[0-9A-Fa-f]{3,4}:|\b(gKey|scan) *[!=]= *0x' \
-  app/*.cpp shell/*.cpp level/*.cpp play/*.cpp editor/*.cpp | grep -v '^shell/keycodes.cpp:' || true)
+  app/*.cpp shell/*.cpp level/*.cpp play/*.cpp game/*.cpp editor/*.cpp | grep -v '^shell/keycodes.cpp:' || true)
 if [ -n "$bare_keys" ]; then
   echo "$bare_keys"
   echo "check_house: a bare key code; name it in shell/keycodes.h (KeyEscape, ScanUp, ...)"

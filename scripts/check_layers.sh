@@ -3,17 +3,20 @@
 # (default build/): no library needs a symbol that only a library of a
 # higher layer defines (a prototype of a higher layer's function typed into
 # a lower layer's file compiles, but shows here), and no library but
-# vkshell needs an SDL_ symbol.
+# vkshell needs an SDL_ symbol. The layers, from the bottom: shell, level,
+# play, game (the session, library vksession), editor.
 #   scripts/check_layers.sh [BUILD]
 set -euo pipefail
 export LC_ALL=C
 build=${1:-build}
-layers=(shell level play editor)
+# The layers from the bottom up, and each one's library.
+layers=(shell level play game editor)
+declare -A library=([shell]=vkshell [level]=vklevel [play]=vkplay [game]=vksession [editor]=vkeditor)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for layer in "${layers[@]}"; do
-  lib=$build/libvk$layer.a
+  lib=$build/lib${library[$layer]}.a
   if [ ! -f "$lib" ]; then
     echo "check_layers: no $lib; build first"
     exit 2
@@ -31,14 +34,14 @@ for i in "${!layers[@]}"; do
   climbs=$(comm -12 "$work/$layer.needed" "$work/above" | comm -23 - "$work/below")
   if [ -n "$climbs" ]; then
     echo "$climbs" | c++filt | sed "s/^/  /"
-    echo "check_layers: vk$layer needs the symbols above, which only a higher layer defines"
+    echo "check_layers: ${library[$layer]} needs the symbols above, which only a higher layer defines"
     status=1
   fi
   if [ "$layer" != shell ]; then
     sdl=$(grep '^SDL_' "$work/$layer.needed" || true)
     if [ -n "$sdl" ]; then
       echo "$sdl" | sed "s/^/  /"
-      echo "check_layers: vk$layer calls SDL; only shell/ does"
+      echo "check_layers: ${library[$layer]} calls SDL; only shell/ does"
       status=1
     fi
   fi

@@ -17,27 +17,28 @@ target_link_libraries(vk_web_libs INTERFACE ${VK_WEB_DEPS}/lib/libmikmod.a ${VK_
                       ${VK_WEB_DEPS}/lib/libSDL2.a)
 
 set(VK_INCLUDE_DIR ${CMAKE_BINARY_DIR}/include)
-function(vk_web_layer layer)
+function(vk_web_layer layer lib)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
   file(GLOB web_forms CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*_web.cpp)
   foreach(form ${web_forms})
     string(REGEX REPLACE "_web\\.cpp$" ".cpp" native ${form})
     list(REMOVE_ITEM sources ${native})
   endforeach()
-  add_library(vk${layer} STATIC ${sources})
+  add_library(${lib} STATIC ${sources})
   file(MAKE_DIRECTORY ${VK_INCLUDE_DIR}/${layer})
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${layer} ${VK_INCLUDE_DIR}/${layer}/${layer} SYMBOLIC)
-  target_include_directories(vk${layer} PUBLIC ${VK_INCLUDE_DIR}/${layer})
-  target_link_libraries(vk${layer} PRIVATE ${ARGN})
+  target_include_directories(${lib} PUBLIC ${VK_INCLUDE_DIR}/${layer})
+  target_link_libraries(${lib} PRIVATE ${ARGN})
 endfunction()
 
-vk_web_layer(shell)
+vk_web_layer(shell vkshell)
 target_link_libraries(vkshell PUBLIC vk_web_libs)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/shell/usage.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS VK_VERSION="${PROJECT_VERSION}")
-vk_web_layer(level vkshell)
-vk_web_layer(play vklevel vkshell)
-vk_web_layer(editor vkplay vklevel vkshell)
+vk_web_layer(level vklevel vkshell)
+vk_web_layer(play vkplay vklevel vkshell)
+vk_web_layer(game vksession vkplay vklevel vkshell)
+vk_web_layer(editor vkeditor vksession vkplay vklevel vkshell)
 
 # The page's data: the game folder and the shipped demos, at /game beside
 # the program, so that a bare name finds them as in the game folder.
@@ -49,7 +50,7 @@ file(REMOVE_RECURSE ${WEB_DATA_DIR})
 file(COPY ${game_files} ${demo_files} DESTINATION ${WEB_DATA_DIR})
 
 add_executable(vkgame app/main.cpp)
-target_link_libraries(vkgame PRIVATE vkeditor vkplay vklevel vkshell)
+target_link_libraries(vkgame PRIVATE vkeditor vksession vkplay vklevel vkshell)
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
 target_link_options(vkgame PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <string>
 
+#include "game/controls_page.h"
+#include "game/pause.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/controls_page.h"
-#include "play/pause.h"
 #include "resets.h"
 #include "settings_scratch.h"
 #include "shell/bindings.h"

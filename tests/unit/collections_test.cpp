@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/collections.h"
+#include "game/records.h"
+#include "game/series.h"
 #include "level/levelinfo.h"
 #include "level_bytes.h"
-#include "play/collections.h"
-#include "play/records.h"
-#include "play/series.h"
 #include "records_scratch.h"
 
 namespace fs = std::filesystem;

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "play/check.h"
-#include "play/crossing.h"
-#include "play/demo.h"
+#include "game/check.h"
+#include "game/crossing.h"
+#include "game/demo.h"
 #include "play/stats.h"
 #include "play_fixture.h"
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "exit_catcher.h"
+#include "game/demo.h"
+#include "game/demofile.h"
 #include "level/globals.h"
 #include "level/levelhash.h"
 #include "level/levelinfo.h"
-#include "play/demo.h"
-#include "play/demofile.h"
 #include "resets.h"
 #include "shell/files.h"
 #include "shell/keycodes.h"

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "exit_catcher.h"
+#include "game/demo.h"
+#include "game/demofile.h"
+#include "game/goal.h"
+#include "game/loop.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/demo.h"
-#include "play/demofile.h"
-#include "play/goal.h"
 #include "play/play.h"
 #include "play_fixture.h"
 #include "shell/bindings.h"

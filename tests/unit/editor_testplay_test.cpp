@@ -15,11 +15,12 @@
 #include "editor/view.h"
 #include "editor_fixture.h"
 #include "exit_catcher.h"
+#include "game/panel.h"
 #include "level/levelbuild.h"
 #include "level/levelfile.h"
 #include "level/levelmemory.h"
 #include "play/controls.h"
-#include "play/panel.h"
+#include "play/options.h"
 #include "play/play.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
@@ -131,7 +132,7 @@ protected:
         EXPECT_EQ(now.enemies, k.enemies);
         EXPECT_EQ(LevelData.LevelBackgr, nullptr);
         EXPECT_EQ(LevelData.LevelMask, nullptr);
-        EXPECT_EQ(TestPlay, 0);
+        EXPECT_EQ(play_options().test_play, 0);
         EXPECT_EQ(LevelData.xinc + LevelData.xdec + LevelData.yinc + LevelData.ydec, 0);
     }
 };
@@ -145,7 +146,7 @@ TEST_F(EditorTestPlay, F5PlaysTheLevelFromItsStartAndChangesNothing)
     int walked = 0;
     OnFrame = [&](int frame) {
         if (frame == 0) {
-            EXPECT_EQ(TestPlay, 1);
+            EXPECT_EQ(play_options().test_play, 1);
             EXPECT_EQ(LevelData.xoff, 0u);
             EXPECT_EQ(LevelData.yoff, 0u);
             EXPECT_EQ(Player.x, 40u);
@@ -207,7 +208,7 @@ TEST_F(EditorTestPlay, ShiftF5StartsAtThePointerAndADeathRestartsThere)
     };
     capture_stdout([] { test_play(1); });
     EXPECT_EQ(Frame, 7);
-    EXPECT_EQ(RestartXoff + RestartYoff, 0u);
+    EXPECT_EQ(play_options().restart_xoff + play_options().restart_yoff, 0u);
     expect_kept(before);
 }
 

@@ -1,6 +1,7 @@
 // The goal: the player's right edge at the level's right end; the frame
 // loop ended there under the level's panel; the panel's texts; game time.
-#include "play/goal.h"
+#include "game/goal.h"
+#include "game/loop.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,10 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "play/demo.h"
-#include "play/panel.h"
+#include "game/demo.h"
+#include "game/panel.h"
+#include "game/records.h"
+#include "play/controls.h"
 #include "play/play.h"
-#include "play/records.h"
 #include "play/stats.h"
 #include "play_fixture.h"
 #include "records_scratch.h"

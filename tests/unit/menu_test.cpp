@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "game/loop.h"
+#include "game/menukeys.h"
+#include "game/records.h"
+#include "game/series.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/menukeys.h"
+#include "play/options.h"
 #include "play/play.h"
-#include "play/records.h"
-#include "play/series.h"
 #include "play/stats.h"
 #include "play_fixture.h"
 #include "records_scratch.h"
@@ -48,7 +50,7 @@ protected:
     {
         Series.clear();
         SeriesLevel = -1;
-        TestPlay = 0;
+        set_play_options({});
         forget_records();
         PlayWorld::TearDown();
     }
@@ -142,7 +144,7 @@ TEST_F(MenuRun, EachEntryDoesWhatItSays)
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        TestPlay = c.test_play;
+        set_play_options({.test_play = c.test_play});
         ChosenLevel = -1;
         run_loop(c.keys);
         EXPECT_EQ(PlayEnd, c.end);

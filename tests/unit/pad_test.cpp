@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/controls_page.h"
+#include "game/menukeys.h"
+#include "game/pause.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/controls_page.h"
-#include "play/menukeys.h"
-#include "play/pause.h"
+#include "play/options.h"
 #include "resets.h"
 #include "settings_scratch.h"
 #include "shell/bindings.h"
@@ -176,18 +177,18 @@ TEST_F(Pad, PadAndKeysHoldEachOther)
 TEST_F(Pad, AKeyLetGoInTheEditorHoldsNothingInTheNextTestPlay)
 {
     Design = 1;
-    TestPlay = 1;
+    set_play_options({.test_play = 1});
     KeyRelease(0x4D); // Right held when test-play ends
-    TestPlay = 0;
+    set_play_options({});
     KeyRelease(0x4D | 0x80); // and let go in the editor
     EXPECT_EQ(LevelData.xinc, 0);
-    TestPlay = 1;
+    set_play_options({.test_play = 1});
     stick(0, 0, 1);
     frame();
     stick(0, 0, 0);
     frame();
     EXPECT_EQ(Player.xinc, 0) << "the key's hold ended with its release";
-    TestPlay = 0;
+    set_play_options({});
     Design = 0;
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/loop.h"
 #include "level/globals.h"
 #include "play/controls.h"
 #include "play/play.h"

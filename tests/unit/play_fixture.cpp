@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <thread>
 
+#include "game/loop.h"
+#include "game/menu.h"
+#include "game/panel.h"
+#include "game/pause.h"
 #include "level/checkpoints.h"
 #include "level/levelbuild.h"
 #include "play/checkpoint.h"
 #include "play/controls.h"
-#include "play/menu.h"
-#include "play/panel.h"
-#include "play/pause.h"
 #include "play/play.h"
 #include "resets.h"
 #include "shell/exits.h"

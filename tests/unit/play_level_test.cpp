@@ -26,6 +26,10 @@
 
 #include "exit_catcher.h"
 #include "frame_sums.h"
+#include "game/crossing.h"
+#include "game/demo.h"
+#include "game/demofile.h"
+#include "game/goal.h"
 #include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelhash.h"
@@ -33,10 +37,7 @@
 #include "level/textures.h"
 #include "play/checkpoint.h"
 #include "play/controls.h"
-#include "play/crossing.h"
-#include "play/demo.h"
-#include "play/demofile.h"
-#include "play/goal.h"
+#include "play/options.h"
 #include "play/play.h"
 #include "play/probe.h"
 #include "play/stats.h"
@@ -512,12 +513,12 @@ TEST_P(LevelPlay, ItsRecordedCrossingPlaysBackToTheSameEnd)
 }
 
 // A death puts the player back at its start position on the screen and the
-// view back to the restart's (RestartYoff, the top of the level in play).
+// view back to the restart's (play_options().restart_yoff, the top of the level in play).
 // There it must not be stuck in the rock: holding one direction or the
 // other, and the jump key if need be, brings it to stand on free ground.
 TEST_P(LevelPlay, RestartAfterADeathCanGoOn)
 {
-    for (unsigned yoff : {RestartYoff}) {
+    for (unsigned yoff : {play_options().restart_yoff}) {
         bool free = false;
         for (int way = 0; way < 4 && !free; way++) {
             const int key = way % 2 ? KeyLeft : KeyRight, jumping = way / 2;

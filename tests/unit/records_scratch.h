@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "play/records.h"
+#include "game/records.h"
 
 inline void forget_records()
 {

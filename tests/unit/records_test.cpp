@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/records.h"
 #include "level/levelinfo.h"
-#include "play/records.h"
 #include "stderr_capture.h"
 
 namespace {

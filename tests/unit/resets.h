@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/reset.h"
+#include "game/reset.h"
 #include "level/reset.h"
 #include "play/reset.h"
 #include "shell/reset.h"
@@ -13,5 +14,6 @@ inline void reset_all()
     reset_shell();
     reset_level();
     reset_play();
+    reset_game_layer();
     reset_editor();
 }

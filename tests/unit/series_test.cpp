@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "play/game.h"
-#include "play/records.h"
-#include "play/series.h"
+#include "game/game.h"
+#include "game/records.h"
+#include "game/series.h"
 #include "records_scratch.h"
 #include "shell/files.h"
 #include "stderr_capture.h"

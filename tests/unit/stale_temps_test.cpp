@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "play/records.h"
+#include "game/records.h"
 #include "shell/bindings.h"
 #include "shell/settings.h"
 #include "stderr_capture.h"

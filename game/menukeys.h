@@ -17,6 +17,7 @@ enum MenuCommand {
 // held counts for nothing, so that a key held from play into a panel does
 // not act on it.
 int menu_command(int presses_only);
-// Moves `focus` one row up (MenuUp) or down (MenuDown) within a list of
-// `count` rows; other commands leave it.
-void move_row(int command, int count, int *focus);
+// The one focus mover of the menus, their pages and the title: moves
+// `focus` one row up (MenuUp) or down (MenuDown) within a list of `count`
+// rows; other commands leave it. Returns 1 when it moved.
+int move_row(int command, int count, int *focus);

@@ -1,6 +1,6 @@
 // The crossing check: a best-first search over the real play frame, its
 // replay through a demo of its keys, and the jittered replays.
-#include "play/crossing.h"
+#include "game/crossing.h"
 
 #include <allegro.h>
 
@@ -15,11 +15,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "game/demo.h"
+#include "game/demofile.h"
+#include "game/goal.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/demo.h"
-#include "play/demofile.h"
-#include "play/goal.h"
 #include "play/play.h"
 #include "play/probe.h"
 #include "play/stats.h"

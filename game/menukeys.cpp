@@ -1,6 +1,6 @@
 // The commands of the panels, the menu and its pages, from the keys and the
 // pad.
-#include "play/menukeys.h"
+#include "game/menukeys.h"
 
 #include "level/globals.h"
 #include "play/controls.h"
@@ -30,8 +30,10 @@ int menu_command(int presses_only)
     return MenuNone;
 }
 
-void move_row(int command, int count, int *focus)
+int move_row(int command, int count, int *focus)
 {
+    const int was = *focus;
     if (command == MenuUp && *focus > 0) --*focus;
     if (command == MenuDown && *focus < count - 1) ++*focus;
+    return *focus != was;
 }

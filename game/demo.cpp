@@ -1,17 +1,17 @@
 // Recording and playing back demos, their state checksums, the end state,
 // and the demo options of the command line.
-#include "play/demo.h"
+#include "game/demo.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
+#include "game/goal.h"
 #include "level/checkpoints.h"
 #include "level/globals.h"
 #include "level/levelhash.h"
 #include "play/checkpoint.h"
 #include "play/controls.h"
-#include "play/goal.h"
 #include "play/play.h"
 #include "play/stats.h"
 #include "shell/exits.h"

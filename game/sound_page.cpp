@@ -1,11 +1,11 @@
 // The Sound page: the two volumes, changed, applied and written back.
-#include "play/sound_page.h"
+#include "game/sound_page.h"
 
 #include <cstdio>
 
-#include "play/menukeys.h"
-#include "play/panel.h"
-#include "play/volume.h"
+#include "game/menukeys.h"
+#include "game/overlay.h"
+#include "game/volume.h"
 #include "shell/settings.h"
 
 enum { MusicRow, EffectsRow, BackRow, RowCount };
@@ -62,9 +62,7 @@ void draw_sound_page(BITMAP *picture)
     const int volumes[] = {MusicVolumeSetting, EffectsVolumeSetting};
     for (int row = 0; row < RowCount; row++) {
         const int y = FirstRow + row * RowStep;
-        const int colour = row == Focus ? TitleColour : TextColour;
-        if (row == Focus) textout_ex(picture, font, ">", MarkX, y, colour, -1);
-        textout_ex(picture, font, names[row], NameX, y, colour, -1);
+        const int colour = draw_menu_row(picture, MarkX, NameX, y, names[row], row == Focus);
         if (row == BackRow) continue;
         rectfill(picture, BarX, y, BarX + BarW - 1, y + 7, DimColour);
         if (volumes[row]) rectfill(picture, BarX, y, BarX + volumes[row] - 1, y + 7, colour);

@@ -1,13 +1,13 @@
 // The Controls page: the bindings shown, chosen, changed and written back.
-#include "play/controls_page.h"
+#include "game/controls_page.h"
 
 #include <cstring>
 #include <string>
 
+#include "game/menukeys.h"
+#include "game/overlay.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/menukeys.h"
-#include "play/panel.h"
 #include "shell/bindings.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
@@ -189,20 +189,16 @@ void draw_controls_page(BITMAP *picture)
     for (int row = 0; row < ActionCount * 2; row++) {
         const int action = row / 2, pad = row % 2;
         const int y = FirstRow + action * ActionStep + pad * RowStep;
-        const int colour = row == Focus ? TitleColour : TextColour;
         if (!pad) textout_ex(picture, font, action_name(action), NameX, y, TextColour, -1);
-        if (row == Focus) textout_ex(picture, font, ">", KindX - 10, y, colour, -1);
-        textout_ex(picture, font, pad ? "Pad" : "Keys", KindX, y, colour, -1);
+        const int colour =
+            draw_menu_row(picture, KindX - 10, KindX, y, pad ? "Pad" : "Keys", row == Focus);
         const std::string text = row == Focus && Waiting ? "..." : row_text(action, pad);
         textout_ex(picture, font, text.substr(0, 25).c_str(), ValueX, y, colour, -1);
     }
     const int y = FirstRow + ActionCount * ActionStep + 4;
     const char *entries[] = {"Reset to defaults", "Back"};
-    for (int i = 0; i < 2; i++) {
-        const int row = ResetRow + i, colour = row == Focus ? TitleColour : TextColour;
-        if (row == Focus) textout_ex(picture, font, ">", MarkX, y + i * 12, colour, -1);
-        textout_ex(picture, font, entries[i], NameX, y + i * 12, colour, -1);
-    }
+    for (int i = 0; i < 2; i++)
+        draw_menu_row(picture, MarkX, NameX, y + i * 12, entries[i], ResetRow + i == Focus);
     if (!Message.empty())
         textout_centre_ex(picture, font, Message.c_str(), 160, 178, TextColour, -1);
 }

@@ -1,5 +1,5 @@
 // The demo file's bytes: writing, reading and refusing.
-#include "play/demofile.h"
+#include "game/demofile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

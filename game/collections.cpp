@@ -1,12 +1,12 @@
 // My levels, the level packs, and the game's series among them.
-#include "play/collections.h"
+#include "game/collections.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "game/series.h"
 #include "level/levelinfo.h"
-#include "play/series.h"
 #include "shell/files.h"
 
 namespace fs = std::filesystem;

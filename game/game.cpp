@@ -1,6 +1,7 @@
 // The run of levels: which level comes next, starting it, the totals and
 // the ending.
-#include "play/game.h"
+#include "game/game.h"
+#include "game/loop.h"
 
 #include <allegro.h>
 #include <sys/stat.h>
@@ -10,16 +11,17 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/demo.h"
+#include "game/goal.h"
+#include "game/overlay.h"
+#include "game/panel.h"
+#include "game/series.h"
+#include "game/title.h"
 #include "level/globals.h"
 #include "level/levelinfo.h"
 #include "level/loadlevel.h"
-#include "play/demo.h"
-#include "play/goal.h"
-#include "play/panel.h"
 #include "play/play.h"
-#include "play/series.h"
 #include "play/stats.h"
-#include "play/title.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/midas.h"
@@ -144,7 +146,7 @@ static int show_ending()
 {
     Totals.Of = static_cast<unsigned>(Series.size());
     if (RunFirst != next_level(-1)) Totals.From = Series[RunFirst].Info.Name;
-    BITMAP *picture = panel_picture();
+    BITMAP *picture = overlay_picture();
     blit(Vir1, picture, 0, 0, 0, 0, 320, 200);
     draw_ending_panel(picture, Totals);
     return wait_on_panel(picture);

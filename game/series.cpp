@@ -1,12 +1,12 @@
 // Reading the series file and telling which of its levels are open.
-#include "play/series.h"
+#include "game/series.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "play/records.h"
+#include "game/records.h"
 #include "shell/files.h"
 #include "shell/regular_file.h"
 

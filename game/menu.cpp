@@ -1,20 +1,25 @@
-// The pause menu: its entries, its pages, its keys and its picture.
-#include "play/menu.h"
+// The pause menu: its entries, its one table of pages (the settings pages
+// among them), its keys and its passes.
+#include "game/menu.h"
+#include "game/loop.h"
 
 #include <allegro.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "game/collections.h"
+#include "game/controls_page.h"
+#include "game/menukeys.h"
+#include "game/overlay.h"
+#include "game/pause.h"
+#include "game/records.h"
+#include "game/series.h"
+#include "game/sound_page.h"
 #include "level/globals.h"
-#include "play/collections.h"
-#include "play/menukeys.h"
-#include "play/pages.h"
-#include "play/panel.h"
-#include "play/pause.h"
+#include "play/options.h"
 #include "play/play.h"
-#include "play/records.h"
-#include "play/series.h"
 #include "play/stats.h"
 #include "shell/exits.h"
 #include "shell/keycodes.h"
@@ -27,17 +32,22 @@ struct TMenuEntry {
     int (*Choose)();
 };
 
-// One page: how many entries it has, how it is drawn over the paused view
-// (its entry `focus` marked), what choosing entry i does (1: the frame loop
-// ends), and the page that Backspace goes back to (-1: none).
+// One page: how it is drawn over the paused view (its entry `focus`
+// marked) and the page that Backspace goes back to (-1: none). A page of
+// the menu's own has entries: how many, and what choosing entry i does (1:
+// the frame loop ends). A settings page keeps its own rows and takes its
+// own input: how it opens, its pass's input (1: it is left) and whether it
+// takes every key now (null: never); it stands over the menu's page or the
+// title, which it goes back to.
 struct TMenuPage {
-    int (*Count)();
     void (*Draw)(BITMAP *picture, int focus);
-    int (*Choose)(int i);
     int Back;
+    int (*Count)();
+    int (*Choose)(int i);
+    void (*Open)();
+    int (*Input)();
+    int (*TakesKeys)();
 };
-
-enum { MainPage, LevelsPage, QuitPage };
 
 // The menu's state: the pause it belongs to, its page and focused entry,
 // the first row shown of a long list, and its picture and whether that is
@@ -49,7 +59,6 @@ static int Focus = 0;
 static int ListTop = 0;
 // The entry focused again when Backspace or Back leaves a page.
 static int BackFocus = 0;
-static BITMAP *MenuFrame = nullptr;
 static int Redraw = 1;
 // Why the level chosen cannot be played, shown under the level choice
 // until the focus moves.
@@ -64,7 +73,7 @@ static int always()
 
 static int not_in_test_play()
 {
-    return !TestPlay;
+    return !play_options().test_play;
 }
 
 static int resume()
@@ -145,12 +154,9 @@ static void draw_main(BITMAP *picture, int focus)
     const int n = main_count();
     draw_box(picture, MainLeft, MainTop, MainRight, MainRow + n * RowStep + 4);
     draw_paused(picture);
-    for (int i = 0; i < n; i++) {
-        const int colour = i == focus ? TitleColour : TextColour;
-        if (i == focus) textout_ex(picture, font, ">", MarkLeft, MainRow + i * RowStep, colour, -1);
-        textout_ex(picture, font, offered_entry(i)->Text, EntryLeft, MainRow + i * RowStep, colour,
-                   -1);
-    }
+    for (int i = 0; i < n; i++)
+        draw_menu_row(picture, MarkLeft, EntryLeft, MainRow + i * RowStep, offered_entry(i)->Text,
+                      i == focus);
 }
 
 static int main_choose(int i)
@@ -174,9 +180,9 @@ static void draw_level_row(BITMAP *picture, int i, int y, int focused)
 {
     const TSeriesLevel &level = Series[i];
     const int open = collection_level_open(i);
-    const int colour = !open ? DimColour : focused ? TitleColour : TextColour;
     const std::string name = level.Ok ? level.Info.Name : level.File.substr(0, 19);
-    textout_ex(picture, font, name.c_str(), NameX, y, colour, -1);
+    const int colour =
+        draw_menu_row(picture, MarkX, NameX, y, name.c_str(), focused, open ? -1 : DimColour);
     const TLevelRecord *r = level.Ok ? find_record(level.Info.Hash) : nullptr;
     char score[24] = "-";
     if (!level.Ok) {
@@ -213,14 +219,10 @@ static void draw_levels(BITMAP *picture, int focus)
     for (int row = 0; row < rows - 1; row++) {
         const int i = ListTop + row;
         if (i >= last) break;
-        const int y = ListFirst + row * RowStep;
-        if (i == focus) textout_ex(picture, font, ">", MarkX, y, TitleColour, -1);
-        draw_level_row(picture, i, y, i == focus);
+        draw_level_row(picture, i, ListFirst + row * RowStep, i == focus);
     }
     const int y = ListFirst + (rows - 1) * RowStep;
-    const int colour = focus == last ? TitleColour : TextColour;
-    if (focus == last) textout_ex(picture, font, ">", MarkX, y, colour, -1);
-    textout_ex(picture, font, "Back", NameX, y, colour, -1);
+    draw_menu_row(picture, MarkX, NameX, y, "Back", focus == last);
     if (!LockedWhy.empty())
         textout_centre_ex(picture, font, LockedWhy.c_str(), 160, y + RowStep + 2, NewsColour, -1);
 }
@@ -256,11 +258,8 @@ static void draw_quit(BITMAP *picture, int focus)
     draw_box(picture, MainLeft, QuitTop, MainRight, QuitRow + 2 * RowStep + 4);
     textout_centre_ex(picture, font, "Quit the game?", 160, QuitTop + 10, TitleColour, -1);
     const char *answers[] = {"No, play on", "Yes, quit"};
-    for (int i = 0; i < 2; i++) {
-        const int colour = i == focus ? TitleColour : TextColour;
-        if (i == focus) textout_ex(picture, font, ">", MarkLeft, QuitRow + i * RowStep, colour, -1);
-        textout_ex(picture, font, answers[i], EntryLeft, QuitRow + i * RowStep, colour, -1);
-    }
+    for (int i = 0; i < 2; i++)
+        draw_menu_row(picture, MarkLeft, EntryLeft, QuitRow + i * RowStep, answers[i], i == focus);
 }
 
 static int quit_choose(int i)
@@ -273,11 +272,70 @@ static int quit_choose(int i)
     return 1;
 }
 
+// The settings pages draw their own rows, with their own focus.
+static void draw_controls(BITMAP *picture, int)
+{
+    draw_controls_page(picture);
+}
+
+static void draw_sound(BITMAP *picture, int)
+{
+    draw_sound_page(picture);
+}
+
+// The pages, in the order of MenuPage.
 static const TMenuPage Pages[] = {
-    {main_count, draw_main, main_choose, -1},
-    {levels_count, draw_levels, levels_choose, MainPage},
-    {quit_count, draw_quit, quit_choose, MainPage},
+    {draw_main, -1, main_count, main_choose, nullptr, nullptr, nullptr},
+    {draw_levels, MainPage, levels_count, levels_choose, nullptr, nullptr, nullptr},
+    {draw_quit, MainPage, quit_count, quit_choose, nullptr, nullptr, nullptr},
+    {draw_controls, -1, nullptr, nullptr, open_controls_page, controls_page_input,
+     controls_page_waiting},
+    {draw_sound, -1, nullptr, nullptr, open_sound_page, sound_page_input, nullptr},
 };
+static_assert(std::size(Pages) == SoundPage + 1, "a row of Pages for each MenuPage");
+
+// The settings page open over the menu's page or the title (-1: none), and
+// whether it has been shown since it opened.
+static int Setting = -1;
+static int SettingShown = 0;
+
+void open_settings_page(int page)
+{
+    Setting = page;
+    SettingShown = 0;
+    Pages[page].Open();
+}
+
+int page_open()
+{
+    return Setting >= 0;
+}
+
+int page_takes_keys()
+{
+    return Setting >= 0 && Pages[Setting].TakesKeys && Pages[Setting].TakesKeys();
+}
+
+int page_pass()
+{
+    if (SettingShown && Pages[Setting].Input()) {
+        close_page();
+        return 0;
+    }
+    BITMAP *picture = overlay_picture();
+    blit(Vir1, picture, 0, 0, 0, 0, 320, 200);
+    Pages[Setting].Draw(picture, 0);
+    show_frame(picture);
+    SettingShown = 1;
+    wait_while_paused();
+    return 1;
+}
+
+void close_page()
+{
+    Setting = -1;
+    SettingShown = 0;
+}
 
 // Shows page `page` with entry `focus` focused.
 static void open_page(int page, int focus)
@@ -291,12 +349,10 @@ static void open_page(int page, int focus)
 
 // Moves the focus one entry up or down, within the page; a long list
 // follows the focus.
-static void move_focus(int by)
+static void move_focus(int command)
 {
     const int n = Pages[Page].Count();
-    const int to = Focus + by;
-    if (to < 0 || to >= n) return;
-    Focus = to;
+    if (!move_row(command, n, &Focus)) return;
     LockedWhy.clear();
     if (Focus < ListTop) ListTop = Focus;
     if (Focus >= ListTop + ListRows && Focus < n - 1) ListTop = Focus - ListRows + 1;
@@ -308,8 +364,8 @@ static int take_command()
 {
     const int command = menu_command(0);
     switch (command) {
-    case MenuUp: move_focus(-1); break;
-    case MenuDown: move_focus(1); break;
+    case MenuUp:
+    case MenuDown: move_focus(command); break;
     case MenuChoose: return Pages[Page].Choose(Focus);
     case MenuBack:
         if (Page == LevelsPage) back_to_playing();
@@ -355,16 +411,15 @@ int pause_menu()
         return 0;
     }
     if (!key_paused()) return 0;
-    if (!MenuFrame) MenuFrame = create_bitmap_ex(8, 320, 200);
-    if (!MenuFrame) equit("Error creating bitmaps!");
+    BITMAP *picture = overlay_picture();
     if (Redraw) {
-        blit(Vir1, MenuFrame, 0, 0, 0, 0, 320, 200);
-        Pages[Page].Draw(MenuFrame, Focus);
+        blit(Vir1, picture, 0, 0, 0, 0, 320, 200);
+        Pages[Page].Draw(picture, Focus);
         Redraw = 0;
     } else {
         wait_while_paused();
     }
-    show_frame(MenuFrame);
+    show_frame(picture);
     return 0;
 }
 
@@ -374,7 +429,5 @@ void reset_menu()
     MenuOpen = 0;
     OpenPause = 0;
     open_page(MainPage, 0);
-    if (MenuFrame) destroy_bitmap(MenuFrame);
-    MenuFrame = nullptr;
     reset_collections();
 }

@@ -1,6 +1,6 @@
 // The panels that stand over the view when a level is complete and when
 // the last level of the series is: drawn in the game's own style (the
-// built-in font, the status line's colours) into a 320 x 200 picture, drawn
+// built-in font, the status line's colours) into the overlay picture, drawn
 // once, and shown until the player goes on or quits.
 #pragma once
 
@@ -30,20 +30,12 @@ struct TSeriesTotals {
     unsigned Of;
 };
 
-// The colours of the panels and the menu: the status line's text, titles
-// and the focused entry, what cannot be chosen, and news.
-enum PanelColour { TextColour = 100, TitleColour = 125, DimColour = 8, NewsColour = 254 };
-
-// A black box framed in the text colour, corners (x0, y0) and (x1, y1).
-void draw_box(BITMAP *picture, int x0, int y0, int x1, int y1);
 // Draws the "Level complete" panel into `picture`, over what it holds.
 void draw_level_panel(BITMAP *picture, const TLevelResult &r);
 // Draws the ending panel with the series' totals into `picture`: "All
 // levels complete" for a series played through, else "End of the series"
 // with the levels played of all and the level they began with.
 void draw_ending_panel(BITMAP *picture, const TSeriesTotals &t);
-// The picture that the panels are drawn in (made the first time).
-BITMAP *panel_picture();
 // How long a panel stands before a press goes on from it, in milliseconds
 // (500): a jump pressed while reaching the goal does not sweep it away.
 extern int PanelHoldMs;
@@ -55,5 +47,3 @@ extern int PanelHoldMs;
 // it, are dropped. It sleeps until input comes and shows the picture
 // again only then.
 int wait_on_panel(BITMAP *picture);
-// Lets go of the panels' picture.
-void reset_panel();

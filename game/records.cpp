@@ -1,7 +1,7 @@
 // The records file: read when first asked for, kept aside when damaged,
 // and at each completion read again, merged and written whole through a
 // new file, under the lock of its folder.
-#include "play/records.h"
+#include "game/records.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The volumes given to the sound layer, the mute and its note.
-#include "play/volume.h"
+#include "game/volume.h"
 
 #include "level/globals.h"
 #include "shell/bindings.h"

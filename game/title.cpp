@@ -1,5 +1,5 @@
 // The title screen and the level intro card.
-#include "play/title.h"
+#include "game/title.h"
 
 #include <allegro.h>
 
@@ -7,25 +7,23 @@
 #include <cstdio>
 #include <string>
 
+#include "game/demo.h"
+#include "game/goal.h"
+#include "game/menu.h"
+#include "game/menukeys.h"
+#include "game/overlay.h"
+#include "game/pause.h"
+#include "game/records.h"
+#include "game/series.h"
 #include "level/globals.h"
 #include "level/loadlevel.h"
 #include "play/controls.h"
-#include "play/demo.h"
-#include "play/goal.h"
-#include "play/menukeys.h"
-#include "play/pages.h"
-#include "play/panel.h"
-#include "play/pause.h"
 #include "play/play.h"
-#include "play/records.h"
-#include "play/series.h"
 #include "shell/exits.h"
 #include "shell/files.h"
 #include "shell/input.h"
 #include "shell/keycodes.h"
 #include "shell/regular_file.h"
-
-static BITMAP *TitleFrame = nullptr;
 
 int AttractMs = 20000;
 
@@ -97,14 +95,13 @@ static void draw_title(BITMAP *picture, int focus, int chosen)
     draw_name(picture);
     draw_box(picture, 60, FirstRow - 8, 259, FirstRow + Entries * RowStep + 2);
     for (int i = 0; i < Entries; i++) {
-        const int y = FirstRow + i * RowStep, colour = i == focus ? TitleColour : TextColour;
-        if (i == focus) textout_ex(picture, font, ">", MarkX, y, colour, -1);
+        const int y = FirstRow + i * RowStep;
         std::string text = EntryText[i];
         if (i == EntryContinue && !Series.empty())
             text += ": " + Series[continue_level()].Info.Name.substr(0, 12);
         if (i == EntryChoose && !Series.empty())
             text = "< " + Series[chosen].Info.Name.substr(0, 14) + " >";
-        textout_ex(picture, font, text.c_str(), EntryX, y, colour, -1);
+        draw_menu_row(picture, MarkX, EntryX, y, text.c_str(), i == focus);
     }
     rectfill(picture, 0, 187, 319, 199, 0);
     textout_centre_ex(picture, font, "Up, Down, Enter; Left, Right choose", 160, 190, TextColour,
@@ -174,11 +171,12 @@ static int attract_demo(int i)
         play_frame();
         demo_frame_end();
         if (level_complete()) break;
-        blit(Vir1, TitleFrame, 0, 0, 0, 0, 320, 200);
-        draw_name(TitleFrame);
-        rectfill(TitleFrame, 0, 187, 319, 199, 0);
-        textout_centre_ex(TitleFrame, font, "Press a key", 160, 190, TextColour, -1);
-        show_frame(TitleFrame);
+        BITMAP *picture = overlay_picture();
+        blit(Vir1, picture, 0, 0, 0, 0, 320, 200);
+        draw_name(picture);
+        rectfill(picture, 0, 187, 319, 199, 0);
+        textout_centre_ex(picture, font, "Press a key", 160, 190, TextColour, -1);
+        show_frame(picture);
     }
     stop_demo();
     PlayPaused = 1;
@@ -212,8 +210,7 @@ static void take_input()
 
 int title_screen()
 {
-    if (!TitleFrame) TitleFrame = create_bitmap_ex(8, 320, 200);
-    if (!TitleFrame) equit("Error creating bitmaps!");
+    BITMAP *picture = overlay_picture();
     refresh_series();
     PlayPaused = 1;
     clear_keys();
@@ -232,11 +229,11 @@ int title_screen()
             continue;
         }
         if (redraw) {
-            draw_title(TitleFrame, focus, chosen);
-            blit(TitleFrame, Vir1, 0, 0, 0, 0, 320, 200);
+            draw_title(picture, focus, chosen);
+            blit(picture, Vir1, 0, 0, 0, 0, 320, 200);
             redraw = 0;
         }
-        show_frame(TitleFrame);
+        show_frame(picture);
         take_input();
         if (input_came()) idle = std::chrono::steady_clock::now();
         if (page_open()) {
@@ -284,7 +281,7 @@ int title_screen()
 int level_intro_card()
 {
     if (SeriesLevel < 0 || SeriesLevel >= (int)Series.size()) return 1;
-    BITMAP *picture = panel_picture();
+    BITMAP *picture = overlay_picture();
     draw_ground(picture);
     draw_box(picture, 60, 70, 259, 129);
     char number[32];

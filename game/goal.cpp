@@ -1,15 +1,18 @@
 // The goal of a level: the player's right edge at the level's right end,
 // the fanfare, the records and the level's panel.
-#include "play/goal.h"
+#include "game/goal.h"
+#include "game/loop.h"
 
 #include <allegro.h>
 
+#include "game/demo.h"
+#include "game/overlay.h"
+#include "game/panel.h"
+#include "game/records.h"
 #include "level/globals.h"
 #include "level/levelfile.h"
-#include "play/demo.h"
-#include "play/panel.h"
+#include "play/options.h"
 #include "play/play.h"
-#include "play/records.h"
 #include "play/stats.h"
 #include "shell/midas.h"
 
@@ -46,7 +49,7 @@ static TLevelResult level_result()
     r.AllItems = LevelData.ItemCount;
     r.Enemies = taken(LevelData.EnemyPos, LevelData.EnemyCount);
     r.AllEnemies = LevelData.EnemyCount;
-    if (TestPlay || LevelHash == 0) return r;
+    if (play_options().test_play || LevelHash == 0) return r;
     // A demo played back is not the player's run: it shows the records as
     // they stand and writes none.
     if (demo_playing()) {
@@ -70,11 +73,11 @@ static TLevelResult level_result()
 int complete_level()
 {
     MIDASstopModule(playHandle);
-    if (Fanfare.Sample)
-        Fanfare.Handle =
-            MIDASplaySample(Fanfare.Sample, MIDAS_CHANNEL_AUTO, 0, 22050, SfxVol, MIDAS_PAN_MIDDLE);
+    if (play_options().fanfare)
+        MIDASplaySample(play_options().fanfare, MIDAS_CHANNEL_AUTO, 0, 22050, SfxVol,
+                        MIDAS_PAN_MIDDLE);
     const TLevelResult r = level_result();
-    BITMAP *picture = panel_picture();
+    BITMAP *picture = overlay_picture();
     blit(Vir1, picture, 0, 0, 0, 0, 320, 200);
     draw_level_panel(picture, r);
     PlayEnd = wait_on_panel(picture) ? EndComplete : EndQuit;

@@ -1,14 +1,15 @@
 // The level's panel and the ending panel: their drawing and their wait.
-#include "play/panel.h"
+#include "game/panel.h"
 
 #include <chrono>
 #include <cstdio>
 
+#include "game/menukeys.h"
+#include "game/overlay.h"
+#include "game/pause.h"
+#include "game/records.h"
 #include "level/globals.h"
 #include "play/controls.h"
-#include "play/menukeys.h"
-#include "play/pause.h"
-#include "play/records.h"
 #include "play/stats.h"
 #include "shell/exits.h"
 #include "shell/input.h"
@@ -19,15 +20,7 @@ static const int BoxLeft = 24, BoxTop = 28, BoxRight = 295, BoxBottom = 177;
 static const int LabelX = 48, ValueX = 160, NewsX = 224;
 static const int FirstRow = 68, RowStep = 12;
 
-static BITMAP *PanelFrame = nullptr;
-
 int PanelHoldMs = 500;
-
-void draw_box(BITMAP *picture, int x0, int y0, int x1, int y1)
-{
-    rectfill(picture, x0, y0, x1, y1, 0);
-    rect(picture, x0, y0, x1, y1, TextColour);
-}
 
 // One row of a panel: its label, its value and, with `news`, "New best".
 static void draw_row(BITMAP *picture, int y, const char *label, const char *value, int news)
@@ -87,13 +80,6 @@ void draw_ending_panel(BITMAP *picture, const TSeriesTotals &t)
     draw_row(picture, y += RowStep, "Deaths", text, 0);
 }
 
-BITMAP *panel_picture()
-{
-    if (!PanelFrame) PanelFrame = create_bitmap_ex(8, 320, 200);
-    if (!PanelFrame) equit("Error creating bitmaps!");
-    return PanelFrame;
-}
-
 // 1 for a fresh press that goes on from a panel: Enter, e, Up (the jump
 // keys) or the pad's first button.
 static int goes_on()
@@ -125,10 +111,4 @@ int wait_on_panel(BITMAP *picture)
     pause_requests();
     PlayPaused = 0;
     return on;
-}
-
-void reset_panel()
-{
-    if (PanelFrame) destroy_bitmap(PanelFrame);
-    PanelFrame = nullptr;
 }

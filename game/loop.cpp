@@ -1,19 +1,20 @@
-// The play frame and the frame loop.
+// The frame loop: the input, the pause and its menu, the demo, the frame
+// shown, the goal.
+#include "game/loop.h"
+
+#include "game/demo.h"
+#include "game/goal.h"
+#include "game/menu.h"
+#include "game/pause.h"
+#include "game/volume.h"
 #include "level/globals.h"
 #include "play/checkpoint.h"
 #include "play/controls.h"
-#include "play/demo.h"
-#include "play/goal.h"
-#include "play/menu.h"
-#include "play/pages.h"
-#include "play/pause.h"
 #include "play/play.h"
 #include "play/stats.h"
-#include "play/volume.h"
 #include "shell/exits.h"
 #include "shell/keycodes.h"
 
-int FrameView = 1;
 int PlayEnd = EndQuit;
 int ChosenLevel = 0;
 
@@ -22,23 +23,6 @@ static void take_frame_input()
 {
     gKey = 0;
     get_input();
-}
-
-void play_frame()
-{
-    LevelFrames++;
-    // b moves the view one row down; the player stays where he is in the
-    // level, one row higher on the screen.
-    if (gKey == KeyLowerB && LevelData.yoff + 200 < LevelData.Height && Player.y > 0) {
-        LevelData.yoff++;
-        Player.y--;
-    }
-    if (FrameView) update_level();
-    if (FrameView) draw_checkpoints();
-    update_items();
-    update_enemies();
-    update_player();
-    pass_checkpoints();
 }
 
 void play_loop()

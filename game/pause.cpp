@@ -1,9 +1,10 @@
 // The pause of play: its two causes, the music held, the paused picture.
-#include "play/pause.h"
+#include "game/pause.h"
 
 #include <allegro.h>
 
 #include "level/globals.h"
+#include "play/controls.h"
 #include "shell/bindings.h"
 #include "shell/events.h"
 #include "shell/exits.h"

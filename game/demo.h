@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "play/demofile.h"
+#include "game/demofile.h"
 
 // Records from the next frame on: the level's file name, as the demo keeps
 // it, and the hash of its bytes.

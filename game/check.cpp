@@ -1,5 +1,5 @@
 // The crossing check of the command line.
-#include "play/check.h"
+#include "game/check.h"
 
 #include <allegro.h>
 #include <fcntl.h>
@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "game/collections.h"
+#include "game/crossing.h"
 #include "level/globals.h"
 #include "level/levelinfo.h"
 #include "level/loadlevel.h"
-#include "play/collections.h"
-#include "play/crossing.h"
 #include "play/play.h"
 #include "shell/files.h"
 
