@@ -68,14 +68,14 @@ static uint32_t window_pixel(const RGB &c, int index)
 }
 
 // Makes the table anew when the palette changed since it was made; then
-// every row counts as changed.
+// every row counts as changed. The palette set last is Allegro's own
+// `_current_palette`, read in place: get_palette copies it an entry at a
+// time, every frame.
 static void update_pixel_table()
 {
-    PALETTE pal;
-    get_palette(pal);
-    if (TableValid && memcmp(pal, TablePalette, sizeof pal) == 0) return;
-    memcpy(TablePalette, pal, sizeof pal);
-    for (int i = 0; i < 256; i++) PixelOf[i] = window_pixel(pal[i], i);
+    if (TableValid && memcmp(_current_palette, TablePalette, sizeof TablePalette) == 0) return;
+    memcpy(TablePalette, _current_palette, sizeof TablePalette);
+    for (int i = 0; i < 256; i++) PixelOf[i] = window_pixel(TablePalette[i], i);
     TableValid = 1;
     AllChanged = 1;
 }
@@ -149,6 +149,13 @@ static void convert_row(const PixelImage &into, const BITMAP *picture, int y)
     for (int k = 0; k < into.Zoom; k++) copy_row(first + k * into.Pitch, bytes);
 }
 
+// Asks for the cache lines of a picture row ahead of its reading.
+static void prefetch_row(const uint8_t *row)
+{
+    for (int x = 0; x < 320; x += 64) __builtin_prefetch(row + x);
+    __builtin_prefetch(row + 319);
+}
+
 // Forgets the images and the picture sent.
 static void drop_images()
 {
@@ -195,7 +202,13 @@ int convert_changed_rows(BITMAP *picture, void (*band)(int image, int y0, int y1
     // the image written now also lacks those written into the other one
     // since it was written last.
     int first = -1, last = -1;
+    // The picture sent was last read a frame ago and has mostly left the
+    // caches since: its rows are asked for some rows ahead of their
+    // comparison, so that the misses wait together.
+    const int ahead = 8;
+    for (int y = 0; y < ahead; y++) prefetch_row(Sent->line[y]);
     for (int y = 0; y < 200; y++) {
+        if (y + ahead < 200) prefetch_row(Sent->line[y + ahead]);
         const uint8_t *row = picture->line[y];
         const int differs = AllChanged || memcmp(row, Sent->line[y], 320) != 0;
         if (differs || Stale[Current][y]) convert_row(Images[Current], picture, y);
