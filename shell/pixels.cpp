@@ -156,6 +156,28 @@ static void prefetch_row(const uint8_t *row)
     __builtin_prefetch(row + 319);
 }
 
+// Copies a picture row into `kept`; 1 when it differed. One pass that
+// compares and stores, 16 bytes at a time where it can: a comparison and
+// then a copy of a size known to the compiler made two passes, the copy a
+// string instruction, slow on some processors.
+static int take_row(uint8_t *kept, const uint8_t *row)
+{
+#ifdef __SSE2__
+    __m128i same = _mm_set1_epi8(-1);
+    for (int x = 0; x < 320; x += 16) {
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        __m128i *was = reinterpret_cast<__m128i *>(kept + x);
+        same = _mm_and_si128(same, _mm_cmpeq_epi8(now, _mm_loadu_si128(was)));
+        _mm_storeu_si128(was, now);
+    }
+    return _mm_movemask_epi8(same) != 0xFFFF;
+#else
+    if (memcmp(kept, row, 320) == 0) return 0;
+    memcpy(kept, row, 320);
+    return 1;
+#endif
+}
+
 // Forgets the images and the picture sent.
 static void drop_images()
 {
@@ -210,11 +232,10 @@ int convert_changed_rows(BITMAP *picture, void (*band)(int image, int y0, int y1
     for (int y = 0; y < 200; y++) {
         if (y + ahead < 200) prefetch_row(Sent->line[y + ahead]);
         const uint8_t *row = picture->line[y];
-        const int differs = AllChanged || memcmp(row, Sent->line[y], 320) != 0;
+        const int differs = take_row(Sent->line[y], row) || AllChanged;
         if (differs || Stale[Current][y]) convert_row(Images[Current], picture, y);
         Stale[Current][y] = 0;
         if (!differs) continue;
-        memcpy(Sent->line[y], row, 320);
         if (other != Current) Stale[other][y] = 1;
         if (first < 0) first = y;
         last = y;
