@@ -8,7 +8,14 @@
 # moving and still. Each runs under its own Xvfb of 1920 x 1080 (the window
 # at 4x), all at once.
 #
-#   bench/cpu_states.sh GAME_DIR [SECONDS]     (default 30 s)
+#   bench/cpu_states.sh GAME_DIR [SECONDS [ROUNDS]]   (default 60 s in 6 rounds)
+#
+# The machine may be shared and busy: the game and the references run at
+# the same time, and the window is cut into rounds, each giving the game's
+# figure over the client's from the same seconds; printed beside the
+# whole window's figures are the rounds' median and range of these ratios,
+# and each process's context switches a second (which the load changes
+# little).
 #
 # States: standing (a one-screen level with two enemies walking in view, no
 # key), running (a wide flat level, Right held so that the view scrolls
@@ -20,7 +27,8 @@
 # prompt.
 set -euo pipefail
 GAME=$(cd "${1:?usage: bench/cpu_states.sh GAME_DIR [SECONDS]}" && pwd)
-SECONDS_RUN=${2:-30}
+SECONDS_RUN=${2:-60}
+ROUNDS=${3:-6}
 BENCH=$(cd "$(dirname "$0")" && pwd)
 LEV="python3 $BENCH/../tests/e2e/levbytes.py"
 WORK=$(mktemp -d /tmp/vkcpu.XXXXXX)
@@ -143,13 +151,42 @@ snapshot() {
   done
   read -r w _ <"/proc/$WAKE/schedstat"
   echo "$w" >"$WORK/wake.$1"
+  for s in running standing refmoving; do
+    g="GAME_$s"
+    awk '/^(nonvoluntary_)?voluntary_ctxt_switches/ {n += $2} END {print n + 0}' \
+      /proc/"${!g}"/task/*/status >"$WORK/$s.switches.$1"
+  done
 }
 snapshot 0
-for ((i = 0; i < SECONDS_RUN; i++)); do
-  sleep 1
-  DISPLAY=$DISPLAY_running xdotool key --window "$WIN_running" Up
+cp "$WORK/running.switches.0" "$WORK/running.switches.start"
+for s in standing refmoving; do cp "$WORK/$s.switches.0" "$WORK/$s.switches.start"; done
+# Each round's ratios, "running standing" a line.
+: >"$WORK/rounds"
+round_ns() {
+  echo $(($(total_ns <"$WORK/$1.threads.1") - $(total_ns <"$WORK/$1.threads.0")))
+}
+for ((r = 0; r < ROUNDS; r++)); do
+  for ((i = 0; i < SECONDS_RUN / ROUNDS; i++)); do
+    sleep 1
+    DISPLAY=$DISPLAY_running xdotool key --window "$WIN_running" Up
+  done
+  snapshot 1
+  awk -v g="$(round_ns running)" -v s="$(round_ns standing)" -v r="$(round_ns refmoving)" \
+    'BEGIN {if (r > 0) printf "%.3f %.3f\n", g / r, s / r}' >>"$WORK/rounds"
+  # The whole window's start stays in the .start copies.
+  for s in $STATES refmoving refstill; do
+    [ "$r" = 0 ] && cp "$WORK/$s.threads.0" "$WORK/$s.threads.start"
+    cp "$WORK/$s.threads.1" "$WORK/$s.threads.0"
+    [ "$r" = 0 ] && cp "$WORK/$s.x.0" "$WORK/$s.x.start"
+  done
+  [ "$r" = 0 ] && cp "$WORK/wake.0" "$WORK/wake.start"
 done
-snapshot 1
+SECONDS_RUN=$((SECONDS_RUN / ROUNDS * ROUNDS))
+for s in $STATES refmoving refstill; do
+  cp "$WORK/$s.threads.start" "$WORK/$s.threads.0"
+  cp "$WORK/$s.x.start" "$WORK/$s.x.0"
+done
+cp "$WORK/wake.start" "$WORK/wake.0"
 
 # Percent of a core of a nanosecond difference over the window.
 percent() {
@@ -173,8 +210,21 @@ for s in $STATES; do
     "$(percent "$xs")" "$wake"
 done
 echo "references: the RENDER client $moving% moving, $still% still (its X server $(percent $(($(cat "$WORK/refmoving.x.1") - $(cat "$WORK/refmoving.x.0"))))% and $(percent $(($(cat "$WORK/refstill.x.1") - $(cat "$WORK/refstill.x.0"))))%)"
-for pair in running:$moving standing:$moving; do
+switches() {
+  awk -v a="$(cat "$WORK/$1.switches.start")" -v b="$(cat "$WORK/$1.switches.1")" -v s="$SECONDS_RUN" \
+    'BEGIN {printf "%.0f", (b - a) / s}'
+}
+echo "context switches a second: running $(switches running), standing $(switches standing)," \
+  "the RENDER client $(switches refmoving)"
+# The median and range of column $1 of the rounds.
+rounds_median() {
+  cut -d' ' -f"$1" "$WORK/rounds" | sort -n |
+    awk '{v[NR] = $1} END {m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "%.2fx (rounds %.2f-%.2fx)", m, v[1], v[NR]}'
+}
+for pair in running:$moving:1 standing:$moving:2; do
   s=${pair%%:*}
-  awk -v g="$(process_percent "$s")" -v r="${pair#*:}" -v s="$s" \
-    'BEGIN {if (r > 0) printf "%s beside its reference: %.2fx\n", s, g / r}'
+  rest=${pair#*:}
+  awk -v g="$(process_percent "$s")" -v r="${rest%%:*}" -v s="$s" -v m="$(rounds_median "${rest#*:}")" \
+    'BEGIN {if (r > 0) printf "%s beside its reference: %.2fx over the window, median of %s\n", s, g / r, m}'
 done
