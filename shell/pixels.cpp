@@ -224,13 +224,16 @@ int convert_changed_rows(BITMAP *picture, void (*band)(int image, int y0, int y1
     // the image written now also lacks those written into the other one
     // since it was written last.
     int first = -1, last = -1;
-    // The picture sent was last read a frame ago and has mostly left the
-    // caches since: its rows are asked for some rows ahead of their
-    // comparison, so that the misses wait together.
+    // Both pictures were last touched before the frame's sleep and have
+    // mostly left the caches since: their rows are asked for well ahead of
+    // their comparison, so that the misses wait together.
     const int ahead = 8;
-    for (int y = 0; y < ahead; y++) prefetch_row(Sent->line[y]);
+    for (int y = 0; y < ahead; y++) prefetch_row(Sent->line[y]), prefetch_row(picture->line[y]);
     for (int y = 0; y < 200; y++) {
-        if (y + ahead < 200) prefetch_row(Sent->line[y + ahead]);
+        if (y + ahead < 200) {
+            prefetch_row(Sent->line[y + ahead]);
+            prefetch_row(picture->line[y + ahead]);
+        }
         const uint8_t *row = picture->line[y];
         const int differs = take_row(Sent->line[y], row) || AllChanged;
         if (differs || Stale[Current][y]) convert_row(Images[Current], picture, y);
