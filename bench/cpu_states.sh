@@ -15,8 +15,9 @@
 # figure over the client's from the same seconds; printed beside the
 # whole window's figures are the rounds' median and range of these ratios,
 # and each process's context switches a second (which the load changes
-# little). In each round the running and standing games and the client are
-# kept on one processor, a different one each round.
+# little). In each round the running game and the moving client are kept
+# on one processor, the standing game and the still client on another,
+# others each round.
 #
 # States: standing (a one-screen level with two enemies walking in view, no
 # key), running (a wide flat level, Right held so that the view scrolls
@@ -136,7 +137,7 @@ start_refs() {
   done
   DISPLAY=$DISPLAY_refmoving taskset -c "$1" "$WORK/render_client" 4 &
   GAME_refmoving=$!
-  DISPLAY=$DISPLAY_refstill taskset -c "$1" "$WORK/render_client" 4 --still &
+  DISPLAY=$DISPLAY_refstill taskset -c "$2" "$WORK/render_client" 4 --still &
   GAME_refstill=$!
   PIDS+=("$GAME_refmoving" "$GAME_refstill")
 }
@@ -188,19 +189,19 @@ ROUND=$((SECONDS_RUN / ROUNDS))
 SECONDS_RUN=$((ROUND * ROUNDS))
 CPUS=$(nproc)
 for ((r = 0; r < ROUNDS; r++)); do
-  # The running and standing games and the client share one processor in
-  # each round, a different one each round, and the X servers keep off it:
-  # a processor shared with a busy neighbour, or with the server that
-  # draws what was just sent, runs slower, which would otherwise favour
-  # whichever one the scheduler happened to place well. The clients start
-  # anew on it, at another point of the games' frame grids each round.
+  # The running game and the moving client share one processor in each
+  # round, the standing game and the still client the next, both others
+  # each round, and the X servers keep off them: a processor shared with a
+  # busy neighbour, or with the server that draws what was just sent, runs
+  # slower, which would otherwise favour whichever one the scheduler
+  # happened to place well. The clients start anew on them, at another
+  # point of the games' frame grids each round.
   cpu=$(((r * 5 + 1) % CPUS))
-  others=$(seq 0 $((CPUS - 1)) | grep -vx "$cpu" | paste -sd, -)
-  start_refs "$cpu"
-  for s in running standing; do
-    g="GAME_$s"
-    taskset -a -p -c "$cpu" "${!g}" >/dev/null
-  done
+  cpu2=$(((cpu + 1) % CPUS))
+  others=$(seq 0 $((CPUS - 1)) | grep -vx -e "$cpu" -e "$cpu2" | paste -sd, -)
+  start_refs "$cpu" "$cpu2"
+  taskset -a -p -c "$cpu" "$GAME_running" >/dev/null
+  taskset -a -p -c "$cpu2" "$GAME_standing" >/dev/null
   for s in $STATES refmoving refstill; do
     x="XVFB_$s"
     [ -n "$others" ] && taskset -a -p -c "$others" "${!x}" >/dev/null
