@@ -8,7 +8,16 @@
 # moving and still. Each runs under its own Xvfb of 1920 x 1080 (the window
 # at 4x), all at once.
 #
-#   bench/cpu_states.sh GAME_DIR [SECONDS]     (default 30 s)
+#   bench/cpu_states.sh GAME_DIR [SECONDS [ROUNDS]]   (default 60 s in 6 rounds)
+#
+# The machine may be shared and busy: the game and the references run at
+# the same time, and the window is cut into rounds, each giving the game's
+# figure over the client's from the same seconds; printed beside the
+# whole window's figures are the rounds' median and range of these ratios,
+# and each process's context switches a second (which the load changes
+# little). In each round the running game and the moving client are kept
+# on one processor, the standing game and the still client on another,
+# others each round.
 #
 # States: standing (a one-screen level with two enemies walking in view, no
 # key), running (a wide flat level, Right held so that the view scrolls
@@ -20,7 +29,8 @@
 # prompt.
 set -euo pipefail
 GAME=$(cd "${1:?usage: bench/cpu_states.sh GAME_DIR [SECONDS]}" && pwd)
-SECONDS_RUN=${2:-30}
+SECONDS_RUN=${2:-60}
+ROUNDS=${3:-6}
 BENCH=$(cd "$(dirname "$0")" && pwd)
 LEV="python3 $BENCH/../tests/e2e/levbytes.py"
 WORK=$(mktemp -d /tmp/vkcpu.XXXXXX)
@@ -116,11 +126,21 @@ start_state_game prompt busy.lev
 "$WORK/wake70" &
 WAKE=$!
 PIDS+=("$WAKE")
-DISPLAY=$DISPLAY_refmoving "$WORK/render_client" 4 &
-GAME_refmoving=$!
-DISPLAY=$DISPLAY_refstill "$WORK/render_client" 4 --still &
-GAME_refstill=$!
-PIDS+=("$GAME_refmoving" "$GAME_refstill")
+# The reference clients are started anew in each round (start_refs), on
+# that round's processor.
+GAME_refmoving=""
+GAME_refstill=""
+start_refs() {
+  local p
+  for p in "$GAME_refmoving" "$GAME_refstill"; do
+    [ -n "$p" ] && { kill "$p" && wait "$p"; } 2>/dev/null || true
+  done
+  DISPLAY=$DISPLAY_refmoving taskset -c "$1" "$WORK/render_client" 4 &
+  GAME_refmoving=$!
+  DISPLAY=$DISPLAY_refstill taskset -c "$2" "$WORK/render_client" 4 --still &
+  GAME_refstill=$!
+  PIDS+=("$GAME_refmoving" "$GAME_refstill")
+}
 for s in standing running paused editor; do
   d="DISPLAY_$s"
   printf -v "WIN_$s" %s "$(game_window_on "${!d}")"
@@ -130,51 +150,103 @@ DISPLAY=$DISPLAY_paused xdotool key --window "$WIN_paused" p
 DISPLAY=$DISPLAY_running xdotool keydown --window "$WIN_running" Right
 sleep 1
 
-# Every figure at the start of the window, then its end.
-declare -A START
+# Every figure at one moment, into files ending in .$1: each state's
+# threads, each display's server, the waker, and the context switches.
 snapshot() {
   local s g x
   for s in $STATES refmoving refstill; do
     g="GAME_$s"
     x="XVFB_$s"
     thread_times "${!g}" >"$WORK/$s.threads.$1"
-    read -r START_X _ <"/proc/${!x}/schedstat" || START_X=0
-    echo "$START_X" >"$WORK/$s.x.$1"
+    read -r ns _ <"/proc/${!x}/schedstat" || ns=0
+    echo "$ns" >"$WORK/$s.x.$1"
+    awk '/^(nonvoluntary_)?voluntary_ctxt_switches/ {n += $2} END {print n + 0}' \
+      /proc/"${!g}"/task/*/status >"$WORK/$s.switches.$1"
   done
-  read -r w _ <"/proc/$WAKE/schedstat"
-  echo "$w" >"$WORK/wake.$1"
+  read -r ns _ <"/proc/$WAKE/schedstat"
+  echo "$ns" >"$WORK/wake.$1"
 }
-snapshot 0
-for ((i = 0; i < SECONDS_RUN; i++)); do
-  sleep 1
-  DISPLAY=$DISPLAY_running xdotool key --window "$WIN_running" Up
-done
-snapshot 1
+# Adds this round's differences to the sums in files ending in .sum.
+add_round() {
+  local s
+  for s in $STATES refmoving refstill; do
+    echo $(($(total_ns <"$WORK/$s.threads.b") - $(total_ns <"$WORK/$s.threads.a"))) >>"$WORK/$s.ns"
+    join <(sort "$WORK/$s.threads.a") <(sort "$WORK/$s.threads.b") |
+      awk '{print $1, $3 - $2}' >>"$WORK/$s.tns"
+    echo $(($(cat "$WORK/$s.x.b") - $(cat "$WORK/$s.x.a"))) >>"$WORK/$s.xns"
+    echo $(($(cat "$WORK/$s.switches.b") - $(cat "$WORK/$s.switches.a"))) >>"$WORK/$s.sw"
+  done
+  echo $(($(cat "$WORK/wake.b") - $(cat "$WORK/wake.a"))) >>"$WORK/wake.ns"
+  echo "$(tail -n 1 "$WORK/running.ns") $(tail -n 1 "$WORK/standing.ns") $(tail -n 1 "$WORK/refmoving.ns")" |
+    awk '$3 > 0 {printf "%.3f %.3f\n", $1 / $3, $2 / $3}' >>"$WORK/rounds"
+}
+# The sum of the numbers in a file.
+sum() {
+  awk '{s += $1} END {print s + 0}' "$1"
+}
 
-# Percent of a core of a nanosecond difference over the window.
+ROUND=$((SECONDS_RUN / ROUNDS))
+SECONDS_RUN=$((ROUND * ROUNDS))
+CPUS=$(nproc)
+for ((r = 0; r < ROUNDS; r++)); do
+  # The running game and the moving client share one processor in each
+  # round, the standing game and the still client the next, both others
+  # each round, and the X servers keep off them: a processor shared with a
+  # busy neighbour, or with the server that draws what was just sent, runs
+  # slower, which would otherwise favour whichever one the scheduler
+  # happened to place well. The clients start anew on them, at another
+  # point of the games' frame grids each round.
+  cpu=$(((r * 5 + 1) % CPUS))
+  cpu2=$(((cpu + 1) % CPUS))
+  others=$(seq 0 $((CPUS - 1)) | grep -vx -e "$cpu" -e "$cpu2" | paste -sd, -)
+  start_refs "$cpu" "$cpu2"
+  taskset -a -p -c "$cpu" "$GAME_running" >/dev/null
+  taskset -a -p -c "$cpu2" "$GAME_standing" >/dev/null
+  for s in $STATES refmoving refstill; do
+    x="XVFB_$s"
+    [ -n "$others" ] && taskset -a -p -c "$others" "${!x}" >/dev/null
+  done
+  sleep 1
+  snapshot a
+  for ((i = 0; i < ROUND; i++)); do
+    sleep 1
+    DISPLAY=$DISPLAY_running xdotool key --window "$WIN_running" Up
+  done
+  snapshot b
+  add_round
+done
+
+# Percent of a core of a nanosecond count over the window.
 percent() {
   awk -v ns="$1" -v s="$SECONDS_RUN" 'BEGIN {printf "%.2f", ns / (s * 1e9) * 100}'
 }
-wake=$(percent $(($(cat "$WORK/wake.1") - $(cat "$WORK/wake.0"))))
-# A process's share of a core over the window, from its thread files.
-process_percent() {
-  percent $(($(total_ns <"$WORK/$1.threads.1") - $(total_ns <"$WORK/$1.threads.0")))
-}
-moving=$(process_percent refmoving)
-still=$(process_percent refstill)
+wake=$(percent "$(sum "$WORK/wake.ns")")
+moving=$(percent "$(sum "$WORK/refmoving.ns")")
+still=$(percent "$(sum "$WORK/refstill.ns")")
 printf '%-9s %8s %8s  %-40s %8s %8s %8s\n' state process target threads "X server" "wakes70" ""
 for s in $STATES; do
   case $s in standing) target=$moving ;; running) target=$(awk -v m="$moving" 'BEGIN {printf "%.2f", m * 1.1}') ;; *) target=0.5 ;; esac
-  threads=$(join <(sort "$WORK/$s.threads.0") <(sort "$WORK/$s.threads.1") |
-    awk -v s="$SECONDS_RUN" '{d = $3 - $2; if (d > 0) printf "%s %.2f ", $1, d / (s * 1e9) * 100}')
-  proc=$(($(total_ns <"$WORK/$s.threads.1") - $(total_ns <"$WORK/$s.threads.0")))
-  xs=$(($(cat "$WORK/$s.x.1") - $(cat "$WORK/$s.x.0")))
-  printf '%-9s %7s%% %7s%%  %-40s %7s%% %7s%%\n' "$s" "$(percent "$proc")" "$target" "$threads" \
-    "$(percent "$xs")" "$wake"
+  threads=$(awk -v s="$SECONDS_RUN" '{d[$1] += $2} END {for (t in d) if (d[t] > 0)
+    printf "%s %.2f ", t, d[t] / (s * 1e9) * 100}' "$WORK/$s.tns" 2>/dev/null)
+  printf '%-9s %7s%% %7s%%  %-40s %7s%% %7s%%\n' "$s" "$(percent "$(sum "$WORK/$s.ns")")" "$target" \
+    "$threads" "$(percent "$(sum "$WORK/$s.xns")")" "$wake"
 done
-echo "references: the RENDER client $moving% moving, $still% still (its X server $(percent $(($(cat "$WORK/refmoving.x.1") - $(cat "$WORK/refmoving.x.0"))))% and $(percent $(($(cat "$WORK/refstill.x.1") - $(cat "$WORK/refstill.x.0"))))%)"
-for pair in running:$moving standing:$moving; do
+echo "references: the RENDER client $moving% moving, $still% still (its X server" \
+  "$(percent "$(sum "$WORK/refmoving.xns")")% and $(percent "$(sum "$WORK/refstill.xns")")%)"
+switches() {
+  awk -v n="$(sum "$WORK/$1.sw")" -v s="$SECONDS_RUN" 'BEGIN {printf "%.0f", n / s}'
+}
+echo "context switches a second: running $(switches running), standing $(switches standing)," \
+  "the RENDER client $(switches refmoving)"
+# The median and range of column $1 of the rounds.
+rounds_median() {
+  cut -d' ' -f"$1" "$WORK/rounds" | sort -n |
+    awk '{v[NR] = $1} END {m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "%.2fx (rounds %.2f-%.2fx)", m, v[1], v[NR]}'
+}
+for pair in running:$moving:1 standing:$moving:2; do
   s=${pair%%:*}
-  awk -v g="$(process_percent "$s")" -v r="${pair#*:}" -v s="$s" \
-    'BEGIN {if (r > 0) printf "%s beside its reference: %.2fx\n", s, g / r}'
+  rest=${pair#*:}
+  awk -v g="$(percent "$(sum "$WORK/$s.ns")")" -v r="${rest%%:*}" -v s="$s" -v m="$(rounds_median "${rest#*:}")" \
+    'BEGIN {if (r > 0) printf "%s beside its reference: %.2fx over the window, median of %s\n", s, g / r, m}'
 done

@@ -15,6 +15,7 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +163,57 @@ BENCHMARK(BM_PresentPaced)
     ->Args({0, 1})
     ->UseManualTime()
     ->Iterations(140)
+    ->Unit(benchmark::kMicrosecond);
+
+// A present at 4x in a frame whose memory has left the caches, as it has
+// after the frame's sleep on a busy machine: a buffer larger than the
+// last-level cache is written before each present, outside the timing,
+// which is the present call's processor time on this thread. Every row
+// changes (as when the view scrolls), or a 16-row band (as when one enemy
+// steps), the rest compared and found unchanged.
+void BM_PresentCold(benchmark::State &state)
+{
+    open_window(4, 0);
+    static std::vector<char> evict(size_t(64) << 20);
+    const int rows = int(state.range(0));
+    BITMAP *picture = create_bitmap_ex(8, 320, 200);
+    blit(Pictures[0], picture, 0, 0, 0, 0, 320, 200);
+    present(picture);
+    wait_drawn();
+    int n = 0;
+    char fill = 0;
+    std::vector<double> times;
+    for (auto _ : state) {
+        n ^= 1;
+        pump_events();
+        BITMAP *shown = Pictures[n];
+        if (rows != 200) {
+            blit(Pictures[n], picture, 0, 100, 0, 100, 320, 16);
+            shown = picture;
+        }
+        memset(evict.data(), ++fill, evict.size());
+        benchmark::ClobberMemory();
+        timespec t0, t1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        present(shown);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        const double t = double(t1.tv_sec - t0.tv_sec) + 1e-9 * (t1.tv_nsec - t0.tv_nsec);
+        state.SetIterationTime(t);
+        times.push_back(t);
+        wait_drawn();
+    }
+    destroy_bitmap(picture);
+    // The median, which a few presents that the busy machine interrupted do
+    // not move.
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) state.counters["median_us"] = times[times.size() / 2] * 1e6;
+}
+BENCHMARK(BM_PresentCold)
+    ->ArgName("rows")
+    ->Arg(200)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_Present1x(benchmark::State &state)

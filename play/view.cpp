@@ -60,14 +60,30 @@ static void copy_row(unsigned char *__restrict d, const unsigned char *__restric
     for (; x < w; x++) d[x] = s[x];
 }
 
+// Asks for the cache lines of a row of w bytes ahead of their copy.
+static void prefetch_row(const unsigned char *s, unsigned w)
+{
+    for (unsigned x = 0; x < w; x += 64) __builtin_prefetch(s + x);
+    __builtin_prefetch(s + w - 1);
+}
+
 // Copies w x h pixels of src at (sx, sy) to Vir1 at (0, dy), a row at a
-// time, clipped to both bitmaps as blit clips.
+// time, clipped to both bitmaps as blit clips. A wide level's rows lie
+// pages apart, where the processor's own prefetching does not follow, and
+// between frames other programs push them out of the caches: each row is
+// asked for some rows ahead, so that the misses wait together rather than
+// one after another.
 static void copy_rows(const BITMAP *src, unsigned sx, unsigned sy, int dy, unsigned w, unsigned h)
 {
     if (sx >= (unsigned)src->w || sy >= (unsigned)src->h) return;
     w = std::min({w, src->w - sx, (unsigned)Vir1->w});
     h = std::min({h, src->h - sy, (unsigned)(Vir1->h - dy)});
-    for (unsigned r = 0; r < h; r++) copy_row(Vir1->line[dy + r], src->line[sy + r] + sx, w);
+    const unsigned ahead = 8;
+    for (unsigned r = 0; r < h && r < ahead; r++) prefetch_row(src->line[sy + r] + sx, w);
+    for (unsigned r = 0; r < h; r++) {
+        if (r + ahead < h) prefetch_row(src->line[sy + r + ahead] + sx, w);
+        copy_row(Vir1->line[dy + r], src->line[sy + r] + sx, w);
+    }
 }
 
 // Writes the level's game time at the status line's right end, in the

@@ -65,5 +65,9 @@ int next_image();
 // y1 - 1 that hold every row changed since the picture last sent, and
 // turns to the other image. Returns 1 when any row changed.
 int convert_changed_rows(BITMAP *picture, void (*band)(int image, int y0, int y1));
+// Where the processor looks up 64 pixels at once (AVX-512 with its byte
+// permutes), a row of 32-bit pixels at 1x is converted that way; 0 turns it
+// off, 1 back on, for the tests that compare the two ways.
+void use_wide_conversion(int on);
 // Frees what the conversion holds and forgets its images.
 void reset_pixels();

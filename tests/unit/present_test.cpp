@@ -10,6 +10,7 @@
 #include "shell/present.h"
 #include "shell/settings.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -303,6 +304,43 @@ TEST_F(PresentInto, TwoImagesInTurnSendEveryChangedRowInOneBand)
     reset_pixels();
     for (BITMAP *b : {log.Images[0], log.Images[1], log.Pixmap}) destroy_bitmap(b);
     Puts = nullptr;
+}
+
+// Every palette index in every place of a row of 64 (the wide conversion
+// looks up 64 pixels at once, the top bit choosing between two halves of
+// each table), into an image whose lines start on 64 bytes and into one
+// whose lines do not, with the wide conversion and without: each pixel is
+// its palette entry's.
+TEST_F(PresentInto, EveryIndexConvertsAlikeWithTheWideConversionAndWithout)
+{
+    for (int i = 0; i < 256; i++) {
+        Palette[i].r = (i * 5) % 64;
+        Palette[i].g = (i * 11 + 7) % 64;
+        Palette[i].b = (i * 29 + 3) % 64;
+    }
+    set_palette(Palette);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) Picture->line[y][x] = (x * 7 + y * 13 + x / 64 * 91) % 256;
+    std::vector<uint32_t> store(321 * 200 + 16);
+    for (int wide : {1, 0})
+        for (int offset : {0, 4}) {
+            SCOPED_TRACE(testing::Message() << "wide " << wide << ", offset " << offset);
+            uint8_t *base = reinterpret_cast<uint8_t *>(store.data());
+            base += (64 - reinterpret_cast<uintptr_t>(base) % 64) % 64 + offset;
+            use_wide_conversion(wide);
+            convert_into(PixelImage{base, 321 * 4, 4, 1, 0, 0}, depth_format(32));
+            EXPECT_EQ(convert_changed_rows(Picture, nullptr), 1);
+            int wrong = 0;
+            for (int y = 0; y < 200; y++)
+                for (int x = 0; x < 320; x++) {
+                    uint32_t p;
+                    memcpy(&p, base + y * 321 * 4 + x * 4, 4);
+                    wrong += p != (uint32_t)pixel(Picture->line[y][x]);
+                }
+            EXPECT_EQ(wrong, 0);
+            reset_pixels();
+        }
+    use_wide_conversion(1);
 }
 
 } // namespace
