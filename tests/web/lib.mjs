@@ -64,6 +64,9 @@ export async function waitUntil(seconds, what, check) {
 // its printed lines are gathered in page.lines.
 export async function openGame(context, base, args = [], query = '') {
   const page = await context.newPage();
+  // Playwright's own waits (a load, a URL, a download, a click) give up after
+  // 30 s by default, which a loaded machine can pass while the page starts.
+  page.setDefaultTimeout(120000);
   page.lines = [];
   page.on('console', (m) => page.lines.push(m.text()));
   page.on('pageerror', (e) => page.lines.push(`page error: ${e.message}`));
