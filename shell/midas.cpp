@@ -1,7 +1,8 @@
 // The sound layer: MIDAS call names over libmikmod, the session's state,
-// the sound device (SDL's audio output, fed by libmikmod's mixer from
-// SDL's audio thread), the effects read by SDL's WAV reader, and the
-// layer's error codes.
+// the sound device (a sound server's stream written by an output thread of
+// the layer's own, or SDL's audio output for every other driver, each fed
+// by libmikmod's mixer on its thread), the effects read by SDL's WAV
+// reader, and the layer's error codes.
 #include "shell/midas.h"
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 
 #include "shell/background.h"
 #include "shell/regular_file.h"
+#include "shell/server_output.h"
 #include "shell/sound_probe.h"
 #include "shell/timer.h"
 
@@ -88,8 +90,11 @@ static std::map<int, EffectPlay> VoicePlays; // by libmikmod voice
 // The player's volumes of the music and of the effects, in percent.
 static unsigned MusicPercent = 100;
 static unsigned EffectsPercent = 100;
-// The open SDL device, 0 while none is; frames libmikmod has mixed into it.
+// The open SDL device, 0 while none is; whether the sound server's output
+// is open instead (at most one of them is); frames libmikmod has mixed
+// into the one that is.
 static SDL_AudioDeviceID AudioDevice = 0;
+static bool ServerOutput = false;
 static std::atomic<unsigned long> MixedFrames{0};
 // libmikmod's output runs: a device opened later starts at once.
 static bool OutputStarted = false;
@@ -104,18 +109,18 @@ static bool Opening = false;
 
 namespace {
 
-// Holds the layer's lock and, while the SDL device is open, the device's
-// lock, always in this order. SDL's audio thread holds the device's lock
-// while it runs the mixer, and the libmikmod calls that hold libmikmod's
+// Holds the layer's lock and, while an output is open, the output's lock
+// (the SDL device's, or the server output's), always in this order. The
+// output's thread holds the output's lock while it runs the mixer, and the libmikmod calls that hold libmikmod's
 // own mutex (loading a module, setting up the voices, starting and
 // stopping the output) reach for the device's lock in turn: with it taken
 // first the mixer cannot run meanwhile, and the two threads never wait on
 // each other. The mixer never takes the layer's lock; the libmikmod calls
 // it makes take libmikmod's mutex, after the device's lock as everywhere.
-// So the order is the layer's lock, the device's, libmikmod's mutex. SDL's
-// lock is recursive, so the driver's own use of it under ours is fine, and
-// the device is paused (under its lock) before libmikmod's exit, which
-// holds libmikmod's mutex, waits for SDL's audio thread to end.
+// So the order is the layer's lock, the output's, libmikmod's mutex. Both
+// outputs' locks are recursive, so the driver's own use of them under ours
+// is fine, and the output is held (under its lock) before libmikmod's
+// exit, which holds libmikmod's mutex, waits for the output's thread to end.
 class SoundGuard {
 public:
     SoundGuard() : Guard(SoundLock)
@@ -123,16 +128,21 @@ public:
         if (AudioDevice != 0) {
             SDL_LockAudioDevice(AudioDevice);
             LockedDevice = AudioDevice;
+        } else if (ServerOutput) {
+            server_output_lock();
+            LockedServer = true;
         }
     }
     ~SoundGuard() { unlock_audio(); }
     SoundGuard(const SoundGuard &) = delete;
     SoundGuard &operator=(const SoundGuard &) = delete;
 
-    // Lets SDL's lock go early: closing the driver waits for SDL's audio
-    // thread, which must take that lock to see that it is to end.
+    // Lets the output's lock go early: closing the driver waits for the
+    // output's thread, which must take that lock to see that it is to end.
     void unlock_audio()
     {
+        if (LockedServer) server_output_unlock();
+        LockedServer = false;
         if (LockedDevice == 0) return;
         SDL_UnlockAudioDevice(LockedDevice);
         LockedDevice = 0;
@@ -141,6 +151,7 @@ public:
 private:
     std::lock_guard<std::mutex> Guard;
     SDL_AudioDeviceID LockedDevice = 0;
+    bool LockedServer = false;
 };
 
 } // namespace
@@ -265,8 +276,9 @@ static bool mixing_wanted()
     return (MusicPercent != 0 || EffectsPercent != 0) && sounding();
 }
 
-// SDL's audio callback, on SDL's audio thread with the device's lock held:
-// libmikmod's mixer fills the buffer while something is to be heard, and
+// The outputs' fill, on the output's thread with the output's lock held
+// (SDL's audio callback, or the server output's fill): libmikmod's mixer
+// fills the buffer while something is to be heard, and
 // silence fills it otherwise, muted and held included, so nothing moves on.
 static void feed_device(void *, Uint8 *stream, int len)
 {
@@ -278,13 +290,14 @@ static void feed_device(void *, Uint8 *stream, int len)
     MixedFrames.fetch_add(len / 4);
 }
 
-// Holds SDL's output for good when the program ends without closing the
-// sound (the editor does): SDL's audio thread must not run the mixer while
-// the layer's state is destroyed.
+// Holds the output for good when the program ends without closing the
+// sound (the editor does): the output's thread must not run the mixer
+// while the layer's state is destroyed.
 static void hold_output_at_exit()
 {
     MIDASwaitForDevice();
     if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 1);
+    if (ServerOutput) server_output_abandon();
 }
 
 // Has hold_output_at_exit run at the program's end, which also waits for a
@@ -325,17 +338,42 @@ static void take_device(SDL_AudioDeviceID device)
     hold_output_at_exit_once();
 }
 
+// Makes the opened server output the layer's, filling its buffers if the
+// output runs. Called with SoundLock held.
+static void take_server_output()
+{
+    ServerOutput = true;
+    server_output_lock();
+    server_output_run(OutputStarted);
+    server_output_unlock();
+    hold_output_at_exit_once();
+}
+
+// Whether SDL's audio driver that the probe found working plays through a
+// sound server that speaks PulseAudio's protocol: its own, or PipeWire's
+// where no driver was asked for (PipeWire's pulse server then takes the
+// stream, if it runs).
+static bool through_server(const std::string &driver)
+{
+    const char *asked = getenv("SDL_AUDIODRIVER");
+    return driver == "pulseaudio" || (driver == "pipewire" && (!asked || !*asked));
+}
+
 // The device's opening beside the start-up: waits for the probe's answer,
-// opens SDL's output through the driver that the probe found working and
-// gives it to the layer; where none opens the session goes on silent,
+// opens the server output where the driver that the probe found working
+// plays through a sound server, else SDL's output through that driver,
+// and gives it to the layer; where none opens the session goes on silent,
 // which one line on stderr says. The game's thread meanwhile loads the
-// module and the effects and plays into the mixer, which the device runs
+// module and the effects and plays into the mixer, which the output runs
 // once it is there.
 static void open_device_beside(int rate)
 {
     const std::string driver = probe_sound_device();
-    const SDL_AudioDeviceID device = driver.empty() ? 0 : open_output(driver.c_str(), rate);
-    if (device != 0) {
+    if (through_server(driver) && server_output_open(rate, feed_device)) {
+        std::lock_guard<std::mutex> guard(SoundLock);
+        take_server_output();
+    } else if (const SDL_AudioDeviceID device =
+                   driver.empty() ? 0 : open_output(driver.c_str(), rate)) {
         std::lock_guard<std::mutex> guard(SoundLock);
         take_device(device);
     } else {
@@ -363,10 +401,14 @@ static int device_init()
     return 0;
 }
 
-// Closes the SDL device (its thread ends; the output was stopped before, so
+// Closes the output (its thread ends; the output was stopped before, so
 // the mixer no longer runs), then the mixer.
 static void device_exit()
 {
+    if (ServerOutput) {
+        ServerOutput = false;
+        server_output_close();
+    }
     if (AudioDevice != 0) {
         const SDL_AudioDeviceID device = AudioDevice;
         AudioDevice = 0;
@@ -387,12 +429,14 @@ static int device_play_start()
     if (VC_PlayStart() != 0) return 1;
     OutputStarted = true;
     if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 0);
+    if (ServerOutput) server_output_run(true);
     return 0;
 }
 
 static void device_play_stop()
 {
     if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 1);
+    if (ServerOutput) server_output_run(false);
     OutputStarted = false;
     VC_PlayStop();
 }

@@ -1,0 +1,35 @@
+// The sound's output to a PulseAudio server (PulseAudio itself, or
+// PipeWire's pulse server): a thread of its own asks a fill function for
+// one buffer at a time and writes it to the server, blocking until the
+// server takes it, so that it wakes about once a buffer. libpulse is
+// loaded when the output opens; where it is missing the output does not
+// open and the caller takes another.
+#pragma once
+
+#include <cstdint>
+
+// Fills `len` bytes of 16-bit stereo sound.
+typedef void (*ServerFill)(void *, uint8_t *stream, int len);
+
+// Connects to the server (PULSE_SERVER's, else the default one) with a
+// stream of 16-bit stereo at `rate` and starts the output's thread held:
+// it writes silence, calling no fill, until server_output_run. false when
+// libpulse is missing or no server takes the stream.
+bool server_output_open(int rate, ServerFill fill);
+// The output's lock, which its thread holds while it calls the fill
+// function. Recursive.
+void server_output_lock();
+void server_output_unlock();
+// Lets the thread fill each buffer (true) or write silence instead
+// (false). Called with the output's lock held.
+void server_output_run(bool run);
+// Ends the thread after the write it is in and closes the stream. Called
+// without the output's lock.
+void server_output_close();
+// Stops the fill for good and lets the thread end after the write it is
+// in, without waiting for it: for the program's end.
+void server_output_abandon();
+// The frames the output writes at a time, and the frames the server
+// holds ahead of what it plays, at most.
+int server_output_buffer_frames();
+int server_output_target_frames();
