@@ -24,8 +24,9 @@
 
 using Clock = std::chrono::steady_clock;
 
-// Frames the recording reads at a time: 2.9 ms at 44100 Hz.
-constexpr int kReadFrames = 128;
+// Frames the recording reads at a time: 46 ms at 44100 Hz, enough not to
+// lower the sink's latency below what the stream played asks for.
+constexpr int kReadFrames = 2048;
 constexpr int kRate = 44100;
 // A sample above this is the effect's.
 constexpr int kLoud = 4000;
@@ -35,6 +36,9 @@ constexpr int kLoud = 4000;
 static std::atomic<bool> Armed{false};
 static std::atomic<long long> HeardAt{0};
 static std::atomic<bool> Recording{true};
+// Set once a read has waited for its sound: what the monitor held before
+// the recording caught up with it is read by then.
+static std::atomic<bool> CaughtUp{false};
 
 static long long now_ns()
 {
@@ -49,8 +53,10 @@ static void record(pa_simple *monitor)
     std::vector<int16_t> frames(kReadFrames * 2);
     while (Recording) {
         int error = 0;
+        const long long asked = now_ns();
         if (pa_simple_read(monitor, frames.data(), frames.size() * 2, &error) < 0) return;
         const long long arrived = now_ns();
+        if (arrived - asked > kReadFrames * 500000000LL / kRate) CaughtUp = true;
         if (!Armed) continue;
         for (int i = 0; i < kReadFrames * 2; i++) {
             if (std::abs(int(frames[i])) < kLoud) continue;
@@ -69,6 +75,15 @@ int main(int argc, char **argv)
     }
     const int trials = atoi(argv[3]);
     if (argc > 4 && strcmp(argv[4], "sdl") == 0) MIDASforceDriver("sdlmix", "");
+    // The sound device first: its probe's child cannot use libpulse once
+    // this process has a connection of its own.
+    MIDASstartup();
+    MIDASinit();
+    MIDASopenChannels(9);
+    MIDASmodule module = MIDASloadModule(argv[1]);
+    MIDASallocAutoEffectChannels(4);
+    MIDASsample click = MIDASloadWaveSample(argv[2], 0);
+    MIDASwaitForDevice();
     pa_sample_spec spec = {PA_SAMPLE_S16NE, kRate, 2};
     pa_buffer_attr attr;
     memset(&attr, 0xff, sizeof attr);
@@ -81,18 +96,12 @@ int main(int argc, char **argv)
         return 1;
     }
     std::thread recorder(record, monitor);
-    MIDASstartup();
-    MIDASinit();
-    MIDASopenChannels(9);
-    MIDASmodule module = MIDASloadModule(argv[1]);
-    MIDASallocAutoEffectChannels(4);
-    MIDASsample click = MIDASloadWaveSample(argv[2], 0);
-    MIDASwaitForDevice();
     if (!module || !click || !MIDASplayModule(module, 1)) {
         fprintf(stderr, "%s\n", MIDASgetErrorMessage(MIDASgetLastError()));
         return 1;
     }
     MIDASsetVolumes(0, 100);
+    while (!CaughtUp) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::mt19937 random(27);
     std::vector<double> latencies;

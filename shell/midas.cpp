@@ -215,8 +215,8 @@ static int session_open()
     return 0;
 }
 
-// Opens the forced driver, else the driver of SDL's audio output with its
-// device still to open (*later set: the probe's answer and the opening come
+// Opens the forced driver, else the layer's own driver with its output
+// (the server's or SDL's) still to open (*later set: the probe's answer and the opening come
 // after the start-up, see open_device_beside); sets LastError and returns 0
 // when none opens.
 static int open_any_driver(bool *later)
@@ -269,8 +269,8 @@ static bool sounding()
 }
 
 // 1 while the mixer has anything to mix: something sounds and the player
-// has not muted both the music and the effects. Called with the device's
-// lock held (SDL's audio thread) or SoundLock.
+// has not muted both the music and the effects. Called with the output's
+// lock held (the output's thread) or SoundLock.
 static bool mixing_wanted()
 {
     return (MusicPercent != 0 || EffectsPercent != 0) && sounding();
@@ -448,14 +448,14 @@ static BOOL device_present()
 
 static void device_command_line(const CHAR *) {}
 
-// The mixing happens in SDL's callback: an update has nothing to do.
+// The mixing happens on the output's thread: an update has nothing to do.
 static void device_update() {}
 
-// libmikmod's driver for SDL's audio output, its software mixer run from
-// SDL's callback.
+// libmikmod's driver for the layer's outputs, the server's or SDL's, its
+// software mixer run from the output's thread.
 static MDRIVER DeviceDriver = {
     nullptr,
-    "SDL audio output",
+    "Sound server or SDL audio output",
     "the game's mixer",
     0,
     255,
@@ -525,9 +525,9 @@ int MIDASdetectSoundCard()
     return 1;
 }
 
-// Registers the drivers (SDL's output, the silent one and the WAV writer
-// that the tests record with) and the loaders, and opens the driver;
-// *later is set when SDL's device is still to open. Returns 0 with
+// Registers the drivers (the layer's outputs, the silent one and the WAV
+// writer that the tests record with) and the loaders, and opens the
+// driver; *later is set when the output is still to open. Returns 0 with
 // LastError set when no driver opens.
 static int open_session(bool *later)
 {
@@ -550,8 +550,8 @@ static int open_session(bool *later)
     return 1;
 }
 
-// Opens a session on the forced driver or on SDL's output. SDL's device
-// opens afterwards on a thread of its own (in the browser, before this
+// Opens a session on the forced driver or on the layer's outputs. The
+// output (the server's or SDL's) opens afterwards on a thread of its own (in the browser, before this
 // returns), so nothing here waits for the audio stack.
 int MIDASinit()
 {
@@ -858,9 +858,9 @@ int MIDASfreeModule(MIDASmodule module)
 }
 
 // Stops the frame timer, frees what the session holds and closes the
-// driver. The output is stopped first, with the device's lock held: a
-// paused SDL device no longer calls the mixer, so the close can wait for
-// SDL's audio thread.
+// driver. The output is stopped first, with the output's lock held: a
+// held output no longer calls the mixer, so the close can wait for the
+// output's thread.
 int MIDASclose()
 {
     timer_stop();

@@ -1,106 +1,240 @@
-// The sound server's output: libpulse's simple API, loaded with dlopen (as
-// SDL loads it), on a thread of the output's own.
+// The sound server's output: libpulse's asynchronous API, loaded with
+// dlopen (as SDL loads it), its main loop run by a thread of the output's
+// own. The server asks for sound each time a buffer of it has played; the
+// request wakes the thread, which mixes just that much into the server's
+// own memory and hands it over: one wake-up a buffer, no timing updates.
 #include "shell/server_output.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
-#include <pulse/simple.h>
+#include <pulse/context.h>
+#include <pulse/mainloop.h>
+#include <pulse/stream.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace {
 
-// The calls of libpulse-simple that the output makes.
+// The calls of libpulse that the output makes.
 struct PulseCalls {
-    decltype(&pa_simple_new) New = nullptr;
-    decltype(&pa_simple_write) Write = nullptr;
-    decltype(&pa_simple_free) Free = nullptr;
+    decltype(&pa_mainloop_new) MainloopNew = nullptr;
+    decltype(&pa_mainloop_get_api) MainloopApi = nullptr;
+    decltype(&pa_mainloop_prepare) Prepare = nullptr;
+    decltype(&pa_mainloop_poll) Poll = nullptr;
+    decltype(&pa_mainloop_dispatch) Dispatch = nullptr;
+    decltype(&pa_mainloop_wakeup) Wakeup = nullptr;
+    decltype(&pa_mainloop_free) MainloopFree = nullptr;
+    decltype(&pa_context_new) ContextNew = nullptr;
+    decltype(&pa_context_connect) Connect = nullptr;
+    decltype(&pa_context_get_state) ContextState = nullptr;
+    decltype(&pa_context_disconnect) Disconnect = nullptr;
+    decltype(&pa_context_unref) ContextUnref = nullptr;
+    decltype(&pa_stream_new) StreamNew = nullptr;
+    decltype(&pa_stream_set_write_callback) SetWriteCallback = nullptr;
+    decltype(&pa_stream_connect_playback) ConnectPlayback = nullptr;
+    decltype(&pa_stream_get_state) StreamState = nullptr;
+    decltype(&pa_stream_begin_write) BeginWrite = nullptr;
+    decltype(&pa_stream_write) Write = nullptr;
+    decltype(&pa_stream_disconnect) StreamDisconnect = nullptr;
+    decltype(&pa_stream_unref) StreamUnref = nullptr;
 };
 
 } // namespace
 
-// Frames written at a time: 23 ms at 44100 Hz. The server asks for more
-// each time one buffer has played (its minimum request) and holds two
-// ahead of what it plays, so an effect is heard within three buffers of
-// its start, about 50 ms on average.
-constexpr int kBufferFrames = 1024;
-constexpr int kTargetFrames = 2 * kBufferFrames;
+// Frames the server asks for at a time (its minimum request): 35 ms at
+// 44100 Hz, and the frames it holds in all, 81 ms, of which it gives its
+// sink (tlength - 2 minreq) / 2, 5.8 ms, and keeps the rest in the
+// stream's queue. An effect started now reaches the sink about 57 ms
+// later, as through SDL's output, with the server's request 29 times a
+// second instead of SDL's thread waking 86 times.
+constexpr int kBufferFrames = 1536;
+constexpr int kTargetFrames = 3584;
 constexpr int kFrameBytes = 4;
+// How long the connection to the server and the stream's start may take.
+constexpr auto kConnectTime = std::chrono::seconds(3);
 
 static PulseCalls Pulse;
 static std::recursive_mutex OutputLock;
-static pa_simple *Stream = nullptr;
+static pa_mainloop *Mainloop = nullptr;
+static pa_context *Context = nullptr;
+static pa_stream *Stream = nullptr;
 static ServerFill Fill = nullptr;
-// Guarded by OutputLock: the thread fills its buffers while Running, and
-// ends at its next buffer once Ending.
+// Guarded by OutputLock: the thread fills the buffers while Running, and
+// ends at its next wake-up once Ending.
 static bool Running = false;
 static bool Ending = false;
 // The output's thread; left to the program's end when abandoned, so it is
 // never destroyed while it runs.
 static std::thread *Writer = nullptr;
 
-// Loads libpulse-simple and looks up its calls, once; false where it is missing.
+// Looks up `name` in the library into *call; false when it is not there.
+template <typename Call> static bool find_call(void *library, const char *name, Call *call)
+{
+    *call = reinterpret_cast<Call>(dlsym(library, name));
+    return *call != nullptr;
+}
+
+// Loads libpulse and looks up its calls, once; false where it is missing.
 static bool load_pulse()
 {
     static bool loaded = false;
     if (loaded) return true;
-    void *library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return false;
-    Pulse.New = reinterpret_cast<decltype(Pulse.New)>(dlsym(library, "pa_simple_new"));
-    Pulse.Write = reinterpret_cast<decltype(Pulse.Write)>(dlsym(library, "pa_simple_write"));
-    Pulse.Free = reinterpret_cast<decltype(Pulse.Free)>(dlsym(library, "pa_simple_free"));
-    loaded = Pulse.New && Pulse.Write && Pulse.Free;
-    // The library stays loaded: its threads and handlers may outlive a stream.
+    // The library stays loaded: its handlers may outlive a stream.
+    void *l = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!l) return false;
+    PulseCalls &p = Pulse;
+    loaded = find_call(l, "pa_mainloop_new", &p.MainloopNew) &&
+             find_call(l, "pa_mainloop_get_api", &p.MainloopApi) &&
+             find_call(l, "pa_mainloop_prepare", &p.Prepare) &&
+             find_call(l, "pa_mainloop_poll", &p.Poll) &&
+             find_call(l, "pa_mainloop_dispatch", &p.Dispatch) &&
+             find_call(l, "pa_mainloop_wakeup", &p.Wakeup) &&
+             find_call(l, "pa_mainloop_free", &p.MainloopFree) &&
+             find_call(l, "pa_context_new", &p.ContextNew) &&
+             find_call(l, "pa_context_connect", &p.Connect) &&
+             find_call(l, "pa_context_get_state", &p.ContextState) &&
+             find_call(l, "pa_context_disconnect", &p.Disconnect) &&
+             find_call(l, "pa_context_unref", &p.ContextUnref) &&
+             find_call(l, "pa_stream_new", &p.StreamNew) &&
+             find_call(l, "pa_stream_set_write_callback", &p.SetWriteCallback) &&
+             find_call(l, "pa_stream_connect_playback", &p.ConnectPlayback) &&
+             find_call(l, "pa_stream_get_state", &p.StreamState) &&
+             find_call(l, "pa_stream_begin_write", &p.BeginWrite) &&
+             find_call(l, "pa_stream_write", &p.Write) &&
+             find_call(l, "pa_stream_disconnect", &p.StreamDisconnect) &&
+             find_call(l, "pa_stream_unref", &p.StreamUnref);
     return loaded;
 }
 
-// The output's thread: a buffer filled (or silence while held) with the
-// output's lock held, then written to the server without it, until it is
-// to end or the server goes away (the sound then ends; the game goes on).
-static void write_buffers()
+// The server's request for `bytes` more: each piece of it filled with the
+// output's lock held (silence while held) straight into the server's
+// memory, and written.
+static void write_requested(pa_stream *stream, size_t bytes, void *)
+{
+    while (bytes >= kFrameBytes) {
+        void *data = nullptr;
+        size_t size = bytes;
+        if (Pulse.BeginWrite(stream, &data, &size) < 0 || !data) return;
+        size -= size % kFrameBytes;
+        if (size == 0) return;
+        {
+            std::lock_guard<std::recursive_mutex> guard(OutputLock);
+            if (Running)
+                Fill(nullptr, static_cast<uint8_t *>(data), static_cast<int>(size));
+            else
+                memset(data, 0, size);
+        }
+        if (Pulse.Write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        bytes -= size;
+    }
+}
+
+// Runs the main loop until `done` answers true or the time runs out; the
+// answer.
+template <typename Done> static bool run_until(Done done)
+{
+    const auto until = std::chrono::steady_clock::now() + kConnectTime;
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+                              until - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0 || Pulse.Prepare(Mainloop, static_cast<int>(left)) < 0 ||
+            Pulse.Poll(Mainloop) < 0 || Pulse.Dispatch(Mainloop) < 0)
+            return done();
+    }
+    return true;
+}
+
+// Lets go of the stream, the connection and the main loop, whichever are there.
+static void free_connection()
+{
+    if (Stream) {
+        Pulse.StreamDisconnect(Stream);
+        Pulse.StreamUnref(Stream);
+        Stream = nullptr;
+    }
+    if (Context) {
+        Pulse.Disconnect(Context);
+        Pulse.ContextUnref(Context);
+        Context = nullptr;
+    }
+    if (Mainloop) {
+        Pulse.MainloopFree(Mainloop);
+        Mainloop = nullptr;
+    }
+}
+
+// The output's thread: the main loop, which calls write_requested at each
+// request, until the output is to end.
+static void run_output()
 {
     pthread_setname_np(pthread_self(), "sound output");
-    std::vector<uint8_t> buffer(kBufferFrames * kFrameBytes);
     for (;;) {
         {
             std::lock_guard<std::recursive_mutex> guard(OutputLock);
             if (Ending) return;
-            if (Running)
-                Fill(nullptr, buffer.data(), static_cast<int>(buffer.size()));
-            else
-                memset(buffer.data(), 0, buffer.size());
         }
-        int error = 0;
-        if (Pulse.Write(Stream, buffer.data(), buffer.size(), &error) < 0) return;
+        if (Pulse.Prepare(Mainloop, -1) < 0 || Pulse.Poll(Mainloop) < 0 ||
+            Pulse.Dispatch(Mainloop) < 0)
+            return;
     }
 }
 
-bool server_output_open(int rate, ServerFill fill)
+// Connects to the server and starts the stream, which asks for its first
+// buffers at once (filled with silence: the output is held). false when
+// the server does not take it.
+static bool connect_stream(int rate)
 {
-    if (Stream || !load_pulse()) return false;
+    Mainloop = Pulse.MainloopNew();
+    if (!Mainloop) return false;
+    Context = Pulse.ContextNew(Pulse.MainloopApi(Mainloop), "vkgame");
+    if (!Context || Pulse.Connect(Context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return false;
+    auto connected = [] {
+        const pa_context_state_t state = Pulse.ContextState(Context);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    };
+    if (!run_until(connected) || Pulse.ContextState(Context) != PA_CONTEXT_READY) return false;
     pa_sample_spec spec;
     spec.format = PA_SAMPLE_S16NE;
     spec.rate = static_cast<uint32_t>(rate);
     spec.channels = 2;
+    Stream = Pulse.StreamNew(Context, "Music and effects", &spec, nullptr);
+    if (!Stream) return false;
+    Pulse.SetWriteCallback(Stream, write_requested, nullptr);
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = kTargetFrames * kFrameBytes;
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = kBufferFrames * kFrameBytes;
     attr.fragsize = static_cast<uint32_t>(-1);
-    int error = 0;
-    pa_simple *stream = Pulse.New(nullptr, "vkgame", PA_STREAM_PLAYBACK, nullptr,
-                                  "Music and effects", &spec, nullptr, &attr, &error);
-    if (!stream) return false;
-    std::lock_guard<std::recursive_mutex> guard(OutputLock);
-    Stream = stream;
-    Fill = fill;
-    Running = false;
-    Ending = false;
-    Writer = new std::thread(write_buffers);
+    if (Pulse.ConnectPlayback(Stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                              nullptr) < 0)
+        return false;
+    auto started = [] {
+        const pa_stream_state_t state = Pulse.StreamState(Stream);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    };
+    return run_until(started) && Pulse.StreamState(Stream) == PA_STREAM_READY;
+}
+
+bool server_output_open(int rate, ServerFill fill)
+{
+    if (Mainloop || !load_pulse()) return false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(OutputLock);
+        Fill = fill;
+        Running = false;
+        Ending = false;
+    }
+    if (!connect_stream(rate)) {
+        free_connection();
+        return false;
+    }
+    Writer = new std::thread(run_output);
     return true;
 }
 
@@ -119,27 +253,30 @@ void server_output_run(bool run)
     Running = run;
 }
 
-void server_output_close()
+// Tells the thread to end at its next wake-up, which comes at once.
+static void end_thread()
 {
-    if (!Stream) return;
     {
         std::lock_guard<std::recursive_mutex> guard(OutputLock);
+        Running = false;
         Ending = true;
     }
-    if (Writer) {
-        Writer->join();
-        delete Writer;
-        Writer = nullptr;
-    }
-    Pulse.Free(Stream);
-    Stream = nullptr;
+    Pulse.Wakeup(Mainloop);
+}
+
+void server_output_close()
+{
+    if (!Mainloop) return;
+    end_thread();
+    Writer->join();
+    delete Writer;
+    Writer = nullptr;
+    free_connection();
 }
 
 void server_output_abandon()
 {
-    std::lock_guard<std::recursive_mutex> guard(OutputLock);
-    Running = false;
-    Ending = true;
+    if (Mainloop) end_thread();
 }
 
 int server_output_buffer_frames()

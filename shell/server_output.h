@@ -1,9 +1,9 @@
 // The sound's output to a PulseAudio server (PulseAudio itself, or
-// PipeWire's pulse server): a thread of its own asks a fill function for
-// one buffer at a time and writes it to the server, blocking until the
-// server takes it, so that it wakes about once a buffer. libpulse is
-// loaded when the output opens; where it is missing the output does not
-// open and the caller takes another.
+// PipeWire's pulse server): a thread of its own waits for the server's
+// requests and answers each with what a fill function mixes, one buffer
+// at a time, so that it wakes about once a buffer. libpulse is loaded when
+// the output opens; where it is missing the output does not open and the
+// caller takes another.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +23,10 @@ void server_output_unlock();
 // Lets the thread fill each buffer (true) or write silence instead
 // (false). Called with the output's lock held.
 void server_output_run(bool run);
-// Ends the thread after the write it is in and closes the stream. Called
-// without the output's lock.
+// Ends the thread and closes the stream. Called without the output's lock.
 void server_output_close();
-// Stops the fill for good and lets the thread end after the write it is
-// in, without waiting for it: for the program's end.
+// Stops the fill for good and lets the thread end, without waiting for
+// it: for the program's end.
 void server_output_abandon();
 // The frames the output writes at a time, and the frames the server
 // holds ahead of what it plays, at most.
