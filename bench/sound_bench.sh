@@ -10,12 +10,13 @@
 #     and hand the sound to the server: the sound layer's output thread and
 #     libpulse's, or SDL's audio thread where SDL's output plays) beside
 #     libmikmod alone playing the same module with the same settings
-#     through its own PulseAudio driver (bench/ref/mikmod_play), against
-#     1.2x, and the wake-ups of both;
+#     through its own PulseAudio driver (bench/ref/mikmod_play) over the
+#     same span, beside the game, against 1.2x (and libmikmod alone again
+#     afterwards, on a machine without the game), and the wake-ups of both;
 #   - an effect's latency from its start to the server's sink
 #     (bench/sound_latency, 40 effects, the median and the largest) through
 #     the game's output beside SDL's output to the same server.
-# The server is a private PulseAudio with a null sink (scripts/private_pulse.sh).
+# The servers are private PulseAudios with a null sink (scripts/private_pulse.sh).
 #
 #   bench/sound_bench.sh BUILD_DIR [SECONDS]
 set -euo pipefail
@@ -30,6 +31,7 @@ cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
   [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null || true
   "$BENCH/../scripts/private_pulse.sh" stop "$WORK/pulse" 2>/dev/null || true
+  "$BENCH/../scripts/private_pulse.sh" stop "$WORK/pulse_ref" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -39,6 +41,10 @@ XVFB=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$WORK/display") XDG_CONFIG_HOME="$WORK/config"
 SERVER=$("$BENCH/../scripts/private_pulse.sh" start "$WORK/pulse")
+# libmikmod alone beside the game plays to a server of its own: on one sink
+# the lower latency that the game's stream asks for would be the sink's for
+# both.
+REF_SERVER=$("$BENCH/../scripts/private_pulse.sh" start "$WORK/pulse_ref")
 mkdir -p "$WORK/game"
 cp -a "$BUILD/game"/. "$WORK/game/"
 cd "$WORK/game"
@@ -86,13 +92,23 @@ run() {
     sleep 0.1
   done
   xdotool keydown --window "$win" Right
-  # The player walks to the view's margin first; from then on every frame scrolls.
-  sleep 3
+  # The player walks to the view's margin first; from then on every frame
+  # scrolls. With the server, libmikmod alone plays beside the game over
+  # the same span (after its own second of music, to its own server), so
+  # that both are timed on the machine as loaded at that time.
+  local ref=""
+  sleep 2
+  if [ "$name" = server ]; then
+    PULSE_SERVER=$REF_SERVER "$BUILD/bench/mikmod_play" testmod.mod "$SPAN" >"$WORK/ref_beside.txt" &
+    ref=$!
+  fi
+  sleep 1
   local start cpu0 audio0 wakes0
   start=$(now_ns) cpu0=$(cpu_all) audio0=$(cpu_audio) wakes0=$(wakes_audio)
   sleep "$SPAN"
   local end cpu1 audio1 wakes1
   end=$(now_ns) cpu1=$(cpu_all) audio1=$(cpu_audio) wakes1=$(wakes_audio)
+  [ -z "$ref" ] || wait "$ref"
   xdotool key --window "$win" Escape
   wait "$GAME_PID" || true
   GAME_PID=""
@@ -112,7 +128,8 @@ run server "$SERVER"
 run none "unix:$WORK/no-server"
 grep -q "No sound device" "$WORK/server.err" && echo "warning: the game found no sound device with the server"
 grep -q "No sound device" "$WORK/none.err" || echo "warning: the game found a sound device without the server"
-read -r REF REF_WAKES <<<"$(PULSE_SERVER=$SERVER "$BUILD/bench/mikmod_play" testmod.mod "$SPAN")"
+read -r REF REF_WAKES <"$WORK/ref_beside.txt"
+read -r REF_ALONE _ <<<"$(PULSE_SERVER=$SERVER "$BUILD/bench/mikmod_play" testmod.mod "$SPAN")"
 # A click: 10 ms of a loud square wave.
 python3 - <<'PY'
 import struct, wave
@@ -126,18 +143,18 @@ read -r SDL_MED SDL_MAX _ <<<"$(PULSE_SERVER=$SERVER SDL_AUDIODRIVER=pulseaudio 
 read -r fps_s gap_s cpu_s audio_s wakes_s <"$WORK/server.fig"
 read -r fps_n gap_n cpu_n _ _ <"$WORK/none.fig"
 python3 - "$fps_s" "$gap_s" "$cpu_s" "$audio_s" "$fps_n" "$gap_n" "$cpu_n" "$REF" "$SPAN" \
-  "$wakes_s" "$REF_WAKES" "$LAT_MED" "$LAT_MAX" "$SDL_MED" "$SDL_MAX" <<'PY'
+  "$wakes_s" "$REF_WAKES" "$LAT_MED" "$LAT_MAX" "$SDL_MED" "$SDL_MAX" "$REF_ALONE" <<'PY'
 import sys
-fs, gs, cs, as_, fn, gn, cn, ref, span, ws, wr, lm, lx, sm, sx = sys.argv[1:]
-fs, gs, cs, as_, fn, gn, cn, ref, ws, wr, lm, lx, sm, sx = (
-    float(x) for x in (fs, gs, cs, as_, fn, gn, cn, ref, ws, wr, lm, lx, sm, sx))
+fs, gs, cs, as_, fn, gn, cn, ref, span, ws, wr, lm, lx, sm, sx, ra = sys.argv[1:]
+fs, gs, cs, as_, fn, gn, cn, ref, ws, wr, lm, lx, sm, sx, ra = (
+    float(x) for x in (fs, gs, cs, as_, fn, gn, cn, ref, ws, wr, lm, lx, sm, sx, ra))
 ref *= 100
 print(f"over {span} s of play with music, the view scrolling every frame, the window at 4x:")
 print(f"  frames/s        server {fs:6.2f}   no device {fn:6.2f}   (reference >= {0.99 * 70:.2f})")
 print(f"  largest gap     server {gs:6.2f} ms no device {gn:6.2f} ms (reference <= 16 ms)")
 print(f"  process CPU     server {cs:6.3f} % no device {cn:6.3f} % of a core ({cs / cn:.2f}x)")
-print(f"  sound CPU       game's sound threads {as_:.3f} %   libmikmod alone {ref:.3f} % of a core"
-      f"   ({as_ / ref:.2f}x, reference <= 1.2x)")
+print(f"  sound CPU       game's sound threads {as_:.3f} %   libmikmod alone beside it {ref:.3f} % of a core"
+      f"   ({as_ / ref:.2f}x, reference <= 1.2x; libmikmod alone afterwards {ra * 100:.3f} %)")
 print(f"  their wake-ups  game's sound threads {ws:.1f}/s   libmikmod alone {wr:.1f}/s")
 print(f"  effect latency  game's output median {lm:.1f} ms, largest {lx:.1f} ms   "
       f"SDL's output median {sm:.1f} ms, largest {sx:.1f} ms")

@@ -89,8 +89,8 @@ int main(int argc, char **argv)
     memset(&attr, 0xff, sizeof attr);
     attr.fragsize = kReadFrames * 4;
     int error = 0;
-    pa_simple *monitor = pa_simple_new(nullptr, "sound_latency", PA_STREAM_RECORD, "vk_null.monitor",
-                                       "monitor", &spec, nullptr, &attr, &error);
+    pa_simple *monitor = pa_simple_new(nullptr, "sound_latency", PA_STREAM_RECORD,
+                                       "vk_null.monitor", "monitor", &spec, nullptr, &attr, &error);
     if (!monitor) {
         fprintf(stderr, "the sink's monitor does not open\n");
         return 1;

@@ -95,7 +95,13 @@ static unsigned EffectsPercent = 100;
 // into the one that is.
 static SDL_AudioDeviceID AudioDevice = 0;
 static bool ServerOutput = false;
+// Set once the server output has opened in this process: libpulse refuses
+// to work in a child forked from a process that has used it, so a later
+// session's probe could not reach the server, and that session opens the
+// server output again without one.
+static bool ServerReached = false;
 static std::atomic<unsigned long> MixedFrames{0};
+static std::atomic<unsigned long> FedFrames{0};
 // libmikmod's output runs: a device opened later starts at once.
 static bool OutputStarted = false;
 // Set while MIDASinit opens the driver whose SDL device opens afterwards,
@@ -111,16 +117,17 @@ namespace {
 
 // Holds the layer's lock and, while an output is open, the output's lock
 // (the SDL device's, or the server output's), always in this order. The
-// output's thread holds the output's lock while it runs the mixer, and the libmikmod calls that hold libmikmod's
-// own mutex (loading a module, setting up the voices, starting and
-// stopping the output) reach for the device's lock in turn: with it taken
-// first the mixer cannot run meanwhile, and the two threads never wait on
-// each other. The mixer never takes the layer's lock; the libmikmod calls
-// it makes take libmikmod's mutex, after the device's lock as everywhere.
-// So the order is the layer's lock, the output's, libmikmod's mutex. Both
-// outputs' locks are recursive, so the driver's own use of them under ours
-// is fine, and the output is held (under its lock) before libmikmod's
-// exit, which holds libmikmod's mutex, waits for the output's thread to end.
+// output's thread holds the output's lock while it runs the mixer, and the
+// libmikmod calls that hold libmikmod's own mutex (loading a module,
+// setting up the voices, starting and stopping the output) reach for the
+// output's lock in turn: with it taken first the mixer cannot run
+// meanwhile, and the two threads never wait on each other. The mixer never
+// takes the layer's lock; the libmikmod calls it makes take libmikmod's
+// mutex, after the output's lock as everywhere. So the order is the layer's
+// lock, the output's, libmikmod's mutex. Both outputs' locks are recursive,
+// so the driver's own use of them under ours is fine, and the output is
+// held (under its lock) before libmikmod's exit, which holds libmikmod's
+// mutex, waits for the output's thread to end.
 class SoundGuard {
 public:
     SoundGuard() : Guard(SoundLock)
@@ -258,7 +265,7 @@ static void free_session_sounds()
 
 // 1 while the module plays and is not held, or an effect still sounds.
 // While the module is held nothing sounds, effects included. Called with
-// SoundLock or the device's lock held.
+// SoundLock or the output's lock held.
 static bool sounding()
 {
     if (PlayingModule && Player_Paused()) return false;
@@ -282,6 +289,7 @@ static bool mixing_wanted()
 // silence fills it otherwise, muted and held included, so nothing moves on.
 static void feed_device(void *, Uint8 *stream, int len)
 {
+    FedFrames.fetch_add(len / 4);
     if (!mixing_wanted()) {
         memset(stream, 0, len);
         return;
@@ -343,6 +351,7 @@ static void take_device(SDL_AudioDeviceID device)
 static void take_server_output()
 {
     ServerOutput = true;
+    ServerReached = true;
     server_output_lock();
     server_output_run(OutputStarted);
     server_output_unlock();
@@ -368,7 +377,13 @@ static bool through_server(const std::string &driver)
 // once it is there.
 static void open_device_beside(int rate)
 {
-    const std::string driver = probe_sound_device();
+    bool reached;
+    {
+        std::lock_guard<std::mutex> guard(SoundLock);
+        reached = ServerReached;
+    }
+    if (reached) stop_sound_probe();
+    const std::string driver = reached ? "pulseaudio" : probe_sound_device();
     if (through_server(driver) && server_output_open(rate, feed_device)) {
         std::lock_guard<std::mutex> guard(SoundLock);
         take_server_output();
@@ -551,8 +566,9 @@ static int open_session(bool *later)
 }
 
 // Opens a session on the forced driver or on the layer's outputs. The
-// output (the server's or SDL's) opens afterwards on a thread of its own (in the browser, before this
-// returns), so nothing here waits for the audio stack.
+// output (the server's or SDL's) opens afterwards on a thread of its own
+// (in the browser, before this returns), so nothing here waits for the
+// audio stack.
 int MIDASinit()
 {
     bool later = false;
@@ -938,6 +954,11 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle)
 unsigned long MIDASmixedFrames()
 {
     return MixedFrames.load();
+}
+
+unsigned long MIDASfedFrames()
+{
+    return FedFrames.load();
 }
 
 // Holds the playing module where it stands. While it is held libmikmod

@@ -62,6 +62,9 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle);
 // Test seam: the stereo frames libmikmod's mixer has put into the output
 // (the server's or SDL's) since the program started.
 unsigned long MIDASmixedFrames();
+// Test seam: the stereo frames the output has been given since the program
+// started, mixed or silent, once it plays.
+unsigned long MIDASfedFrames();
 
 // Holds the module that the play handle started where it stands; nothing
 // sounds while it is held, effects included. 1 on success, 0 for a wrong

@@ -44,14 +44,15 @@ struct PulseCalls {
 
 } // namespace
 
-// Frames the server asks for at a time (its minimum request): 35 ms at
-// 44100 Hz, and the frames it holds in all, 81 ms, of which it gives its
-// sink (tlength - 2 minreq) / 2, 5.8 ms, and keeps the rest in the
-// stream's queue. An effect started now reaches the sink about 57 ms
-// later, as through SDL's output, with the server's request 29 times a
-// second instead of SDL's thread waking 86 times.
-constexpr int kBufferFrames = 1536;
-constexpr int kTargetFrames = 3584;
+// Frames the server asks for at a time (its minimum request): 23 ms at
+// 44100 Hz, and the frames it holds in all, 93 ms, of which it gives its
+// sink (tlength - 2 minreq) / 2, 23 ms, and keeps the rest in the
+// stream's queue. The server then hands back each buffer it has played as
+// it asks for the next, so the thread wakes once a buffer, 43 times a
+// second (SDL's thread woke 86 times), and an effect started now reaches
+// the sink about 60 ms later, as through SDL's output (55 ms).
+constexpr int kBufferFrames = 1024;
+constexpr int kTargetFrames = 4096;
 constexpr int kFrameBytes = 4;
 // How long the connection to the server and the stream's start may take.
 constexpr auto kConnectTime = std::chrono::seconds(3);
@@ -208,11 +209,13 @@ static bool connect_stream(int rate)
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = kTargetFrames * kFrameBytes;
-    attr.prebuf = static_cast<uint32_t>(-1);
+    // Playing starts, and starts again after an underrun, once a buffer is
+    // there, not once the whole target is.
+    attr.prebuf = kBufferFrames * kFrameBytes;
     attr.minreq = kBufferFrames * kFrameBytes;
     attr.fragsize = static_cast<uint32_t>(-1);
-    if (Pulse.ConnectPlayback(Stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                              nullptr) < 0)
+    if (Pulse.ConnectPlayback(Stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) <
+        0)
         return false;
     auto started = [] {
         const pa_stream_state_t state = Pulse.StreamState(Stream);
