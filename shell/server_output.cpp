@@ -281,13 +281,3 @@ void server_output_abandon()
 {
     if (Mainloop) end_thread();
 }
-
-int server_output_buffer_frames()
-{
-    return kBufferFrames;
-}
-
-int server_output_target_frames()
-{
-    return kTargetFrames;
-}

@@ -28,7 +28,3 @@ void server_output_close();
 // Stops the fill for good and lets the thread end, without waiting for
 // it: for the program's end.
 void server_output_abandon();
-// The frames the output writes at a time, and the frames the server
-// holds ahead of what it plays, at most.
-int server_output_buffer_frames();
-int server_output_target_frames();

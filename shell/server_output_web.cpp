@@ -16,13 +16,3 @@ void server_output_run(bool) {}
 void server_output_close() {}
 
 void server_output_abandon() {}
-
-int server_output_buffer_frames()
-{
-    return 0;
-}
-
-int server_output_target_frames()
-{
-    return 0;
-}
