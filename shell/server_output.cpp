@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <pulse/context.h>
+#include <pulse/introspect.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
 
@@ -32,6 +33,8 @@ struct PulseCalls {
     decltype(&pa_context_get_state) ContextState = nullptr;
     decltype(&pa_context_disconnect) Disconnect = nullptr;
     decltype(&pa_context_unref) ContextUnref = nullptr;
+    decltype(&pa_context_get_server_info) ServerInfo = nullptr;
+    decltype(&pa_operation_unref) OperationUnref = nullptr;
     decltype(&pa_stream_new) StreamNew = nullptr;
     decltype(&pa_stream_set_write_callback) SetWriteCallback = nullptr;
     decltype(&pa_stream_connect_playback) ConnectPlayback = nullptr;
@@ -45,14 +48,18 @@ struct PulseCalls {
 } // namespace
 
 // Frames the server asks for at a time (its minimum request): 23 ms at
-// 44100 Hz, and the frames it holds in all, 93 ms, of which it gives its
-// sink (tlength - 2 minreq) / 2, 23 ms, and keeps the rest in the
-// stream's queue. The server then hands back each buffer it has played as
-// it asks for the next, so the thread wakes once a buffer, 43 times a
-// second (SDL's thread woke 86 times), and an effect started now reaches
-// the sink about 60 ms later, as through SDL's output (55 ms).
+// 44100 Hz, and the frames it holds in all. PulseAudio gives its sink
+// (tlength - 2 minreq) / 2 of 4096, 23 ms, and keeps the rest in the
+// stream's queue; it then hands back each buffer played as it asks for the
+// next, so the thread wakes once a buffer, 43 times a second (SDL's thread
+// woke 86 times), and an effect started now reaches the sink about 60 ms
+// later, as through SDL's output (55 ms). PipeWire's pulse server makes
+// its own quantum of the target instead, and with 4096 it would ask for
+// 2048 at a time, 80 ms from an effect to the sink; 3072 gives 57 ms (SDL's
+// output: 62 ms) at 31 wake-ups a second.
 constexpr int kBufferFrames = 1024;
 constexpr int kTargetFrames = 4096;
+constexpr int kPipeWireTargetFrames = 3072;
 constexpr int kFrameBytes = 4;
 // How long the connection to the server and the stream's start may take.
 constexpr auto kConnectTime = std::chrono::seconds(3);
@@ -99,6 +106,8 @@ static bool load_pulse()
              find_call(l, "pa_context_get_state", &p.ContextState) &&
              find_call(l, "pa_context_disconnect", &p.Disconnect) &&
              find_call(l, "pa_context_unref", &p.ContextUnref) &&
+             find_call(l, "pa_context_get_server_info", &p.ServerInfo) &&
+             find_call(l, "pa_operation_unref", &p.OperationUnref) &&
              find_call(l, "pa_stream_new", &p.StreamNew) &&
              find_call(l, "pa_stream_set_write_callback", &p.SetWriteCallback) &&
              find_call(l, "pa_stream_connect_playback", &p.ConnectPlayback) &&
@@ -147,6 +156,30 @@ template <typename Done> static bool run_until(Done done)
             return done();
     }
     return true;
+}
+
+// The server's name, as its answer to the question sets it.
+struct ServerName {
+    bool Answered = false;
+    bool PipeWire = false;
+};
+
+static void note_server_name(pa_context *, const pa_server_info *info, void *answer)
+{
+    ServerName *name = static_cast<ServerName *>(answer);
+    name->Answered = true;
+    name->PipeWire = info && info->server_name && strstr(info->server_name, "PipeWire");
+}
+
+// Whether the server is PipeWire's pulse server, asked once connected.
+static bool on_pipewire()
+{
+    ServerName name;
+    pa_operation *asked = Pulse.ServerInfo(Context, note_server_name, &name);
+    if (!asked) return false;
+    run_until([&name] { return name.Answered; });
+    Pulse.OperationUnref(asked);
+    return name.PipeWire;
 }
 
 // Lets go of the stream, the connection and the main loop, whichever are there.
@@ -208,7 +241,7 @@ static bool connect_stream(int rate)
     Pulse.SetWriteCallback(Stream, write_requested, nullptr);
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = kTargetFrames * kFrameBytes;
+    attr.tlength = (on_pipewire() ? kPipeWireTargetFrames : kTargetFrames) * kFrameBytes;
     // Playing starts, and starts again after an underrun, once a buffer is
     // there, not once the whole target is.
     attr.prebuf = kBufferFrames * kFrameBytes;
