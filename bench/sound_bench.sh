@@ -15,7 +15,8 @@
 #     afterwards, on a machine without the game), and the wake-ups of both;
 #   - an effect's latency from its start to the server's sink
 #     (bench/sound_latency, 40 effects, the median and the largest) through
-#     the game's output beside SDL's output to the same server.
+#     the game's output beside SDL's output to the same server, and the
+#     same through PipeWire's pulse server where it is installed.
 # The servers are private PulseAudios with a null sink (scripts/private_pulse.sh).
 #
 #   bench/sound_bench.sh BUILD_DIR [SECONDS]
@@ -32,6 +33,7 @@ cleanup() {
   [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null || true
   "$BENCH/../scripts/private_pulse.sh" stop "$WORK/pulse" 2>/dev/null || true
   "$BENCH/../scripts/private_pulse.sh" stop "$WORK/pulse_ref" 2>/dev/null || true
+  "$BENCH/../scripts/private_pulse.sh" stop "$WORK/pipewire" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -140,6 +142,13 @@ PY
 read -r LAT_MED LAT_MAX _ <<<"$(PULSE_SERVER=$SERVER "$BUILD/bench/sound_latency" testmod.mod click.wav 40)"
 read -r SDL_MED SDL_MAX _ <<<"$(PULSE_SERVER=$SERVER SDL_AUDIODRIVER=pulseaudio \
   "$BUILD/bench/sound_latency" testmod.mod click.wav 40 sdl)"
+PW_LINE="  through PipeWire: not installed here"
+if PW_SERVER=$("$BENCH/../scripts/private_pulse.sh" start "$WORK/pipewire" pipewire 2>/dev/null); then
+  read -r PW_MED PW_MAX _ <<<"$(PULSE_SERVER=$PW_SERVER "$BUILD/bench/sound_latency" testmod.mod click.wav 40)"
+  read -r PWS_MED PWS_MAX _ <<<"$(PULSE_SERVER=$PW_SERVER SDL_AUDIODRIVER=pulseaudio \
+    "$BUILD/bench/sound_latency" testmod.mod click.wav 40 sdl)"
+  PW_LINE="  through PipeWire game's output median $PW_MED ms, largest $PW_MAX ms   SDL's output median $PWS_MED ms, largest $PWS_MAX ms"
+fi
 read -r fps_s gap_s cpu_s audio_s wakes_s <"$WORK/server.fig"
 read -r fps_n gap_n cpu_n _ _ <"$WORK/none.fig"
 python3 - "$fps_s" "$gap_s" "$cpu_s" "$audio_s" "$fps_n" "$gap_n" "$cpu_n" "$REF" "$SPAN" \
@@ -159,3 +168,4 @@ print(f"  their wake-ups  game's sound threads {ws:.1f}/s   libmikmod alone {wr:
 print(f"  effect latency  game's output median {lm:.1f} ms, largest {lx:.1f} ms   "
       f"SDL's output median {sm:.1f} ms, largest {sx:.1f} ms")
 PY
+echo "$PW_LINE"
