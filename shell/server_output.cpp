@@ -1,8 +1,9 @@
 // The sound server's output: libpulse's asynchronous API, loaded with
 // dlopen (as SDL loads it), its main loop run by a thread of the output's
 // own. The server asks for sound each time a buffer of it has played; the
-// request wakes the thread, which mixes just that much into the server's
-// own memory and hands it over: one wake-up a buffer, no timing updates.
+// thread, waking on its own clock every two buffers, answers what it asked
+// for meanwhile by mixing just that much into the server's own memory and
+// handing it over. No timing updates are asked for.
 #include "shell/server_output.h"
 
 #include <dlfcn.h>
@@ -13,6 +14,7 @@
 #include <pulse/stream.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -47,29 +49,33 @@ struct PulseCalls {
 
 } // namespace
 
-// Frames the server asks for at a time (its minimum request): 23 ms at
-// 44100 Hz, and the frames it holds in all. PulseAudio gives its sink
-// (tlength - 2 minreq) / 2 of 4096, 23 ms, and keeps the rest in the
-// stream's queue; it then hands back each buffer played as it asks for the
-// next, so the thread wakes once a buffer, 43 times a second (SDL's thread
-// woke 86 times), and an effect started now reaches the sink about 60 ms
-// later, as through SDL's output (55 ms). PipeWire's pulse server makes
-// its own quantum of the target instead, and with 4096 it would ask for
-// 2048 at a time, 80 ms from an effect to the sink; 3072 gives 57 ms (SDL's
-// output: 62 ms) at 31 wake-ups a second.
+// Frames the server asks for at a time (its minimum request), 23 ms at
+// 44100 Hz; the frames it holds in all; and the frames between the
+// thread's wake-ups, 46 ms. The thread wakes on its own clock, not at each
+// message of the server (its requests and its releases of the buffers
+// played come apart), and answers all that came meanwhile: 21 wake-ups a
+// second, where SDL's thread woke 86 times. PulseAudio gives its sink
+// (tlength - 2 minreq) / 2 of its 4096, 23 ms; PipeWire's pulse server
+// makes its own quantum of the target, so it gets 3072. Either way an
+// effect reaches the sink about 40 ms after its start (SDL's output: 55
+// and 62 ms), and the server holds a buffer more than a wake-up takes.
 constexpr int kBufferFrames = 1024;
 constexpr int kTargetFrames = 4096;
 constexpr int kPipeWireTargetFrames = 3072;
+constexpr int kWakeFrames = 2048;
 constexpr int kFrameBytes = 4;
 // How long the connection to the server and the stream's start may take.
 constexpr auto kConnectTime = std::chrono::seconds(3);
 
 static PulseCalls Pulse;
 static std::recursive_mutex OutputLock;
+// Signalled when the thread is to end, so that it stops waiting at once.
+static std::condition_variable_any EndingSignal;
 static pa_mainloop *Mainloop = nullptr;
 static pa_context *Context = nullptr;
 static pa_stream *Stream = nullptr;
 static ServerFill Fill = nullptr;
+static int Rate = 44100;
 // Guarded by OutputLock: the thread fills the buffers while Running, and
 // ends at its next wake-up once Ending.
 static bool Running = false;
@@ -201,19 +207,29 @@ static void free_connection()
     }
 }
 
-// The output's thread: the main loop, which calls write_requested at each
-// request, until the output is to end.
+// The output's thread: at each wake-up, the main loop runs until nothing
+// more is to be done (write_requested answering the requests that came,
+// and what was written going to the server), until the output is to end.
 static void run_output()
 {
     pthread_setname_np(pthread_self(), "sound output");
+    const auto period = std::chrono::microseconds(kWakeFrames * 1000000LL / Rate);
+    auto next = std::chrono::steady_clock::now();
     for (;;) {
         {
-            std::lock_guard<std::recursive_mutex> guard(OutputLock);
+            std::unique_lock<std::recursive_mutex> guard(OutputLock);
+            next += period;
+            const auto now = std::chrono::steady_clock::now();
+            if (next < now) next = now;
+            EndingSignal.wait_until(guard, next, [] { return Ending; });
             if (Ending) return;
         }
-        if (Pulse.Prepare(Mainloop, -1) < 0 || Pulse.Poll(Mainloop) < 0 ||
-            Pulse.Dispatch(Mainloop) < 0)
-            return;
+        for (int i = 0; i < 8; i++) {
+            if (Pulse.Prepare(Mainloop, 0) < 0 || Pulse.Poll(Mainloop) < 0) return;
+            const int dispatched = Pulse.Dispatch(Mainloop);
+            if (dispatched < 0) return;
+            if (dispatched == 0) break;
+        }
     }
 }
 
@@ -260,6 +276,7 @@ static bool connect_stream(int rate)
 bool server_output_open(int rate, ServerFill fill)
 {
     if (Mainloop || !load_pulse()) return false;
+    Rate = rate;
     {
         std::lock_guard<std::recursive_mutex> guard(OutputLock);
         Fill = fill;
@@ -297,6 +314,7 @@ static void end_thread()
         Running = false;
         Ending = true;
     }
+    EndingSignal.notify_all();
     Pulse.Wakeup(Mainloop);
 }
 

@@ -1,8 +1,8 @@
 // The sound's output to a PulseAudio server (PulseAudio itself, or
-// PipeWire's pulse server): a thread of its own waits for the server's
-// requests and answers each with what a fill function mixes, one buffer
-// at a time, so that it wakes about once a buffer. libpulse is loaded when
-// the output opens; where it is missing the output does not open and the
+// PipeWire's pulse server): a thread of its own wakes every two buffers
+// and answers the server's requests that came meanwhile with what a fill
+// function mixes, one buffer at a time. libpulse is loaded when the
+// output opens; where it is missing the output does not open and the
 // caller takes another.
 #pragma once
 
