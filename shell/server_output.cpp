@@ -180,10 +180,12 @@ static void note_server_name(pa_context *, const pa_server_info *info, void *ans
 // Whether the server is PipeWire's pulse server, asked once connected.
 static bool on_pipewire()
 {
-    ServerName name;
+    // Kept past the call: an answer after the time given still lands here.
+    static ServerName name;
+    name = ServerName();
     pa_operation *asked = Pulse.ServerInfo(Context, note_server_name, &name);
     if (!asked) return false;
-    run_until([&name] { return name.Answered; });
+    run_until([] { return name.Answered; });
     Pulse.OperationUnref(asked);
     return name.PipeWire;
 }
