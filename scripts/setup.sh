@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 MODE=${1:?usage: scripts/setup.sh play|test}
 
 PLAY_PACKAGES="build-essential cmake pkg-config liballegro4-dev libmikmod-dev libsdl2-dev libx11-dev
-  libxext-dev libxrender-dev libpng-dev"
+  libxext-dev libxrender-dev libpng-dev libpulse-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils python3
   strace clang clang-format libfuzzer-14-dev libclang-rt-14-dev desktop-file-utils appstream file dpkg-dev
   openbox weston pulseaudio pulseaudio-utils pipewire-pulse wireplumber dbus-daemon"

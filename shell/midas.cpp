@@ -1,7 +1,8 @@
 // The sound layer: MIDAS call names over libmikmod, the session's state,
-// the sound device (SDL's audio output, fed by libmikmod's mixer from
-// SDL's audio thread), the effects read by SDL's WAV reader, and the
-// layer's error codes.
+// the sound device (a sound server's stream written by an output thread of
+// the layer's own, or SDL's audio output for every other driver, each fed
+// by libmikmod's mixer on its thread), the effects read by SDL's WAV
+// reader, and the layer's error codes.
 #include "shell/midas.h"
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 
 #include "shell/background.h"
 #include "shell/regular_file.h"
+#include "shell/server_output.h"
 #include "shell/sound_probe.h"
 #include "shell/timer.h"
 
@@ -88,9 +90,18 @@ static std::map<int, EffectPlay> VoicePlays; // by libmikmod voice
 // The player's volumes of the music and of the effects, in percent.
 static unsigned MusicPercent = 100;
 static unsigned EffectsPercent = 100;
-// The open SDL device, 0 while none is; frames libmikmod has mixed into it.
+// The open SDL device, 0 while none is; whether the sound server's output
+// is open instead (at most one of them is); frames libmikmod has mixed
+// into the one that is.
 static SDL_AudioDeviceID AudioDevice = 0;
+static bool ServerOutput = false;
+// Set once the server output has opened in this process: libpulse refuses
+// to work in a child forked from a process that has used it, so a later
+// session's probe could not reach the server, and that session opens the
+// server output again without one.
+static bool ServerReached = false;
 static std::atomic<unsigned long> MixedFrames{0};
+static std::atomic<unsigned long> FedFrames{0};
 // libmikmod's output runs: a device opened later starts at once.
 static bool OutputStarted = false;
 // Set while MIDASinit opens the driver whose SDL device opens afterwards,
@@ -104,18 +115,19 @@ static bool Opening = false;
 
 namespace {
 
-// Holds the layer's lock and, while the SDL device is open, the device's
-// lock, always in this order. SDL's audio thread holds the device's lock
-// while it runs the mixer, and the libmikmod calls that hold libmikmod's
-// own mutex (loading a module, setting up the voices, starting and
-// stopping the output) reach for the device's lock in turn: with it taken
-// first the mixer cannot run meanwhile, and the two threads never wait on
-// each other. The mixer never takes the layer's lock; the libmikmod calls
-// it makes take libmikmod's mutex, after the device's lock as everywhere.
-// So the order is the layer's lock, the device's, libmikmod's mutex. SDL's
-// lock is recursive, so the driver's own use of it under ours is fine, and
-// the device is paused (under its lock) before libmikmod's exit, which
-// holds libmikmod's mutex, waits for SDL's audio thread to end.
+// Holds the layer's lock and, while an output is open, the output's lock
+// (the SDL device's, or the server output's), always in this order. The
+// output's thread holds the output's lock while it runs the mixer, and the
+// libmikmod calls that hold libmikmod's own mutex (loading a module,
+// setting up the voices, starting and stopping the output) reach for the
+// output's lock in turn: with it taken first the mixer cannot run
+// meanwhile, and the two threads never wait on each other. The mixer never
+// takes the layer's lock; the libmikmod calls it makes take libmikmod's
+// mutex, after the output's lock as everywhere. So the order is the layer's
+// lock, the output's, libmikmod's mutex. Both outputs' locks are recursive,
+// so the driver's own use of them under ours is fine, and the output is
+// held (under its lock) before libmikmod's exit, which holds libmikmod's
+// mutex, waits for the output's thread to end.
 class SoundGuard {
 public:
     SoundGuard() : Guard(SoundLock)
@@ -123,16 +135,21 @@ public:
         if (AudioDevice != 0) {
             SDL_LockAudioDevice(AudioDevice);
             LockedDevice = AudioDevice;
+        } else if (ServerOutput) {
+            server_output_lock();
+            LockedServer = true;
         }
     }
     ~SoundGuard() { unlock_audio(); }
     SoundGuard(const SoundGuard &) = delete;
     SoundGuard &operator=(const SoundGuard &) = delete;
 
-    // Lets SDL's lock go early: closing the driver waits for SDL's audio
-    // thread, which must take that lock to see that it is to end.
+    // Lets the output's lock go early: closing the driver waits for the
+    // output's thread, which must take that lock to see that it is to end.
     void unlock_audio()
     {
+        if (LockedServer) server_output_unlock();
+        LockedServer = false;
         if (LockedDevice == 0) return;
         SDL_UnlockAudioDevice(LockedDevice);
         LockedDevice = 0;
@@ -141,6 +158,7 @@ public:
 private:
     std::lock_guard<std::mutex> Guard;
     SDL_AudioDeviceID LockedDevice = 0;
+    bool LockedServer = false;
 };
 
 } // namespace
@@ -204,8 +222,8 @@ static int session_open()
     return 0;
 }
 
-// Opens the forced driver, else the driver of SDL's audio output with its
-// device still to open (*later set: the probe's answer and the opening come
+// Opens the forced driver, else the layer's own driver with its output
+// (the server's or SDL's) still to open (*later set: the probe's answer and the opening come
 // after the start-up, see open_device_beside); sets LastError and returns 0
 // when none opens.
 static int open_any_driver(bool *later)
@@ -247,7 +265,7 @@ static void free_session_sounds()
 
 // 1 while the module plays and is not held, or an effect still sounds.
 // While the module is held nothing sounds, effects included. Called with
-// SoundLock or the device's lock held.
+// SoundLock or the output's lock held.
 static bool sounding()
 {
     if (PlayingModule && Player_Paused()) return false;
@@ -258,18 +276,20 @@ static bool sounding()
 }
 
 // 1 while the mixer has anything to mix: something sounds and the player
-// has not muted both the music and the effects. Called with the device's
-// lock held (SDL's audio thread) or SoundLock.
+// has not muted both the music and the effects. Called with the output's
+// lock held (the output's thread) or SoundLock.
 static bool mixing_wanted()
 {
     return (MusicPercent != 0 || EffectsPercent != 0) && sounding();
 }
 
-// SDL's audio callback, on SDL's audio thread with the device's lock held:
-// libmikmod's mixer fills the buffer while something is to be heard, and
+// The outputs' fill, on the output's thread with the output's lock held
+// (SDL's audio callback, or the server output's fill): libmikmod's mixer
+// fills the buffer while something is to be heard, and
 // silence fills it otherwise, muted and held included, so nothing moves on.
 static void feed_device(void *, Uint8 *stream, int len)
 {
+    FedFrames.fetch_add(len / 4);
     if (!mixing_wanted()) {
         memset(stream, 0, len);
         return;
@@ -278,13 +298,14 @@ static void feed_device(void *, Uint8 *stream, int len)
     MixedFrames.fetch_add(len / 4);
 }
 
-// Holds SDL's output for good when the program ends without closing the
-// sound (the editor does): SDL's audio thread must not run the mixer while
-// the layer's state is destroyed.
+// Holds the output for good when the program ends without closing the
+// sound (the editor does): the output's thread must not run the mixer
+// while the layer's state is destroyed.
 static void hold_output_at_exit()
 {
     MIDASwaitForDevice();
     if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 1);
+    if (ServerOutput) server_output_abandon();
 }
 
 // Has hold_output_at_exit run at the program's end, which also waits for a
@@ -325,17 +346,49 @@ static void take_device(SDL_AudioDeviceID device)
     hold_output_at_exit_once();
 }
 
+// Makes the opened server output the layer's, filling its buffers if the
+// output runs. Called with SoundLock held.
+static void take_server_output()
+{
+    ServerOutput = true;
+    ServerReached = true;
+    server_output_lock();
+    server_output_run(OutputStarted);
+    server_output_unlock();
+    hold_output_at_exit_once();
+}
+
+// Whether SDL's audio driver that the probe found working plays through a
+// sound server that speaks PulseAudio's protocol: its own, or PipeWire's
+// where no driver was asked for (PipeWire's pulse server then takes the
+// stream, if it runs).
+static bool through_server(const std::string &driver)
+{
+    const char *asked = getenv("SDL_AUDIODRIVER");
+    return driver == "pulseaudio" || (driver == "pipewire" && (!asked || !*asked));
+}
+
 // The device's opening beside the start-up: waits for the probe's answer,
-// opens SDL's output through the driver that the probe found working and
-// gives it to the layer; where none opens the session goes on silent,
+// opens the server output where the driver that the probe found working
+// plays through a sound server, else SDL's output through that driver,
+// and gives it to the layer; where none opens the session goes on silent,
 // which one line on stderr says. The game's thread meanwhile loads the
-// module and the effects and plays into the mixer, which the device runs
+// module and the effects and plays into the mixer, which the output runs
 // once it is there.
 static void open_device_beside(int rate)
 {
-    const std::string driver = probe_sound_device();
-    const SDL_AudioDeviceID device = driver.empty() ? 0 : open_output(driver.c_str(), rate);
-    if (device != 0) {
+    bool reached;
+    {
+        std::lock_guard<std::mutex> guard(SoundLock);
+        reached = ServerReached;
+    }
+    if (reached) stop_sound_probe();
+    const std::string driver = reached ? "pulseaudio" : probe_sound_device();
+    if (through_server(driver) && server_output_open(rate, feed_device)) {
+        std::lock_guard<std::mutex> guard(SoundLock);
+        take_server_output();
+    } else if (const SDL_AudioDeviceID device =
+                   driver.empty() ? 0 : open_output(driver.c_str(), rate)) {
         std::lock_guard<std::mutex> guard(SoundLock);
         take_device(device);
     } else {
@@ -363,10 +416,14 @@ static int device_init()
     return 0;
 }
 
-// Closes the SDL device (its thread ends; the output was stopped before, so
+// Closes the output (its thread ends; the output was stopped before, so
 // the mixer no longer runs), then the mixer.
 static void device_exit()
 {
+    if (ServerOutput) {
+        ServerOutput = false;
+        server_output_close();
+    }
     if (AudioDevice != 0) {
         const SDL_AudioDeviceID device = AudioDevice;
         AudioDevice = 0;
@@ -387,12 +444,14 @@ static int device_play_start()
     if (VC_PlayStart() != 0) return 1;
     OutputStarted = true;
     if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 0);
+    if (ServerOutput) server_output_run(true);
     return 0;
 }
 
 static void device_play_stop()
 {
     if (AudioDevice != 0) SDL_PauseAudioDevice(AudioDevice, 1);
+    if (ServerOutput) server_output_run(false);
     OutputStarted = false;
     VC_PlayStop();
 }
@@ -404,14 +463,14 @@ static BOOL device_present()
 
 static void device_command_line(const CHAR *) {}
 
-// The mixing happens in SDL's callback: an update has nothing to do.
+// The mixing happens on the output's thread: an update has nothing to do.
 static void device_update() {}
 
-// libmikmod's driver for SDL's audio output, its software mixer run from
-// SDL's callback.
+// libmikmod's driver for the layer's outputs, the server's or SDL's, its
+// software mixer run from the output's thread.
 static MDRIVER DeviceDriver = {
     nullptr,
-    "SDL audio output",
+    "Sound server or SDL audio output",
     "the game's mixer",
     0,
     255,
@@ -481,9 +540,9 @@ int MIDASdetectSoundCard()
     return 1;
 }
 
-// Registers the drivers (SDL's output, the silent one and the WAV writer
-// that the tests record with) and the loaders, and opens the driver;
-// *later is set when SDL's device is still to open. Returns 0 with
+// Registers the drivers (the layer's outputs, the silent one and the WAV
+// writer that the tests record with) and the loaders, and opens the
+// driver; *later is set when the output is still to open. Returns 0 with
 // LastError set when no driver opens.
 static int open_session(bool *later)
 {
@@ -506,9 +565,10 @@ static int open_session(bool *later)
     return 1;
 }
 
-// Opens a session on the forced driver or on SDL's output. SDL's device
-// opens afterwards on a thread of its own (in the browser, before this
-// returns), so nothing here waits for the audio stack.
+// Opens a session on the forced driver or on the layer's outputs. The
+// output (the server's or SDL's) opens afterwards on a thread of its own
+// (in the browser, before this returns), so nothing here waits for the
+// audio stack.
 int MIDASinit()
 {
     bool later = false;
@@ -814,9 +874,9 @@ int MIDASfreeModule(MIDASmodule module)
 }
 
 // Stops the frame timer, frees what the session holds and closes the
-// driver. The output is stopped first, with the device's lock held: a
-// paused SDL device no longer calls the mixer, so the close can wait for
-// SDL's audio thread.
+// driver. The output is stopped first, with the output's lock held: a
+// held output no longer calls the mixer, so the close can wait for the
+// output's thread.
 int MIDASclose()
 {
     timer_stop();
@@ -894,6 +954,11 @@ int MIDASeffectVoice(MIDASsamplePlayHandle playHandle)
 unsigned long MIDASmixedFrames()
 {
     return MixedFrames.load();
+}
+
+unsigned long MIDASfedFrames()
+{
+    return FedFrames.load();
 }
 
 // Holds the playing module where it stands. While it is held libmikmod

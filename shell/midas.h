@@ -2,7 +2,9 @@
 // the game was written against, doing the work with libmikmod.
 //
 // The module plays on 5 voices, effects on 4 voices taken in turn. The sound
-// goes out through SDL's audio output, whose own thread runs libmikmod's
+// goes out to a sound server (PulseAudio's or PipeWire's pulse server)
+// through an output thread of the layer's own, or through SDL's audio
+// output for every other driver; the output's thread runs libmikmod's
 // mixer while something sounds and feeds silence while nothing does (the
 // music held, or both volumes at 0); nothing the game's thread does waits
 // for the device, which opens beside the start-up while the module and the
@@ -49,17 +51,20 @@ void MIDASwaitForDevice();
 
 // Test seam: choose the libmikmod driver and its parameters before
 // MIDASinit: "sdlmix" (SDL's output), "nosound", or "wav" with
-// "file=out.wav" (fed only by MikMod_Update); null means SDL's output if it
-// opens, else the silent one.
+// "file=out.wav" (fed only by MikMod_Update); null means the sound
+// server's output or SDL's, whichever the probe finds, else the silent one.
 void MIDASforceDriver(const char *driverAlias, const char *params);
 
 // Test seam: the libmikmod voice an effect's play handle plays on, -1 once a
 // later effect has taken that voice.
 int MIDASeffectVoice(MIDASsamplePlayHandle playHandle);
 
-// Test seam: the stereo frames libmikmod's mixer has put into SDL's output
-// since the program started.
+// Test seam: the stereo frames libmikmod's mixer has put into the output
+// (the server's or SDL's) since the program started.
 unsigned long MIDASmixedFrames();
+// Test seam: the stereo frames the output has been given since the program
+// started, mixed or silent, once it plays.
+unsigned long MIDASfedFrames();
 
 // Holds the module that the play handle started where it stands; nothing
 // sounds while it is held, effects included. 1 on success, 0 for a wrong

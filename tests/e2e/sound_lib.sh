@@ -34,6 +34,9 @@ recorded() { stat -c %s "$RECORD" 2>/dev/null || echo 0; }
 recorded_reaches() { [ "$(recorded)" -ge "$1" ]; }
 # 1 while some stream plays into the server's sink.
 sink_input_exists() { [ -n "$(pactl list short sink-inputs 2>/dev/null)" ]; }
+# 1 when the stream is the sound layer's own output to the server, not
+# SDL's: its name is the layer's.
+layer_stream() { [[ $(pactl list sink-inputs 2>/dev/null) == *'media.name = "Music and effects"'* ]]; }
 
 # The largest sample value in the recording's bytes [$1, $1 + $2).
 record_peak() {
