@@ -35,7 +35,8 @@ recorded_reaches() { [ "$(recorded)" -ge "$1" ]; }
 # 1 while some stream plays into the server's sink.
 sink_input_exists() { [ -n "$(pactl list short sink-inputs 2>/dev/null)" ]; }
 # 1 when the stream is the sound layer's own output to the server, not
-# SDL's: its name is the layer's.
+# SDL's: its name is the layer's. (PipeWire may list the stream a moment
+# before its properties, so a test waits for this.)
 layer_stream() { [[ $(pactl list sink-inputs 2>/dev/null) == *'media.name = "Music and effects"'* ]]; }
 
 # The largest sample value in the recording's bytes [$1, $1 + $2).

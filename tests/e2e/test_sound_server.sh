@@ -21,7 +21,7 @@ LD_PRELOAD="$WORK/times.so" VK_PRESENT_TIMES="$WORK/times" start_game wide.lev
 win=$(game_window)
 wait_mapped "$win"
 wait_until 20 sink_input_exists || fail "no stream reached the server: $(cat "$WORK/err.txt")"
-layer_stream || fail "the stream is not the sound layer's own: $(pactl list sink-inputs)"
+wait_until 20 layer_stream || fail "the stream is not the sound layer's own: $(pactl list sink-inputs)"
 [ ! -s "$WORK/err.txt" ] || fail "the game said something: $(cat "$WORK/err.txt")"
 wait_until 20 next_sounds || fail "the music reaching the server is silent"
 
