@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -210,8 +211,11 @@ static void place_checkpoint()
 static int post_at(long x, long y)
 {
     for (size_t i = Checkpoints.size(); i-- > 0;) {
+        // In 64 bits: a long is 32 in the browser, where it would be compared
+        // unsigned with the post's place.
         const TCheckpoint &c = Checkpoints[i];
-        if (x >= c.x && x < c.x + CheckpointW && y >= c.y && y < c.y + CheckpointH)
+        const int64_t left = c.x, top = c.y;
+        if (x >= left && x < left + CheckpointW && y >= top && y < top + CheckpointH)
             return static_cast<int>(i);
     }
     return -1;
