@@ -377,10 +377,15 @@ static bool through_server(const std::string &driver)
 // once it is there.
 static void open_device_beside(int rate)
 {
+    // The server reached before is taken again only while no other driver
+    // is asked for (SDL_AUDIODRIVER may name one from one session to the next).
+    const char *asked = getenv("SDL_AUDIODRIVER");
+    const bool server_asked = !asked || !*asked || strncmp(asked, "pulseaudio", 10) == 0 ||
+                              strncmp(asked, "pipewire", 8) == 0;
     bool reached;
     {
         std::lock_guard<std::mutex> guard(SoundLock);
-        reached = ServerReached;
+        reached = ServerReached && server_asked;
     }
     if (reached) stop_sound_probe();
     const std::string driver = reached ? "pulseaudio" : probe_sound_device();
