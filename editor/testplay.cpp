@@ -29,15 +29,17 @@
 
 static const char TooLittleMemory[] = "Too little memory to test-play!";
 
-// The editor's side of what play reads and changes, kept while play runs.
-struct TKeptEditor {
+// One side of what play reads and changes: the editor's, kept while play
+// runs, or play's, kept while the editor runs.
+struct TSide {
     BITMAP *LevelBitmap;
+    TLevelMask *LevelMask;
     TItemPos *EnemyPos, *ItemPos;
     unsigned xoff, yoff;
     int Scroll, JumpPathNum, FotChange;
     TPlayerInfo Player;
 };
-static TKeptEditor Kept;
+static TSide Kept;
 // 1 while play's side stands in place of the editor's.
 static int Traded = 0;
 
@@ -71,20 +73,26 @@ template <typename T> static void trade_one(int keep, T &global, T &kept)
         global = kept;
 }
 
-// Copies the editor's side of what play changes into Kept (keep 1), or
-// back from Kept (keep 0).
-static void trade_editor_side(int keep)
+// Copies the side in place into `side` (keep 1), or back from it (keep 0).
+static void trade_side(int keep, TSide &side)
 {
     auto trade = [keep](auto &global, auto &kept) { trade_one(keep, global, kept); };
-    trade(LevelData.LevelBitmap, Kept.LevelBitmap);
-    trade(LevelData.EnemyPos, Kept.EnemyPos);
-    trade(LevelData.ItemPos, Kept.ItemPos);
-    trade(LevelData.xoff, Kept.xoff);
-    trade(LevelData.yoff, Kept.yoff);
-    trade(LevelData.Scroll, Kept.Scroll);
-    trade(JumpPathNum, Kept.JumpPathNum);
-    trade(FotChange, Kept.FotChange);
-    trade(Player, Kept.Player);
+    trade(LevelData.LevelBitmap, side.LevelBitmap);
+    trade(LevelData.LevelMask, side.LevelMask);
+    trade(LevelData.EnemyPos, side.EnemyPos);
+    trade(LevelData.ItemPos, side.ItemPos);
+    trade(LevelData.xoff, side.xoff);
+    trade(LevelData.yoff, side.yoff);
+    trade(LevelData.Scroll, side.Scroll);
+    trade(JumpPathNum, side.JumpPathNum);
+    trade(FotChange, side.FotChange);
+    trade(Player, side.Player);
+}
+
+// The editor's side into Kept (keep 1), or back from it (keep 0).
+static void trade_editor_side(int keep)
+{
+    trade_side(keep, Kept);
     Traded = keep;
 }
 
@@ -235,16 +243,8 @@ void release_test_play()
     Vir1 = NoPointer = nullptr;
 }
 
-// Play's side of what trade_editor_side trades, while it is kept aside.
-struct TPlaySide {
-    BITMAP *LevelBitmap;
-    TLevelMask *LevelMask;
-    TItemPos *EnemyPos, *ItemPos;
-    unsigned xoff, yoff;
-    int Scroll, JumpPathNum, FotChange;
-    alignas(TPlayerInfo) unsigned char Player[sizeof(TPlayerInfo)];
-};
-static TPlaySide Side;
+// Play's side, kept while the editor runs.
+static TSide Side;
 static int SideBuilt = 0;
 // The editor's scroll keys, which play does not keep.
 static int SideKeys[4];
@@ -252,28 +252,28 @@ static int SideKeys[4];
 // Copies play's side into Side (keep 1), or back from it (keep 0).
 static void trade_play_side(int keep)
 {
-    auto trade = [keep](auto &global, auto &kept) { trade_one(keep, global, kept); };
-    trade(LevelData.LevelBitmap, Side.LevelBitmap);
-    trade(LevelData.LevelMask, Side.LevelMask);
-    trade(LevelData.EnemyPos, Side.EnemyPos);
-    trade(LevelData.ItemPos, Side.ItemPos);
-    trade(LevelData.xoff, Side.xoff);
-    trade(LevelData.yoff, Side.yoff);
-    trade(LevelData.Scroll, Side.Scroll);
-    trade(JumpPathNum, Side.JumpPathNum);
-    trade(FotChange, Side.FotChange);
-    if (keep)
-        memcpy(Side.Player, static_cast<const void *>(&Player), sizeof Player);
-    else
-        memcpy(static_cast<void *>(&Player), Side.Player, sizeof Player);
+    trade_side(keep, Side);
 }
 
-void enter_play_side()
+static void keep_scroll_keys()
 {
     SideKeys[0] = LevelData.xinc;
     SideKeys[1] = LevelData.xdec;
     SideKeys[2] = LevelData.yinc;
     SideKeys[3] = LevelData.ydec;
+}
+
+static void give_back_scroll_keys()
+{
+    LevelData.xinc = SideKeys[0];
+    LevelData.xdec = SideKeys[1];
+    LevelData.yinc = SideKeys[2];
+    LevelData.ydec = SideKeys[3];
+}
+
+void enter_play_side()
+{
+    keep_scroll_keys();
     trade_editor_side(1);
     trade_play_side(0);
 }
@@ -283,10 +283,7 @@ void leave_play_side()
     trade_play_side(1);
     trade_editor_side(0);
     LevelData.LevelMask = nullptr;
-    LevelData.xinc = SideKeys[0];
-    LevelData.xdec = SideKeys[1];
-    LevelData.yinc = SideKeys[2];
-    LevelData.ydec = SideKeys[3];
+    give_back_scroll_keys();
 }
 
 int build_play_side()
@@ -296,10 +293,7 @@ int build_play_side()
         show_notice(TooLittleMemory);
         return 0;
     }
-    SideKeys[0] = LevelData.xinc;
-    SideKeys[1] = LevelData.xdec;
-    SideKeys[2] = LevelData.yinc;
-    SideKeys[3] = LevelData.ydec;
+    keep_scroll_keys();
     trade_editor_side(1);
     if (!build_play_level()) {
         take_down_play_level();
@@ -318,9 +312,6 @@ void drop_play_side()
     if (!SideBuilt) return;
     enter_play_side();
     take_down_play_level();
-    LevelData.xinc = SideKeys[0];
-    LevelData.xdec = SideKeys[1];
-    LevelData.yinc = SideKeys[2];
-    LevelData.ydec = SideKeys[3];
+    give_back_scroll_keys();
     SideBuilt = 0;
 }
