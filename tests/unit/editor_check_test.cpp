@@ -26,15 +26,7 @@ protected:
     void SetUp() override
     {
         EditorWorld::SetUp();
-        BITMAP **frames[6] = {&Player.Bitmap1, &Player.Bitmap2, &Player.Bitmap3,
-                              &Player.Bitmap4, &Player.Bitmap5, &Player.Bitmap6};
-        for (int k = 0; k < 6; k++) {
-            *frames[k] = create_bitmap(16, 24);
-            clear_to_color(*frames[k], 90 + k);
-        }
-        LevelData.Background = create_bitmap(320, 200);
-        clear_to_color(LevelData.Background, 3);
-        Pfont = font;
+        make_play_pictures();
         // One state of the search a pass.
         CheckSliceMs = 0;
         CheckStepStates = 1;
@@ -43,9 +35,7 @@ protected:
     {
         reset_crossing_check();
         release_test_play();
-        for (BITMAP *b : {Player.Bitmap1, Player.Bitmap2, Player.Bitmap3, Player.Bitmap4,
-                          Player.Bitmap5, Player.Bitmap6, LevelData.Background})
-            destroy_bitmap(b);
+        free_play_pictures();
         EditorWorld::TearDown();
     }
     // An opened level 700 x 300 with a floor at row 150, the start on it,

@@ -81,6 +81,26 @@ void EditorWorld::SetUp()
     mouse(0, 0);
 }
 
+void EditorWorld::make_play_pictures()
+{
+    BITMAP **frames[6] = {&Player.Bitmap1, &Player.Bitmap2, &Player.Bitmap3,
+                          &Player.Bitmap4, &Player.Bitmap5, &Player.Bitmap6};
+    for (int k = 0; k < 6; k++) {
+        *frames[k] = create_bitmap(16, 24);
+        clear_to_color(*frames[k], 90 + k);
+    }
+    LevelData.Background = create_bitmap(320, 200);
+    clear_to_color(LevelData.Background, 3);
+    Pfont = font;
+}
+
+void EditorWorld::free_play_pictures()
+{
+    for (BITMAP *b : {Player.Bitmap1, Player.Bitmap2, Player.Bitmap3, Player.Bitmap4,
+                      Player.Bitmap5, Player.Bitmap6, LevelData.Background})
+        destroy_bitmap(b);
+}
+
 void EditorWorld::TearDown()
 {
     for (int k = 0; k < 13; k++) destroy_bitmap(Texture[k].Bitmap);

@@ -28,6 +28,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // What play needs besides the editor's world, for the tests that run
+    // play from the editor: the player's six frames (16 x 24, colours 90 to
+    // 95), a backdrop of colour 3 and the status line's font; and their
+    // release, before TearDown.
+    static void make_play_pictures();
+    static void free_play_pictures();
     // An empty level of the given size, made the way the editor makes one,
     // with the screen prepared, in place of the level there was.
     void new_level(unsigned length = 320, unsigned height = 200);

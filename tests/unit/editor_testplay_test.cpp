@@ -51,15 +51,7 @@ protected:
     void SetUp() override
     {
         EditorWorld::SetUp();
-        BITMAP **frames[6] = {&Player.Bitmap1, &Player.Bitmap2, &Player.Bitmap3,
-                              &Player.Bitmap4, &Player.Bitmap5, &Player.Bitmap6};
-        for (int k = 0; k < 6; k++) {
-            *frames[k] = create_bitmap(16, 24);
-            clear_to_color(*frames[k], 90 + k);
-        }
-        LevelData.Background = create_bitmap(320, 200);
-        clear_to_color(LevelData.Background, 3);
-        Pfont = font;
+        make_play_pictures();
         MIDASstartup();
         MIDASforceDriver("nosound", "");
         ASSERT_EQ(MIDASinit(), 1);
@@ -80,9 +72,7 @@ protected:
         MIDASfreeModule(testmod);
         MIDASclose();
         MIDASforceDriver(nullptr, nullptr);
-        for (BITMAP *b : {Player.Bitmap1, Player.Bitmap2, Player.Bitmap3, Player.Bitmap4,
-                          Player.Bitmap5, Player.Bitmap6, LevelData.Background})
-            destroy_bitmap(b);
+        free_play_pictures();
         EditorWorld::TearDown();
     }
     // An opened level 700 x 400: a floor, an enemy on it, an item, and an
