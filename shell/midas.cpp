@@ -937,10 +937,12 @@ const char *MIDASgetErrorMessage(int errorCode)
 }
 
 // Chooses the driver and its parameters for the next MIDASinit; null
-// restores the normal probing.
+// restores the normal probing. Either way the sound server reached before
+// is forgotten, so the next session probes as a process's first does.
 void MIDASforceDriver(const char *driverAlias, const char *params)
 {
     std::lock_guard<std::mutex> guard(SoundLock);
+    ServerReached = false;
     Forced.Active = driverAlias != nullptr;
     Forced.Alias = driverAlias ? driverAlias : "";
     Forced.Params = params ? params : "";

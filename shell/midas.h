@@ -53,6 +53,7 @@ void MIDASwaitForDevice();
 // MIDASinit: "sdlmix" (SDL's output), "nosound", or "wav" with
 // "file=out.wav" (fed only by MikMod_Update); null means the sound
 // server's output or SDL's, whichever the probe finds, else the silent one.
+// It also forgets a sound server that an earlier session reached.
 void MIDASforceDriver(const char *driverAlias, const char *params);
 
 // Test seam: the libmikmod voice an effect's play handle plays on, -1 once a
