@@ -258,6 +258,7 @@ void present_close()
     set_wakeable(0);
     if (Showing == ServerScaled) x11_stop();
     if (Showing == Rendered) sdl_stop();
+    x11_window_closing(Window);
     SDL_DestroyWindow(Window);
     Window = nullptr;
     Showing = NotOpen;

@@ -3,6 +3,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
@@ -57,11 +58,17 @@ int x11_window(SDL_Window *window)
 // made Xlib read the error (SDL wakes a wait through a display of its own,
 // from the thread that pushes an event).
 static std::atomic<uint32_t> Reported[256 * 256 / 32];
+// The X window that the game closed last (0: none), whose late wakes are
+// no error.
+static std::atomic<unsigned long> ClosedWindow{0};
 
 // Reports the error if its kind is new and goes on; Xlib's own handler
 // would have ended the process.
 static int report_error(Display *d, XErrorEvent *e)
 {
+    if (e->error_code == BadWindow && e->request_code == X_SendEvent && e->resourceid != 0 &&
+        e->resourceid == ClosedWindow.load())
+        return 0;
     const unsigned kind = e->error_code * 256u + e->request_code;
     const uint32_t bit = 1u << (kind % 32);
     if (Reported[kind / 32].fetch_or(bit) & bit) return 0;
@@ -74,6 +81,13 @@ static int report_error(Display *d, XErrorEvent *e)
             what, e->request_code, e->minor_code, *request ? " (" : "", request,
             *request ? ")" : "", e->resourceid);
     return 0;
+}
+
+void x11_window_closing(SDL_Window *window)
+{
+    Display *d;
+    Window w;
+    if (window_info(window, &d, &w)) ClosedWindow = w;
 }
 
 void x11_catch_errors()

@@ -20,6 +20,10 @@ int x11_window(SDL_Window *window);
 // of error and request, and the game goes on. It stands until the process
 // ends, past SDL's closing of its displays.
 void x11_catch_errors();
+// Says that the game closes this window: SDL wakes a wait on its events by
+// a client message sent through a display of its own, which the server may
+// take after the window is gone; that one error is expected and not reported.
+void x11_window_closing(SDL_Window *window);
 // Sets up the server's scaling for the window; 1 when the server can do it.
 int x11_start(SDL_Window *window);
 // Frees the server's side; the window itself stays.

@@ -11,6 +11,7 @@ int x11_start(SDL_Window *)
     return 0;
 }
 void x11_stop() {}
+void x11_window_closing(SDL_Window *) {}
 PixelImage x11_image(int)
 {
     return PixelImage{};
