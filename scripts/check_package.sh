@@ -12,7 +12,7 @@ rm -f build/vkgame_*.deb
 deb=$(ls build/vkgame_*_amd64.deb)
 echo "Package: $deb"
 dpkg-deb -f "$deb" Depends
-trap '$SUDO apt-get remove -y -qq vkgame >/dev/null' EXIT
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "./$deb" >/dev/null
+trap '$SUDO apt-get -o DPkg::Lock::Timeout=300 remove -y -qq vkgame >/dev/null' EXIT
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=300 install -y -qq "./$deb" >/dev/null
 bash tests/e2e/play_installed.sh /usr/games/vkgame /usr/share/games/vkgame
 /usr/games/vkgame --version
